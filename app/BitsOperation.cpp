@@ -1,0 +1,45 @@
+#include "BitsOperation.h"
+
+namespace vortana::BitsOperation {
+
+namespace {
+int hexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+} // namespace
+
+HexByte HexToByte(const QString &text)
+{
+    HexByte result;
+    unsigned number = 0;
+    for (const QChar c : text) {
+        if (c == QLatin1Char(' '))
+            continue;
+        const int digit = hexDigit(c);
+        if (digit < 0)
+            break;
+        number = number * 16 + static_cast<unsigned>(digit);
+        if (number > 255) {
+            result.ok = false;
+            return result;
+        }
+    }
+    result.value = static_cast<quint8>(number);
+    result.invalid = result.value == 0 && text != QLatin1String("00");
+    return result;
+}
+
+QString ByteToHex(quint8 value)
+{
+    return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+} // namespace vortana::BitsOperation

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace vortana::BitsOperation {
+
+struct HexByte {
+    quint8 value = 0;
+    bool invalid = false; // the byte is 0 and the text was not exactly "00"
+    bool ok = true;       // false when the number does not fit in a byte
+};
+
+// Reads hex digits (either case, blanks ignored) up to the first other
+// character: "FF" 255, "a5" 165, "00" 0, "" and "G1" 0 invalid, "1G" 1.
+HexByte HexToByte(const QString &text);
+
+// Two upper-case hex digits.
+QString ByteToHex(quint8 value);
+
+} // namespace vortana::BitsOperation

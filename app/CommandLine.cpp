@@ -1,0 +1,40 @@
+#include "CommandLine.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+
+namespace vortana {
+
+CommandLine ParseCommandLine(const QCoreApplication &app)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Live engine display for Nissan engine control units."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption homeOption(
+        QStringLiteral("home"),
+        QStringLiteral("Runtime home folder holding Local.Ini, Skins, Bitmaps and "
+                       "DisplayList.ini (default: $VORTANA_HOME, else the program's folder)."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption demoOption(
+        QStringLiteral("demo"),
+        QStringLiteral("Run against a simulated engine control unit on every port."));
+    parser.addOption(homeOption);
+    parser.addOption(demoOption);
+    parser.process(app);
+
+    CommandLine result;
+    result.demo = parser.isSet(demoOption);
+    if (parser.isSet(homeOption))
+        result.home = parser.value(homeOption);
+    else if (qEnvironmentVariableIsSet("VORTANA_HOME"))
+        result.home = qEnvironmentVariable("VORTANA_HOME");
+    else
+        result.home = QCoreApplication::applicationDirPath();
+    result.home = QDir(result.home).absolutePath();
+    return result;
+}
+
+} // namespace vortana

@@ -1,0 +1,19 @@
+#include "Flags.h"
+
+namespace vortana {
+
+std::optional<bool> ParseFlag(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    bool isNumber = false;
+    const double number = t.toDouble(&isNumber);
+    if (!isNumber)
+        return std::nullopt;
+    return number != 0.0;
+}
+
+} // namespace vortana

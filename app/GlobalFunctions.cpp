@@ -1,0 +1,42 @@
+#include "GlobalFunctions.h"
+
+#include "AppContext.h"
+#include "Paths.h"
+#include "Prompter.h"
+
+#include <QFile>
+
+namespace vortana {
+
+QByteArray ErrorLogLine(const QString &moduleName, const QString &operationName,
+                        const QString &description, qint32 number)
+{
+    QString line = moduleName + operationName + description;
+    if (number >= 0)
+        line += QLatin1Char(' ');
+    line += QString::number(number) + QStringLiteral(" \r\n");
+    return line.toLocal8Bit();
+}
+
+QString ErrorMessage(const QString &description, qint32 number)
+{
+    return QStringLiteral("The following error has occured in your program: \r\n\r\n") +
+           description + QStringLiteral("\r\n\r\nError Number: ") + QString::number(number);
+}
+
+void LogError(AppContext &app, const QString &moduleName, const QString &operationName,
+              const QString &description, qint32 number, const QString &prompt, int buttons)
+{
+    // One write per line, so a power cut cannot leave half a line behind.
+    QFile log(HomeFile(app.home, QStringLiteral("ErrorLog.Txt")));
+    if (log.open(QIODevice::Append | QIODevice::WriteOnly))
+        log.write(ErrorLogLine(moduleName, operationName, description, number));
+
+    const int style = buttons == 0 ? MessageStyle::Error : buttons;
+    const QString message =
+        prompt.trimmed().isEmpty() ? ErrorMessage(description, number) : prompt;
+    if (app.prompter)
+        app.prompter->prompt(message, QStringLiteral("Error..."), style);
+}
+
+} // namespace vortana

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+namespace vortana {
+
+struct AppContext;
+
+// The line LogError appends: module, operation and description joined, then
+// the number (a blank before it unless negative), a blank and CR LF.
+QByteArray ErrorLogLine(const QString &moduleName, const QString &operationName,
+                        const QString &description, qint32 number);
+
+// The message LogError shows when its prompt is blank.
+QString ErrorMessage(const QString &description, qint32 number);
+
+// Appends the error to ErrorLog.Txt in the home folder (a failure to write is
+// ignored) and shows a message box titled "Error...", style 16 when buttons is 0.
+void LogError(AppContext &app, const QString &moduleName, const QString &operationName,
+              const QString &description, qint32 number, const QString &prompt = QString(),
+              int buttons = 0);
+
+} // namespace vortana
