@@ -1,0 +1,212 @@
+// The real QSerialPort channel against the master side of a pseudo-terminal.
+#include "PortMap.h"
+#include "QtSerialLink.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+using namespace vortana;
+
+namespace {
+
+// The far end of the cable: the master side of a raw pseudo-terminal.
+class PtyPeer {
+public:
+    PtyPeer()
+    {
+        char name[256] = {};
+        int slave = -1;
+        if (openpty(&m_master, &slave, name, nullptr, nullptr) != 0)
+            return;
+        termios tio{};
+        tcgetattr(slave, &tio);
+        cfmakeraw(&tio);
+        tcsetattr(slave, TCSANOW, &tio);
+        m_slavePath = QString::fromLocal8Bit(name);
+        m_keepSlave = slave; // keeps the master readable while the channel is closed
+    }
+    ~PtyPeer()
+    {
+        if (m_master >= 0)
+            ::close(m_master);
+        if (m_keepSlave >= 0)
+            ::close(m_keepSlave);
+    }
+    bool ok() const { return m_master >= 0 && !m_slavePath.isEmpty(); }
+    QString slavePath() const { return m_slavePath; }
+
+    void write(const QByteArray &bytes) { QCOMPARE_GE(::write(m_master, bytes.data(), bytes.size()), 0); }
+
+    // Reads until count bytes came or the time is up.
+    QByteArray read(int count, int timeoutMs = 2000)
+    {
+        QByteArray got;
+        QElapsedTimer t;
+        t.start();
+        while (got.size() < count && t.elapsed() < timeoutMs) {
+            pollfd p{m_master, POLLIN, 0};
+            if (::poll(&p, 1, 50) > 0 && (p.revents & POLLIN)) {
+                char buf[512];
+                const ssize_t n = ::read(m_master, buf, sizeof buf);
+                if (n > 0)
+                    got.append(buf, n);
+            }
+        }
+        return got;
+    }
+
+private:
+    int m_master = -1;
+    int m_keepSlave = -1;
+    QString m_slavePath;
+};
+
+QByteArray everyByte()
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(static_cast<char>(b));
+    return all;
+}
+
+// Collects what the channel delivers within the time.
+QByteArray drain(QtSerialLink &link, int count, int timeoutMs = 3000)
+{
+    QByteArray got;
+    QElapsedTimer t;
+    t.start();
+    while (got.size() < count && t.elapsed() < timeoutMs) {
+        link.waitForBytes(50);
+        if (const auto bytes = link.read())
+            got += *bytes;
+    }
+    return got;
+}
+
+} // namespace
+
+class TestQtSerialLink : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyByteValueTravelsUnchangedBothWays()
+    {
+        PtyPeer peer;
+        if (!peer.ok())
+            QSKIP("no pseudo-terminal available");
+        PortMap map;
+        map.setOverride(peer.slavePath());
+        QtSerialLink link([&](int port) { return map.deviceFor(port); });
+        QVERIFY(link.open());
+        QVERIFY(link.isOpen());
+
+        QVERIFY(link.send(everyByte()));
+        QCOMPARE(peer.read(256), everyByte());
+
+        peer.write(everyByte());
+        QCOMPARE(drain(link, 256), everyByte());
+    }
+
+    void waitingCountReadLengthAndDiscard()
+    {
+        PtyPeer peer;
+        if (!peer.ok())
+            QSKIP("no pseudo-terminal available");
+        QtSerialLink link([&](int) { return peer.slavePath(); });
+        QVERIFY(link.open());
+
+        peer.write(QByteArray::fromHex("FF1005"));
+        QVERIFY(link.waitForBytes(2000));
+        QTRY_COMPARE(link.waitingCount().value_or(-1), 3);
+
+        link.setReadLength(1);
+        QCOMPARE(link.read().value(), QByteArray::fromHex("FF"));
+        QCOMPARE(link.waitingCount().value_or(-1), 2);
+
+        QVERIFY(link.discard());
+        QCOMPARE(link.waitingCount().value_or(-1), 0);
+        QCOMPARE(link.read().value(), QByteArray());
+    }
+
+    void notificationIsRaisedAgainUntilTheBacklogDrains()
+    {
+        PtyPeer peer;
+        if (!peer.ok())
+            QSKIP("no pseudo-terminal available");
+        QtSerialLink link([&](int) { return peer.slavePath(); });
+        QVERIFY(link.open());
+        link.setReadLength(1);
+
+        QByteArray got;
+        connect(&link, &SerialLink::receiveNotification, this, [&] {
+            QCOMPARE(link.eventCode(), SerialLink::kDataReceived);
+            got += link.read().value_or(QByteArray());
+        });
+        link.setReceiveThreshold(1);
+        peer.write(QByteArray::fromHex("FF03A1B2C3"));
+        QTRY_COMPARE(got, QByteArray::fromHex("FF03A1B2C3"));
+
+        // Threshold 0: bytes wait without notifications.
+        link.setReceiveThreshold(0);
+        QSignalSpy spy(&link, &SerialLink::receiveNotification);
+        peer.write(QByteArray::fromHex("55"));
+        QTRY_COMPARE(link.waitingCount().value_or(-1), 1);
+        QTest::qWait(50);
+        QCOMPARE(spy.count(), 0);
+    }
+
+    void portNumberIsFixedWhileOpenAndLimitedToFour()
+    {
+        PtyPeer peer;
+        if (!peer.ok())
+            QSKIP("no pseudo-terminal available");
+        QtSerialLink link([&](int) { return peer.slavePath(); });
+        QVERIFY(!link.setPortNumber(0));
+        QVERIFY(!link.setPortNumber(5));
+        QVERIFY(link.setPortNumber(3));
+        QVERIFY(link.open());
+        QVERIFY(!link.setPortNumber(2));
+        QCOMPARE(link.portNumber(), 3);
+        link.close();
+        QVERIFY(link.setPortNumber(2));
+    }
+
+    void aMissingDeviceFailsCleanly()
+    {
+        QtSerialLink link([](int) { return QStringLiteral("/dev/vortana-no-such-port"); });
+        QVERIFY(!link.open());
+        QVERIFY(!link.isOpen());
+        QVERIFY(!link.send(QByteArray(1, '\x30')));
+        QVERIFY(!link.read().has_value());
+        QVERIFY(!link.waitingCount().has_value());
+        QVERIFY(!link.discard());
+        QVERIFY(!link.waitForBytes(10));
+    }
+
+    void portsMapThroughLocalIniWithFallbacks()
+    {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("Local.Ini"));
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Ports]\r\nCOM2=/dev/ttyACM0\r\ncom3 = /dev/serial0\r\n");
+        f.close();
+        PortMap map(ini);
+        QCOMPARE(map.deviceFor(1), QStringLiteral("/dev/ttyUSB0"));
+        QCOMPARE(map.deviceFor(2), QStringLiteral("/dev/ttyACM0"));
+        QCOMPARE(map.deviceFor(3), QStringLiteral("/dev/serial0"));
+        QCOMPARE(map.deviceFor(4), QStringLiteral("/dev/ttyUSB3"));
+        QCOMPARE(map.deviceFor(5), QString());
+        map.setOverride(QStringLiteral("/dev/pts/9"));
+        QCOMPARE(map.deviceFor(1), QStringLiteral("/dev/pts/9"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestQtSerialLink)
+#include "tst_qtseriallink.moc"
