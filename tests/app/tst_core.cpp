@@ -1,0 +1,228 @@
+// HexToByte, flags, folder names, the error log and the link parameter store.
+#include "AppContext.h"
+#include "BitsOperation.h"
+#include "Flags.h"
+#include "GlobalFunctions.h"
+#include "LinkParameters.h"
+#include "MemorySettingsStore.h"
+#include "Paths.h"
+#include "RecordingPrompter.h"
+#include "SettingsStore.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vortana;
+using StringMap = QMap<QString, QString>;
+
+class TestCore : public QObject {
+    Q_OBJECT
+
+private slots:
+    void hexToByte_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<bool>("invalid");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("FF") << "FF" << 255 << false << true;
+        QTest::newRow("lower case a5") << "a5" << 165 << false << true;
+        QTest::newRow("00 is a valid zero") << "00" << 0 << false << true;
+        QTest::newRow("empty text") << "" << 0 << true << true;
+        QTest::newRow("single 0") << "0" << 0 << true << true;
+        QTest::newRow("no digit first") << "G1" << 0 << true << true;
+        QTest::newRow("digits up to the first other character") << "1G" << 1 << false << true;
+        QTest::newRow("blanks are ignored") << " 1 0" << 16 << false << true;
+        QTest::newRow("zero with a blank is not exactly 00") << "0 0" << 0 << true << true;
+        QTest::newRow("above 255 fails") << "100" << 0 << false << false;
+        QTest::newRow("long runs fail without overflow") << "FFFFFFFFFFFFFFFFFFFF" << 0 << false << false;
+    }
+    void hexToByte()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, value);
+        QFETCH(bool, invalid);
+        QFETCH(bool, ok);
+        const auto result = BitsOperation::HexToByte(text);
+        QCOMPARE(result.ok, ok);
+        if (ok) {
+            QCOMPARE(int(result.value), value);
+            QCOMPARE(result.invalid, invalid);
+        }
+    }
+
+    void flags_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("expected"); // -1: no flag
+        QTest::newRow("True") << "True" << 1;
+        QTest::newRow("TRUE") << "TRUE" << 1;
+        QTest::newRow("false") << "false" << 0;
+        QTest::newRow("yes is no flag") << "yes" << -1;
+        QTest::newRow("empty is no flag") << "" << -1;
+        QTest::newRow("0") << "0" << 0;
+        QTest::newRow("-1") << "-1" << 1;
+        QTest::newRow("2.5") << "2.5" << 1;
+    }
+    void flags()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, expected);
+        const auto flag = ParseFlag(text);
+        QCOMPARE(flag.has_value() ? int(*flag) : -1, expected);
+    }
+
+    void singleFolderNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("plain") << "Night" << true;
+        QTest::newRow("with blanks") << "Carbon Fibre" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("parent") << ".." << false;
+        QTest::newRow("dot") << "." << false;
+        QTest::newRow("slash") << "a/b" << false;
+        QTest::newRow("backslash") << "..\\..\\etc" << false;
+        QTest::newRow("absolute") << "/etc" << false;
+        QTest::newRow("drive") << "C:" << false;
+    }
+    void singleFolderNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, accepted);
+        QCOMPARE(IsSingleFolderName(name), accepted);
+    }
+
+    void pathsAreFoundWithoutRegardToCase()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("Skins/Night/500x300"));
+        QFile f(dir.filePath("Skins/Night/500x300/buttonup.jpg"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        const QString found = ResolvePath(dir.path(), {"SKINS", "night", "500X300", "ButtonUP.Jpg"});
+        QCOMPARE(found, dir.filePath("Skins/Night/500x300/buttonup.jpg"));
+        // Missing parts are kept as asked for.
+        QCOMPARE(ResolvePath(dir.path(), {"skins", "Day"}), dir.filePath("Skins/Day"));
+    }
+
+    void errorLog_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("style");
+        QTest::newRow("file not found, built message")
+            << "File not found" << 53 << "   " << 0
+            << QByteArray("SkinsAndColorsLoadSkinsErrorFile not found 53 \r\n")
+            << "The following error has occured in your program: \r\n\r\nFile not found"
+               "\r\n\r\nError Number: 53"
+            << 16;
+        QTest::newRow("negative number, own prompt and style")
+            << "Overflow" << -6 << "Colours could not be read" << 48
+            << QByteArray("SkinsAndColorsLoadSkinsErrorOverflow-6 \r\n")
+            << "Colours could not be read" << 48;
+    }
+    void errorLog()
+    {
+        QFETCH(QString, description);
+        QFETCH(int, number);
+        QFETCH(QString, prompt);
+        QFETCH(int, buttons);
+        QFETCH(QByteArray, line);
+        QFETCH(QString, message);
+        QFETCH(int, style);
+        QTemporaryDir dir;
+        test::RecordingPrompter prompter;
+        AppContext app;
+        app.home = dir.path();
+        app.prompter = &prompter;
+
+        LogError(app, "SkinsAndColors", "LoadSkinsError", description, number, prompt, buttons);
+        LogError(app, "SkinsAndColors", "LoadSkinsError", description, number, prompt, buttons);
+
+        QFile log(dir.filePath("ErrorLog.Txt"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QCOMPARE(log.readAll(), line + line); // the log only grows
+        QCOMPARE(prompter.shown.size(), 2);
+        QCOMPARE(prompter.shown[0].text, message);
+        QCOMPARE(prompter.shown[0].title, QStringLiteral("Error..."));
+        QCOMPARE(prompter.shown[0].style, style);
+    }
+
+    void errorLogNotWritableStillShowsTheMessage()
+    {
+        test::RecordingPrompter prompter;
+        AppContext app;
+        app.home = QStringLiteral("/nonexistent/vortana");
+        app.prompter = &prompter;
+        LogError(app, "M", "Op", "Broken", 1);
+        QCOMPARE(prompter.shown.size(), 1);
+    }
+
+    void linkParameters_data()
+    {
+        QTest::addColumn<StringMap>("stored");
+        QTest::addColumn<QStringList>("bytes");
+        QTest::addColumn<QStringList>("delays");
+        const QStringList defaults{"100", "100", "100", "25", "25", "25"};
+        QTest::newRow("empty store gives the defaults")
+            << StringMap{} << QStringList{"FF", "FF", "EF"} << defaults;
+        QTest::newRow("stored bytes are split by position")
+            << StringMap{{"Settings/EngineInit", "00FF10"}}
+            << QStringList{"00", "FF", "10"} << defaults;
+        QTest::newRow("a present empty value is used")
+            << StringMap{{"Settings/EngineInit", ""}} << QStringList{"", "", ""}
+            << defaults;
+        QTest::newRow("five digits overlap")
+            << StringMap{{"Settings/EngineInit", "FFFEF"}}
+            << QStringList{"FF", "FE", "EF"} << defaults;
+        QTest::newRow("stored delays are taken unchanged")
+            << StringMap{{"Settings/D1", "5"}, {"Settings/D6", "abc"}}
+            << QStringList{"FF", "FF", "EF"} << QStringList{"5", "100", "100", "25", "25", "abc"};
+    }
+    void linkParameters()
+    {
+        QFETCH(StringMap, stored);
+        QFETCH(QStringList, bytes);
+        QFETCH(QStringList, delays);
+        test::MemorySettingsStore store;
+        store.values = stored;
+        AppState s;
+        LoadLinkParameters(s, store);
+        QCOMPARE((QStringList{s.InitBytes.Byte1, s.InitBytes.Byte2, s.InitBytes.Byte3}), bytes);
+        QCOMPARE((QStringList{s.D1, s.D2, s.D3, s.D4, s.D5, s.D6}), delays);
+        QCOMPARE(store.values, stored); // loading writes nothing
+    }
+
+    void linkParametersRoundTripThroughTheUserStore()
+    {
+        QTemporaryDir dir;
+        qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
+        {
+            QSettingsStore store;
+            QCOMPARE(store.fileName(), dir.filePath("VortanaNissanCarPc.conf"));
+            AppState s;
+            s.InitBytes = {"00", "FF", "10"};
+            s.D1 = "10", s.D2 = "20", s.D3 = "30", s.D4 = "40", s.D5 = "50", s.D6 = "60";
+            SaveLinkParameters(s, store);
+        }
+        QSettingsStore again;
+        AppState loaded;
+        LoadLinkParameters(loaded, again);
+        QCOMPARE(loaded.InitBytes.Byte3, QStringLiteral("10"));
+        QCOMPARE(loaded.D6, QStringLiteral("60"));
+        QFile f(dir.filePath("VortanaNissanCarPc.conf"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        QVERIFY(text.contains("[Settings]"));
+        QVERIFY(text.contains("EngineInit=00FF10"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCore)
+#include "tst_core.moc"
