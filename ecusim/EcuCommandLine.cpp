@@ -1,0 +1,104 @@
+#include "EcuCommandLine.h"
+
+#include <limits>
+
+namespace vortana::ecusim {
+
+namespace {
+
+struct IntFlag
+{
+    const char *name;
+    int EcuOptions::*field;
+    int minimum;
+    const char *help;
+};
+
+constexpr IntFlag kIntFlags[] = {
+    {"seed", nullptr, 0, "Seed of the engine model and of garbage bytes."},
+    {"reply-latency", &EcuOptions::replyLatencyMs, 0, "Milliseconds before any answer."},
+    {"late-delay", &EcuOptions::lateDelayMs, 0,
+     "Fault late: extra milliseconds before every answer."},
+    {"bad-frame-every", &EcuOptions::badFrameEvery, 1,
+     "Faults garbage and wrong-length: spoil every n-th frame."},
+    {"garbage-bytes", &EcuOptions::garbageBytes, 0,
+     "Fault garbage: stray bytes after each spoilt frame."},
+    {"flood-bytes", &EcuOptions::floodBytes, 0, "Fault flood: bytes in the burst."},
+    {"flood-after", &EcuOptions::floodAfterFrames, 0, "Fault flood: frames sent before the burst."},
+    {"hang-up-after", &EcuOptions::hangUpAfterFrames, 1,
+     "Fault hang-up: frames sent before the line drops."},
+};
+
+int defaultOf(const IntFlag &flag)
+{
+    static const EcuOptions defaults;
+    return flag.field ? defaults.*flag.field : static_cast<int>(defaults.seed);
+}
+
+} // namespace
+
+void addEcuOptions(QCommandLineParser &parser)
+{
+    parser.addOption({QStringLiteral("registers"),
+                      QStringLiteral("Registers the unit offers: default, all, none, or hex "
+                                     "numbers and ranges such as 00-0D,0F,11."),
+                      QStringLiteral("list"), QStringLiteral("default")});
+    parser.addOption(
+        {QStringLiteral("fault"),
+         QStringLiteral("Misbehaviour: %1.").arg(faultNames().join(QStringLiteral(", "))),
+         QStringLiteral("mode"), QStringLiteral("none")});
+    parser.addOption({QStringLiteral("wake"),
+                      QStringLiteral("The three wake-up bytes the unit listens for, in hex."),
+                      QStringLiteral("hex"), QStringLiteral("FFFFEF")});
+    parser.addOption({QStringLiteral("ambient"),
+                      QStringLiteral("Temperature the engine starts from, in degrees Celsius."),
+                      QStringLiteral("celsius"), QStringLiteral("18")});
+    for (const IntFlag &flag : kIntFlags) {
+        parser.addOption({QString::fromLatin1(flag.name), QString::fromLatin1(flag.help),
+                          QStringLiteral("n"), QString::number(defaultOf(flag))});
+    }
+}
+
+std::optional<EcuOptions> ecuOptionsFromParser(const QCommandLineParser &parser, QString *error)
+{
+    auto fail = [error](const QString &why) -> std::optional<EcuOptions> {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+
+    EcuOptions options;
+    const std::optional<RegisterSet> offered = parseRegisterList(parser.value("registers"));
+    if (!offered)
+        return fail(QStringLiteral("bad register list: %1").arg(parser.value("registers")));
+    options.offered = *offered;
+
+    const std::optional<Fault> fault = parseFault(parser.value("fault"));
+    if (!fault)
+        return fail(QStringLiteral("unknown fault: %1").arg(parser.value("fault")));
+    options.fault = *fault;
+
+    const std::optional<std::array<quint8, 3>> wake = parseWakeBytes(parser.value("wake"));
+    if (!wake)
+        return fail(QStringLiteral("bad wake-up bytes: %1").arg(parser.value("wake")));
+    options.wakeBytes = *wake;
+
+    bool ok = false;
+    options.ambientC = parser.value("ambient").toDouble(&ok);
+    if (!ok || options.ambientC < -40 || options.ambientC > 80)
+        return fail(QStringLiteral("bad ambient temperature: %1").arg(parser.value("ambient")));
+
+    for (const IntFlag &flag : kIntFlags) {
+        const QString text = parser.value(QString::fromLatin1(flag.name));
+        const qlonglong value = text.toLongLong(&ok);
+        if (!ok || value < flag.minimum || value > std::numeric_limits<int>::max())
+            return fail(QStringLiteral("bad value for --%1: %2").arg(flag.name, text));
+        if (flag.field)
+            options.*flag.field = static_cast<int>(value);
+        else
+            options.seed = static_cast<quint64>(value);
+    }
+    return options;
+}
+
+} // namespace vortana::ecusim

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "EcuOptions.h"
+#include "EngineModel.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+
+#include <deque>
+#include <optional>
+
+namespace vortana::ecusim {
+
+// One byte the unit puts on the wire and the moment (microseconds on the caller's
+// clock) its start bit goes out.
+struct WireByte
+{
+    quint8 value = 0;
+    qint64 atUs = 0;
+};
+
+// The unit's side of the wire, without any I/O: bytes go in with the time they
+// arrived, answers come out when the caller's clock says they are on the wire.
+// Answers and stream frames are paced at the line rate, 9600 baud 8N1.
+// Time is in milliseconds on any monotonic clock the caller likes; it must not go back.
+class EcuModel
+{
+public:
+    static constexpr int kBytesPerSecond = 960;
+    static constexpr quint8 kReadRegister = 0x5A;
+    static constexpr quint8 kStartStream = 0xF0;
+    static constexpr quint8 kStop = 0x30;
+    static constexpr quint8 kNotOffered = 0xFE;
+    static constexpr quint8 kFrameSync = 0xFF;
+
+    explicit EcuModel(const EcuOptions &options = {});
+
+    const EcuOptions &options() const { return m_options; }
+
+    void receive(quint8 byte, qint64 nowMs);
+    void receive(QByteArrayView bytes, qint64 nowMs);
+
+    // Removes and returns the bytes whose time has come.
+    QByteArray takeDue(qint64 nowMs);
+    QList<WireByte> takeDueTimed(qint64 nowMs);
+    // When the next byte goes out, or nothing when the unit has nothing more to say
+    // until it hears something.
+    std::optional<qint64> nextDueMs() const;
+
+    bool isAwake() const { return m_awake; }
+    bool isStreaming() const { return m_streaming; }
+    // The unit has dropped the line (Fault::HangUp) and its last byte has been taken.
+    bool hasHungUp() const { return m_dead && m_queue.empty(); }
+    // The registers of the current or last stream, in the order of its frames.
+    const QList<quint8> &streamRegisters() const { return m_streamRegisters; }
+    // Frames of the current or last stream queued so far, spoilt ones included.
+    int framesInStream() const { return m_framesInStream; }
+    // The answer a good unit gives to the wake-up: 255 minus its third byte.
+    quint8 wakeReply() const { return static_cast<quint8>(0xFF - m_options.wakeBytes[2]); }
+    const EngineModel &engine() const { return m_engine; }
+
+private:
+    struct Queued
+    {
+        qint64 ticks;
+        quint8 value;
+    };
+
+    void catchUp(qint64 nowTicks);
+    void handle(quint8 byte, qint64 nowTicks);
+    qint64 answerStart(qint64 nowTicks) const;
+    void answer(std::initializer_list<quint8> bytes, qint64 nowTicks);
+    void startStream(qint64 nowTicks);
+    void stopStream(qint64 nowTicks);
+    QByteArray frame();
+    void emitFrame();
+    quint8 randomGarbage();
+
+    EcuOptions m_options;
+    EngineModel m_engine;
+    std::deque<Queued> m_queue;
+    qint64 m_lastTicks = 0;
+    qint64 m_lineFreeTicks = 0; // the line is busy with earlier bytes until then
+    std::array<quint8, 3> m_window{};
+    int m_windowFill = 0;
+    bool m_awake = false;
+    bool m_expectRegister = false;
+    bool m_streaming = false;
+    bool m_dead = false;
+    bool m_flooded = false;
+    QList<quint8> m_pending;
+    QList<quint8> m_streamRegisters;
+    qint64 m_nextFrameTicks = 0;
+    int m_framesInStream = 0;
+    quint64 m_random = 0;
+};
+
+} // namespace vortana::ecusim

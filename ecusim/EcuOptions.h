@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <array>
+#include <bitset>
+#include <optional>
+
+namespace vortana::ecusim {
+
+// Ways the simulated unit can misbehave, one at a time.
+enum class Fault
+{
+    None,
+    Silent,         // never answers anything
+    WrongWakeReply, // answers the wake-up with a wrong byte and stays asleep
+    Late,           // every answer leaves lateDelayMs after the byte that asked for it
+    Garbage,        // stray bytes (never 0xFF) after every badFrameEvery-th frame
+    WrongLength,    // every badFrameEvery-th frame carries a length byte one too high
+    Flood,          // after floodAfterFrames frames, floodBytes of frames arrive at once
+    HangUp,         // drops the line after hangUpAfterFrames frames of a stream
+};
+
+// One bit per register number the unit echoes when probed.
+using RegisterSet = std::bitset<256>;
+
+// Every register a gauge or decoder of the program reads, with the second bytes of
+// the two-byte registers; the registers the program never requests are left out.
+RegisterSet defaultOfferedRegisters();
+// Registers 0x00 to 0x23, the whole range the program probes.
+RegisterSet allRegisters();
+
+struct EcuOptions
+{
+    std::array<quint8, 3> wakeBytes{0xFF, 0xFF, 0xEF};
+    RegisterSet offered = defaultOfferedRegisters();
+    Fault fault = Fault::None;
+    int replyLatencyMs = 2;    // think time before any answer leaves the unit
+    int lateDelayMs = 1500;    // Fault::Late: extra delay, beyond the one-second reply bound
+    int badFrameEvery = 2;     // Fault::Garbage and Fault::WrongLength: every n-th frame is spoilt
+    int garbageBytes = 3;      // Fault::Garbage: stray bytes after each spoilt frame
+    int floodBytes = 1000;     // Fault::Flood: at least this many bytes in one burst
+    int floodAfterFrames = 3;  // Fault::Flood: frames sent normally before the burst
+    int hangUpAfterFrames = 5; // Fault::HangUp: frames sent before the line drops
+    quint64 seed = 1;          // engine model and garbage bytes
+    double ambientC = 18.0;    // the engine starts cold at this temperature
+};
+
+QString faultName(Fault fault);
+QStringList faultNames();
+std::optional<Fault> parseFault(const QString &name);
+
+// "default", "all", or hex numbers and ranges such as "00-0D,0F,11,14,15".
+std::optional<RegisterSet> parseRegisterList(const QString &text);
+// Six hex digits, blanks and commas allowed between bytes: "FFFFEF", "FF FF EF".
+std::optional<std::array<quint8, 3>> parseWakeBytes(const QString &text);
+
+} // namespace vortana::ecusim

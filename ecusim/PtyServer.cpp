@@ -1,0 +1,185 @@
+#include "PtyServer.h"
+
+#include <QMutexLocker>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace vortana::ecusim {
+
+namespace {
+
+// Bytes due within this many milliseconds go out in one write, so a stream costs
+// about two hundred wake-ups a second rather than a thousand.
+constexpr int kWriteBatchMs = 5;
+
+void closeFd(int &fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
+
+bool setFlags(int fd)
+{
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0 &&
+           ::fcntl(fd, F_SETFD, FD_CLOEXEC) == 0;
+}
+
+} // namespace
+
+PtyServer::PtyServer(const EcuOptions &options, QObject *parent) : QObject(parent), m_model(options)
+{}
+
+PtyServer::~PtyServer()
+{
+    close();
+}
+
+bool PtyServer::open(QString *error)
+{
+    if (isOpen())
+        return true;
+    termios tio{};
+    ::cfmakeraw(&tio);
+    tio.c_cflag |= CLOCAL | CREAD;
+    ::cfsetispeed(&tio, B9600);
+    ::cfsetospeed(&tio, B9600);
+    char name[256] = {};
+    if (::openpty(&m_master, &m_slave, name, &tio, nullptr) != 0) {
+        if (error)
+            *error =
+                QStringLiteral("openpty: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        m_master = m_slave = -1;
+        return false;
+    }
+    if (!setFlags(m_master) || ::fcntl(m_slave, F_SETFD, FD_CLOEXEC) != 0) {
+        if (error)
+            *error = QStringLiteral("fcntl: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        closeFd(m_master);
+        closeFd(m_slave);
+        return false;
+    }
+    m_slavePath = QString::fromLocal8Bit(name);
+    return true;
+}
+
+void PtyServer::serve()
+{
+    if (!isOpen() || m_notifier)
+        return;
+    m_clock.start();
+    m_notifier = new QSocketNotifier(m_master, QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &PtyServer::readMaster);
+    m_timer = new QTimer(this);
+    m_timer->setSingleShot(true);
+    m_timer->setTimerType(Qt::PreciseTimer);
+    connect(m_timer, &QTimer::timeout, this, &PtyServer::pump);
+}
+
+bool PtyServer::start(QString *error)
+{
+    if (!open(error))
+        return false;
+    serve();
+    return true;
+}
+
+void PtyServer::close()
+{
+    // close() may run inside the timer's or the notifier's own signal: retire them later.
+    if (m_notifier) {
+        m_notifier->setEnabled(false);
+        m_notifier->deleteLater();
+        m_notifier = nullptr;
+    }
+    if (m_timer) {
+        m_timer->stop();
+        m_timer->deleteLater();
+        m_timer = nullptr;
+    }
+    closeFd(m_master);
+    closeFd(m_slave);
+}
+
+QByteArray PtyServer::received() const
+{
+    QMutexLocker lock(&m_logMutex);
+    return m_received;
+}
+
+void PtyServer::readMaster()
+{
+    QByteArray bytes;
+    char buffer[1024];
+    for (;;) {
+        const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+        if (n > 0) {
+            bytes.append(buffer, n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+            // Cannot happen while the server holds its own slave descriptor; stop
+            // listening rather than spin on a dead descriptor.
+            m_notifier->setEnabled(false);
+        }
+        break;
+    }
+    if (bytes.isEmpty())
+        return;
+    {
+        QMutexLocker lock(&m_logMutex);
+        m_received.append(bytes);
+    }
+    m_model.receive(QByteArrayView(bytes), nowMs());
+    emit bytesReceived(bytes);
+    pump();
+}
+
+void PtyServer::pump()
+{
+    if (!isOpen())
+        return;
+    const qint64 now = nowMs();
+    const QByteArray due = m_model.takeDue(now);
+    if (!due.isEmpty()) {
+        // With nobody reading the slave the pty fills up; a real line loses those
+        // bytes too, so what does not fit is dropped.
+        qsizetype written = 0;
+        while (written < due.size()) {
+            const ssize_t n = ::write(m_master, due.constData() + written, due.size() - written);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            written += n;
+        }
+        m_sentCount += due.size();
+        emit bytesSent(due);
+    }
+    if (m_model.hasHungUp()) {
+        close();
+        m_hungUp = true;
+        emit hungUp();
+        return;
+    }
+    if (const std::optional<qint64> next = m_model.nextDueMs()) {
+        qint64 wait = std::max<qint64>(*next - now, 0);
+        if (!due.isEmpty())
+            wait = std::max<qint64>(wait, kWriteBatchMs);
+        m_timer->start(static_cast<int>(std::min<qint64>(wait, 60'000)));
+    } else {
+        m_timer->stop();
+    }
+}
+
+} // namespace vortana::ecusim

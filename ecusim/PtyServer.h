@@ -1,0 +1,77 @@
+#pragma once
+
+#include "EcuModel.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+
+class QSocketNotifier;
+class QTimer;
+
+namespace vortana::ecusim {
+
+// Serves an EcuModel on a pseudo-terminal. A client opens slavePath() like a serial
+// port; the line settings it asks for do not matter, the unit paces itself at
+// 9600 baud. The server keeps a slave descriptor of its own so that a client may
+// close and reopen the port as often as it likes.
+//
+// Lives on one thread: open() may be called anywhere, serve() and everything after it
+// on the thread the object belongs to. received() and hasHungUp() may be called from
+// any thread.
+class PtyServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit PtyServer(const EcuOptions &options = {}, QObject *parent = nullptr);
+    ~PtyServer() override;
+
+    // Creates the pseudo-terminal, raw mode, no echo.
+    bool open(QString *error = nullptr);
+    // Starts answering; needs a running event loop on the object's thread.
+    void serve();
+    // open() then serve().
+    bool start(QString *error = nullptr);
+    // Closes both ends; a client still holding the slave sees the line hang up.
+    void close();
+
+    bool isOpen() const { return m_master >= 0; }
+    QString slavePath() const { return m_slavePath; }
+
+    // Every byte the unit has heard since the server started.
+    QByteArray received() const;
+    // Bytes the unit has put on the wire so far.
+    qint64 sentCount() const { return m_sentCount.load(); }
+    bool hasHungUp() const { return m_hungUp.load(); }
+
+signals:
+    // Emitted on the server's thread.
+    void bytesReceived(const QByteArray &bytes);
+    void bytesSent(const QByteArray &bytes);
+    void hungUp();
+
+private:
+    void readMaster();
+    void pump();
+    qint64 nowMs() const { return m_clock.elapsed(); }
+
+    EcuModel m_model;
+    int m_master = -1;
+    int m_slave = -1;
+    QString m_slavePath;
+    QSocketNotifier *m_notifier = nullptr;
+    QTimer *m_timer = nullptr;
+    QElapsedTimer m_clock;
+    mutable QMutex m_logMutex;
+    QByteArray m_received;
+    std::atomic<qint64> m_sentCount{0};
+    std::atomic<bool> m_hungUp{false};
+};
+
+} // namespace vortana::ecusim
