@@ -8,8 +8,7 @@ namespace vortana::test {
 
 FakeSerialLink::FakeSerialLink(FakeClock *clock, QObject *parent)
     : SerialLink(parent), m_clock(clock)
-{
-}
+{}
 
 bool FakeSerialLink::setPortNumber(int port)
 {
@@ -78,8 +77,8 @@ std::optional<QByteArray> FakeSerialLink::read()
     if (!m_open)
         return std::nullopt;
     deliverDue();
-    const qsizetype n = m_readLength == 1 ? std::min<qsizetype>(1, m_waiting.size())
-                                          : m_waiting.size();
+    const qsizetype n =
+        m_readLength == 1 ? std::min<qsizetype>(1, m_waiting.size()) : m_waiting.size();
     QByteArray bytes = m_waiting.left(n);
     m_waiting.remove(0, n);
     scheduleNotification();
@@ -103,7 +102,10 @@ bool FakeSerialLink::waitForBytes(int timeoutMs)
     return !m_waiting.isEmpty();
 }
 
-void FakeSerialLink::feed(const QByteArray &bytes) { feedAt(now(), bytes); }
+void FakeSerialLink::feed(const QByteArray &bytes)
+{
+    feedAt(now(), bytes);
+}
 
 void FakeSerialLink::feedAfter(qint64 delayMs, const QByteArray &bytes)
 {
@@ -149,6 +151,13 @@ void FakeSerialLink::scheduleNotification()
 void FakeSerialLink::notifyNow()
 {
     m_eventCode = kDataReceived;
+    ++m_delivered;
+    emit receiveNotification();
+}
+
+void FakeSerialLink::notifyEvent(int code)
+{
+    m_eventCode = code;
     ++m_delivered;
     emit receiveNotification();
 }

@@ -13,10 +13,12 @@ namespace vortana::test {
 // A scripted channel. Bytes the unit sends arrive at a time on the fake clock;
 // a responder sees every sent chunk and may schedule answers. Faults (open
 // refused, send refused, the port vanishing) are set by the test.
-class FakeSerialLink final : public SerialLink {
+class FakeSerialLink final : public SerialLink
+{
     Q_OBJECT
 public:
-    struct Arrival {
+    struct Arrival
+    {
         qint64 atMs;
         QByteArray bytes;
     };
@@ -47,8 +49,9 @@ public:
     void setResponder(Responder responder) { m_responder = std::move(responder); }
     void setOpenResult(bool ok) { m_openResult = ok; }
     void failSendsAfter(int sends) { m_sendsLeft = sends; } // -1: never fail
-    void vanish();                                         // the cable is pulled
-    void notifyNow();                                      // deliver one notification
+    void vanish();                                          // the cable is pulled
+    void notifyNow();                                       // deliver one notification
+    void notifyEvent(int code);                             // a line event other than data received
 
     QByteArray written() const { return m_written; }
     QList<QByteArray> sends() const { return m_sends; }

@@ -1,0 +1,202 @@
+#include "ProcessPids.h"
+
+#include "AppContext.h"
+#include "NumberFormat.h"
+
+#include <algorithm>
+
+namespace vortana::ProcessPids {
+
+namespace {
+constexpr double kNoLimit = 0.0;
+} // namespace
+
+// Ascending by code; gauges as the engine data screen numbers them.
+const std::array<DecoderRow, 25> kDecoderRows = {{
+    {0x00, 2, 1, Formula::EngineSpeed, 0, false, kNoLimit, kNoLimit, 1},
+    {0x02, 2, 0, Formula::AssembleOnly, 0, false, kNoLimit, kNoLimit, 1},
+    {0x04, 2, 2, Formula::AirFlowVolts, 2, true, 0.0, 5.11, 100},
+    {0x06, 2, 3, Formula::AirFlowVolts, 2, true, 0.0, 5.11, 100},
+    {0x08, 1, 12, Formula::Temperature, 0, true, -60.0, 351.0, 1},
+    {0x09, 1, 6, Formula::OxygenVolts, 3, true, 0.0, 5.11, 100},
+    {0x0A, 1, 7, Formula::OxygenVolts, 3, true, 0.0, 5.11, 100},
+    {0x0B, 1, 5, Formula::VehicleSpeed, 0, true, 0.0, 221.0, 1},
+    {0x0C, 1, 9, Formula::BatteryVolts, 2, true, 6.0, 18.01, 100},
+    {0x0D, 1, 4, Formula::SensorVolts, 2, true, 0.0, 5.11, 100},
+    {0x0F, 1, 10, Formula::Temperature, 0, true, -60.0, 151.0, 1},
+    {0x11, 1, 13, Formula::Temperature, 0, true, -60.0, 221.0, 1},
+    {0x12, 1, 11, Formula::SensorVolts, 2, true, 0.0, 5.11, 100},
+    {0x13, 1, 0, Formula::ReceivedOnly, 0, false, kNoLimit, kNoLimit, 1},
+    {0x14, 2, 14, Formula::InjectionMs, 2, true, 0.0, 131.0, 1},
+    {0x16, 1, 16, Formula::TimingOffset, 0, true, -120.0, 121.0, 1},
+    {0x17, 1, 8, Formula::IdleHalf, 0, true, 0.0, 101.0, 1},
+    {0x1A, 1, 17, Formula::AsReceived, 0, true, 0.0, 256.0, 1},
+    {0x1B, 1, 18, Formula::AsReceived, 0, true, 0.0, 256.0, 1},
+    {0x1C, 1, 19, Formula::AsReceived, 0, true, 0.0, 256.0, 1},
+    {0x1D, 1, 20, Formula::AsReceived, 0, true, 0.0, 256.0, 1},
+    {0x1E, 1, 0, Formula::ReceivedOnly, 0, false, kNoLimit, kNoLimit, 1},
+    {0x1F, 1, 0, Formula::ReceivedOnly, 0, false, kNoLimit, kNoLimit, 1},
+    {0x21, 1, 0, Formula::ReceivedOnly, 0, false, kNoLimit, kNoLimit, 1},
+    {0x22, 2, 15, Formula::InjectionMs, 2, true, 0.0, 131.0, 1},
+}};
+
+const DecoderRow *FindDecoder(quint8 code)
+{
+    // A direct index: the parser looks a code up for every register of every frame.
+    static const auto index = [] {
+        std::array<const DecoderRow *, 256> table{};
+        for (const DecoderRow &row : kDecoderRows)
+            table[row.code] = &row;
+        return table;
+    }();
+    return index[code];
+}
+
+bool IsTwoByteRegister(quint8 reg)
+{
+    switch (reg) {
+    case 0x00:
+    case 0x02:
+    case 0x04:
+    case 0x06:
+    case 0x14:
+    case 0x22:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsSecondByteRegister(quint8 reg)
+{
+    return reg > 0 && IsTwoByteRegister(reg - 1);
+}
+
+namespace {
+int hexDigitOrZero(const QString &text, qsizetype i)
+{
+    if (i >= text.size())
+        return 0;
+    const char16_t c = text.at(i).unicode();
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return 0;
+}
+
+// The byte of a one-byte register, from its decimal text.
+int decimalByte(const QString &text)
+{
+    int value = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            break;
+        value = value * 10 + (c.unicode() - u'0');
+        if (value > 255)
+            break;
+    }
+    return value;
+}
+
+struct Reading
+{
+    bool shown = false; // false: the gauge is left as it was
+    QString text;
+};
+
+Reading compute(const DecoderRow &row, const AppState &state)
+{
+    const bool twoBytes = row.bytes == 2;
+    const double raw =
+        twoBytes ? AssembleTwoBytes(state.RegisterHex.High, state.RegisterHex.Low) : 0.0;
+    const double b = twoBytes ? 0.0 : decimalByte(state.RegisterDec.High);
+
+    double value = 0.0;
+    switch (row.formula) {
+    case Formula::EngineSpeed:
+        value = raw * 12.5;
+        break;
+    case Formula::AirFlowVolts:
+        value = raw * 5 * 0.001;
+        break;
+    case Formula::OxygenVolts:
+        value = b * 10 * 0.001;
+        break;
+    case Formula::BatteryVolts:
+        value = b * 80 * 0.001;
+        break;
+    case Formula::SensorVolts:
+        value = b * 20 * 0.001;
+        break;
+    case Formula::InjectionMs:
+        value = raw / 100;
+        break;
+    case Formula::IdleHalf:
+        value = b / 2;
+        break;
+    case Formula::Temperature:
+        if (state.TemperatureUnit == QLatin1String("C"))
+            value = b - 50;
+        else if (state.TemperatureUnit == QLatin1String("F"))
+            value = (b - 50) * 1.8 + 32;
+        else
+            return {};
+        break;
+    case Formula::VehicleSpeed:
+        if (state.SpeedUnit == QLatin1String("KPH"))
+            value = b * 2;
+        else if (state.SpeedUnit == QLatin1String("MPH"))
+            value = b * 2 * 0.621;
+        else
+            return {};
+        break;
+    case Formula::TimingOffset:
+        value = 110 - b;
+        break;
+    case Formula::AsReceived:
+        return {true, state.RegisterDec.High};
+    case Formula::AssembleOnly:
+    case Formula::ReceivedOnly:
+        return {};
+    }
+    return {true, FormatNumber(value, row.decimals)};
+}
+} // namespace
+
+quint16 AssembleTwoBytes(const QString &high, const QString &low)
+{
+    return static_cast<quint16>(4096 * hexDigitOrZero(high, 0) + 256 * hexDigitOrZero(high, 1) +
+                                16 * hexDigitOrZero(low, 0) + hexDigitOrZero(low, 1));
+}
+
+void DecodeRegister(AppContext &ctx, const EngineGauges &gauges, quint8 code)
+{
+    const DecoderRow *row = FindDecoder(code);
+    if (row) {
+        const AppState &state = ctx.state;
+        const bool present =
+            row->bytes == 2 ? !state.RegisterHex.High.isEmpty() : !state.RegisterDec.High.isEmpty();
+        if (present) {
+            const Reading reading = compute(*row, state);
+            if (reading.shown) {
+                GaugeState *gauge = gauges.gauge(row->gauge);
+                if (gauge)
+                    gauge->setText(reading.text);
+                // The bar follows the number as shown, not the unrounded value.
+                const double shown = ReadBackNumber(reading.text);
+                const bool accepted = !row->checked || (shown >= row->low && shown < row->high);
+                // Re-read the slot: a screen closed by a signal handler empties it.
+                gauge = gauges.gauge(row->gauge);
+                if (accepted && gauge)
+                    gauge->setValue(RoundHalfEven(shown * row->factor));
+            }
+        }
+    }
+    if (ctx.yieldEvents)
+        ctx.yieldEvents();
+}
+
+} // namespace vortana::ProcessPids

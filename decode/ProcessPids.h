@@ -1,0 +1,68 @@
+#pragma once
+
+#include "EngineGauges.h"
+
+#include <QString>
+
+#include <array>
+
+namespace vortana {
+struct AppContext;
+}
+
+namespace vortana::ProcessPids {
+
+// How a register's bytes become its engineering value.
+enum class Formula
+{
+    EngineSpeed,  // raw x 12.5
+    AirFlowVolts, // raw x 5 x 0.001
+    AssembleOnly, // raw assembled and dropped
+    OxygenVolts,  // b x 10 x 0.001
+    BatteryVolts, // b x 80 x 0.001
+    SensorVolts,  // b x 20 x 0.001
+    InjectionMs,  // raw / 100
+    IdleHalf,     // b / 2
+    Temperature,  // "C": b - 50, "F": (b - 50) x 1.8 + 32
+    VehicleSpeed, // "KPH": b x 2, "MPH": b x 2 x 0.621
+    TimingOffset, // 110 - b
+    AsReceived,   // the decimal text of the byte, unchanged
+    ReceivedOnly, // received and shown nowhere
+};
+
+// One decoding operation: which register, which gauge (1 to 20, 0 none), how
+// the value is computed and shown, and when it may move the bar.
+struct DecoderRow
+{
+    quint8 code;
+    int bytes; // 1, or 2 for a register whose second byte travels next
+    int gauge; // ProgressBar number, 0 when nothing is shown
+    Formula formula;
+    int decimals; // digits after the point in the text
+    bool checked; // false: every reading moves the bar
+    double low;   // accepted displayed numbers: low <= n < high
+    double high;
+    int factor; // Value = n x factor, halves to even
+};
+
+extern const std::array<DecoderRow, 25> kDecoderRows;
+
+// The row for a register code; null for a register without an operation.
+const DecoderRow *FindDecoder(quint8 code);
+
+// 0x00, 0x02, 0x04, 0x06, 0x14, 0x22: their second byte is the next register.
+bool IsTwoByteRegister(quint8 reg);
+// 0x01, 0x03, 0x05, 0x07, 0x15, 0x23: the second byte of the register before.
+bool IsSecondByteRegister(quint8 reg);
+
+// The four hex digits High then Low as an unsigned 16-bit number, first byte
+// high; a missing or non-hex digit counts as 0.
+quint16 AssembleTwoBytes(const QString &high, const QString &low);
+
+// Decodes the register now in RegisterHex / RegisterDec of ctx.state onto its
+// gauge: writes Text, reads the shown number back and, within the accepted
+// range, sets Value. Always ends by letting pending window events run. A
+// code without an operation only yields.
+void DecodeRegister(AppContext &ctx, const EngineGauges &gauges, quint8 code);
+
+} // namespace vortana::ProcessPids

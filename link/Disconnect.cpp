@@ -1,0 +1,17 @@
+#include "Disconnect.h"
+
+#include "AppContext.h"
+#include "SerialLink.h"
+
+namespace vortana::NISSANRequestReceive {
+
+void DISCONNECTED(AppContext &ctx, SerialLink &streamLink, SerialLink *codesLink)
+{
+    ctx.state.LinkActive = false;
+    if (streamLink.isOpen())
+        streamLink.close();
+    if (codesLink && codesLink->isOpen())
+        codesLink->close();
+}
+
+} // namespace vortana::NISSANRequestReceive

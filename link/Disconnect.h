@@ -1,0 +1,15 @@
+#pragma once
+
+namespace vortana {
+struct AppContext;
+class SerialLink;
+} // namespace vortana
+
+namespace vortana::NISSANRequestReceive {
+
+// Ends the link when the data menu closes: LinkActive off, then the stream
+// channel and the second channel (may be null) closed when found open. Sends
+// nothing; the stop byte belongs to the engine data screen's close.
+void DISCONNECTED(AppContext &ctx, SerialLink &streamLink, SerialLink *codesLink);
+
+} // namespace vortana::NISSANRequestReceive

@@ -1,0 +1,69 @@
+#include "FrameParser.h"
+
+#include "AppContext.h"
+#include "BitsOperation.h"
+#include "EngineGauges.h"
+#include "ProcessPids.h"
+#include "SerialLink.h"
+#include "WireProtocol.h"
+
+namespace vortana::NISSANRequestReceive {
+
+namespace {
+void clearRecord(AppState &state)
+{
+    state.RegisterHex.High.clear();
+    state.RegisterHex.Low.clear();
+    state.RegisterDec.High.clear();
+    state.RegisterDec.Low.clear();
+}
+
+void setByte(QString &hex, QString &dec, const QString &digits)
+{
+    hex = digits;
+    dec = QString::number(BitsOperation::HexToByte(digits).value);
+}
+} // namespace
+
+void ParseFrame(AppContext &ctx, SerialLink &link, const EngineGauges &gauges)
+{
+    AppState &state = ctx.state;
+    // The frame is moved out: a decoder that lets events run may see a new
+    // request reset FrameText, and this frame must still be walked as it came.
+    const QString frame = std::move(state.FrameText);
+    state.FrameText.clear();
+    const auto requested = state.RequestedRegisters;
+    const qsizetype available = frame.size() / 2;
+    qsizetype position = 0; // in bytes
+
+    clearRecord(state);
+    for (int reg = 0; reg < kScanRegisterCount && position < available; ++reg) {
+        if (!requested[reg])
+            continue;
+        clearRecord(state);
+        const auto code = static_cast<quint8>(reg);
+        const bool pairComplete = ProcessPids::IsTwoByteRegister(code) &&
+                                  reg + 1 < kScanRegisterCount && requested[reg + 1];
+        if (pairComplete) {
+            if (position + 2 > available)
+                break;
+            setByte(state.RegisterHex.High, state.RegisterDec.High, frame.mid(2 * position, 2));
+            setByte(state.RegisterHex.Low, state.RegisterDec.Low, frame.mid(2 * position + 2, 2));
+            position += 2;
+            ++reg; // the second byte is consumed with its register
+        } else {
+            setByte(state.RegisterHex.High, state.RegisterDec.High, frame.mid(2 * position, 2));
+            ++position;
+            // A first byte without its second, or a second without its first,
+            // is no reading: consumed here so later registers stay in place.
+            if (ProcessPids::IsTwoByteRegister(code) || ProcessPids::IsSecondByteRegister(code))
+                continue;
+        }
+        if (ProcessPids::FindDecoder(code))
+            ProcessPids::DecodeRegister(ctx, gauges, code);
+    }
+    state.ReplyText.clear();
+    link.setReceiveThreshold(1);
+}
+
+} // namespace vortana::NISSANRequestReceive

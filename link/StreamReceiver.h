@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace vortana {
+struct AppContext;
+struct AppState;
+struct EngineGauges;
+class SerialLink;
+} // namespace vortana
+
+namespace vortana::NISSANRequestReceive {
+
+// The framing state, held in AppState's SyncSeen / Collecting flags.
+enum class ReceiverState
+{
+    Hunting,
+    Synced,
+    Collecting
+};
+
+ReceiverState CurrentReceiverState(const AppState &state);
+void SetReceiverState(AppState &state, ReceiverState next);
+
+// The framing state machine, without any I/O: feeds one received byte
+// (ReplyText becomes its two hex digits) through sync 0xFF, the length byte
+// (a frame is taken only when it equals ExpectedLength) and the data bytes
+// (collected in FrameText). True when this byte completed a frame whose text
+// holds exactly its length in bytes while LinkActive is on: hand it to
+// ParseFrame.
+bool TakeByte(AppState &state, quint8 byte);
+
+// Drops the backlog state: Hunting with empty FrameText and ReplyText.
+void ResetToHunting(AppState &state);
+
+// The stream channel's receive notification: one byte per call. Handles the
+// line events, LinkActive off (the buffer is emptied), a backlog of more than
+// 900 bytes between frames (dropped at once), and a complete frame: receive
+// notifications off, then ParseFrame while ActiveDataScreen is "ENGINE".
+// Whatever happens while a frame is handled, notifications are switched back
+// on at its end, so the next frame is taken. Never throws.
+void OnReceiveNotification(AppContext &ctx, SerialLink &link, const EngineGauges &gauges);
+
+} // namespace vortana::NISSANRequestReceive

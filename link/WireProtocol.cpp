@@ -1,0 +1,32 @@
+#include "WireProtocol.h"
+
+#include "BitsOperation.h"
+
+namespace vortana::NISSANRequestReceive {
+
+void AppendReplyHex(QString &replyText, const QByteArray &bytes)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    replyText.reserve(replyText.size() + 3 * bytes.size());
+    for (const char c : bytes) {
+        const auto byte = static_cast<quint8>(c);
+        replyText += QLatin1Char(' ');
+        replyText += QLatin1Char(kDigits[byte >> 4]);
+        replyText += QLatin1Char(kDigits[byte & 0x0F]);
+    }
+}
+
+std::optional<quint8> LastReplyByte(const QString &replyText)
+{
+    if (replyText.trimmed().isEmpty())
+        return std::nullopt;
+    const auto byte = BitsOperation::HexToByte(replyText.right(2));
+    return byte.value;
+}
+
+bool IsNeverRequested(int reg)
+{
+    return reg == 0x0E || reg == 0x10 || reg == 0x18 || reg == 0x19 || reg == 0x20;
+}
+
+} // namespace vortana::NISSANRequestReceive
