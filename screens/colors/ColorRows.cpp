@@ -1,0 +1,70 @@
+#include "ColorRows.h"
+
+namespace vortana::colors {
+
+namespace {
+constexpr ColorPart F = ColorPart::Fore;
+constexpr ColorPart B = ColorPart::Back;
+constexpr ControlPart kNone{nullptr, F};
+} // namespace
+
+const std::array<ColorRow, 7> kColorRows = {{
+    {0, "Label", {"lblLabelColor", F}, "LabelForeColor"},
+    {6, "TitleColor", {"lblTitleColor", F}, "TitleColor"},
+    {1, "ButtonLabel", {"lblButtonLabelColor", F}, "ButtonForeColor"},
+    {2, "TextboxBackgroundColor", {"txtTextBoxBackGroundColor", B}, "TextBoxBackColor"},
+    {3, "TextboxForegroundColor", {"txtTextBoxForeGroundColor", F}, "TextBoxForeColor"},
+    {4, "ListboxBackgroundColor", {"lstListBoxBackGroundColor", B}, "ListBoxBackColor"},
+    {5, kSkinSchemesTarget, kNone, nullptr},
+}};
+
+const std::array<TargetSpread, 6> kTargetSpreads = {{
+    {"Label", {{{"lblLabelColor", F}}}, 1, {{{"lblLabelColor", F}}}, 1},
+    {"ButtonLabel", {{{"lblButtonLabelColor", F}}}, 1, {{{"lblButtonLabelColor", F}}}, 1},
+    {"TextboxBackgroundColor",
+     {{{"txtTextBoxBackGroundColor", B}, {"txtTextBoxForeGroundColor", B}}},
+     2,
+     {{{"txtTextBoxBackGroundColor", B}, {"txtTextBoxForeGroundColor", B}}},
+     2},
+    // A picked text colour also reaches the list sample; the chooser's does not.
+    {"TextboxForegroundColor",
+     {{{"txtTextBoxForeGroundColor", F},
+       {"txtTextBoxBackGroundColor", F},
+       {"lstListBoxBackGroundColor", F}}},
+     3,
+     {{{"txtTextBoxForeGroundColor", F}, {"txtTextBoxBackGroundColor", F}}},
+     2},
+    {"ListboxBackgroundColor",
+     {{{"lstListBoxBackGroundColor", B}, {"cboSkinSchemes", B}}},
+     2,
+     {{{"lstListBoxBackGroundColor", B}, {"cboSkinSchemes", B}}},
+     2},
+    // A picked title colour previews on the screen's own title at once.
+    {"TitleColor", {{{"lblTitleColor", F}, {"lblCaption", F}}}, 2, {{{"lblTitleColor", F}}}, 1},
+}};
+
+const ColorRow *rowByIndex(int index)
+{
+    for (const ColorRow &row : kColorRows)
+        if (row.index == index)
+            return &row;
+    return nullptr;
+}
+
+const ColorRow *rowByTarget(const QString &target)
+{
+    for (const ColorRow &row : kColorRows)
+        if (target == QLatin1String(row.target))
+            return &row;
+    return nullptr;
+}
+
+const TargetSpread *spreadOf(const QString &target)
+{
+    for (const TargetSpread &spread : kTargetSpreads)
+        if (target == QLatin1String(spread.target))
+            return &spread;
+    return nullptr;
+}
+
+} // namespace vortana::colors

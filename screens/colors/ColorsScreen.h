@@ -1,0 +1,12 @@
+#pragma once
+
+#include "frmColors.h"
+
+namespace vortana::colors {
+
+// Opens the colour settings screen from the main menu: creates it, runs its
+// opening sequence and shows it without waiting. Closing it (by any way,
+// including the reopening after a scheme choice) calls services.showMainMenu.
+frmColors *ShowColorsScreen(AppContext &app, ColorsServices services);
+
+} // namespace vortana::colors

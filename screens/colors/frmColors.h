@@ -1,0 +1,152 @@
+#pragma once
+
+#include "ColorRows.h"
+#include "Screen.h"
+
+#include <QColor>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QLineEdit;
+class QTimer;
+
+namespace vortana::ui {
+class ImageBox;
+class SkinLabel;
+} // namespace vortana::ui
+
+namespace vortana::colors {
+
+class PixelPicture;
+
+// The system colour chooser: shown with the initial colour selected, it gives
+// back the chosen colour, the initial one when the user cancelled, or nothing
+// when it could not be shown.
+using ColorChooser = std::function<std::optional<QColor>(const QColor &initial, QWidget *parent)>;
+ColorChooser SystemColorChooser();
+
+// What the colour settings screen needs from the rest of the program. A screen
+// reopened by a scheme choice takes the same services.
+struct ColorsServices
+{
+    // Shows the main menu; may be called while it is already open, and must then
+    // only bring it forward.
+    std::function<void()> showMainMenu;
+    ColorChooser chooseColor = SystemColorChooser();
+};
+
+// The colour settings screen: edits the six scheme colours on its own samples,
+// saves them into the scheme's layout file, applies them to every open screen,
+// and switches the skin scheme and the display resolution.
+class frmColors : public ui::Screen
+{
+    Q_OBJECT
+public:
+    frmColors(AppContext &app, ColorsServices services, QWidget *parent = nullptr);
+    ~frmColors() override;
+
+    // The opening sequence; the screen is shown afterwards by the caller.
+    void Open();
+
+    // Radio marks and ColorTarget; index 0 to 6 as the rows number them.
+    void selectRow(int index);
+    QString ColorTarget() const { return m_colorTarget; }
+    bool UnsavedChanges() const { return m_unsavedChanges; }
+    bool Loading() const { return m_loading; }
+    bool autoApply() const { return m_autoApply; }
+    bool solidColorsShown() const { return m_solidShown; }
+    QTimer *Timer1() const { return m_timer1; }
+
+    // A colour for the current target, as a pick from the pictures or as the
+    // chooser's answer (the two spread differently).
+    void setTargetColor(const QColor &color, bool fromPicture);
+
+    // Writes the six colours to the current layout file. False when a colour
+    // could not be written: the edits then stay unsaved and it is reported once.
+    bool SaveChanges();
+    // Reloads and reapplies colours and skins on every open screen as the flags
+    // ask. A skin change closes and reopens this screen; the screen that is
+    // current afterwards is returned (this one when the close was refused).
+    frmColors *ApplyToOpenScreens();
+    // SaveChanges, then ApplyToOpenScreens.
+    frmColors *applyAction();
+
+    // The layout pass: pictures, AUTO APPLY, the keys, row 0. False when it
+    // ended early.
+    bool runLayoutPass();
+    void LoadINISettings() override { runLayoutPass(); }
+    void SaveINISettings() override;
+
+    void LoadAllResolution();
+    // Rebuilds the scheme list for the picked resolution; true when a list file was read.
+    bool CheckAvailableSkin();
+    bool LoadAllSkinSchemes();
+    // The scheme choice for an entry of cboSkinSchemes.
+    void chooseScheme(int index);
+
+    void toggleSolidColors();
+    void toggleAutoApply();
+    void moreColor();
+    void tickTimer1();
+
+    // Every open screen in the order they opened.
+    static QList<ui::Screen *> OpenScreens();
+
+protected:
+    bool QueryUnload() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void placeDesign();
+    void wireEvents();
+    void clearRadioMarks();
+    void showSolidColors(bool shown, bool setLabel);
+    void setAutoApplyMark(bool on);
+    QPixmap slotPicture(int slot) const;
+    void pickAt(PixelPicture *picture, const QPoint &pos);
+    QColor sampleColor(const ColorRow &row) const;
+    void afterClose();
+
+    ColorsServices m_services;
+    QString m_colorTarget = QStringLiteral("Label");
+    bool m_unsavedChanges = false;
+    bool m_loading = false;
+    bool m_autoApply = false;
+    bool m_solidShown = false;
+    bool m_closeAnswered = false; // the closing question was answered Yes or No
+    QColor m_lastChooserColor = Qt::black;
+
+    ui::SkinLabel *m_lblCaption = nullptr;
+    PixelPicture *m_palette = nullptr;
+    PixelPicture *m_square = nullptr;
+    std::array<ui::ImageBox *, 7> m_imgSelected{};
+    ui::SkinLabel *m_lblLabelColor = nullptr;
+    ui::SkinLabel *m_lblTitleColor = nullptr;
+    ui::ImageBox *m_image1 = nullptr;
+    ui::SkinLabel *m_lblButtonLabelColor = nullptr;
+    QLineEdit *m_txtBack = nullptr;
+    QLineEdit *m_txtFore = nullptr;
+    QComboBox *m_lstListBox = nullptr;
+    QComboBox *m_cboSkinSchemes = nullptr;
+    QComboBox *m_cmbAvailDisplay = nullptr;
+    ui::ImageBox *m_imgShowHideSolidColors = nullptr;
+    ui::SkinLabel *m_lblHideSolidColors = nullptr;
+    ui::ImageBox *m_imgAutoApply = nullptr;
+    ui::SkinLabel *m_lblAutoApply = nullptr;
+    ui::ImageBox *m_imgWindowsColors = nullptr;
+    ui::SkinLabel *m_lblWindowsColors = nullptr;
+    ui::ImageBox *m_imgSave = nullptr;
+    ui::SkinLabel *m_lblSave = nullptr;
+    ui::ImageBox *m_imgExit = nullptr;
+    ui::SkinLabel *m_lblExit = nullptr;
+    ui::ImageBox *m_imgApply = nullptr;
+    ui::SkinLabel *m_lblApply = nullptr;
+    QTimer *m_timer1 = nullptr;
+};
+
+} // namespace vortana::colors
