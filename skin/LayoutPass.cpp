@@ -1,0 +1,136 @@
+#include "LayoutPass.h"
+
+#include "BarGauge.h"
+#include "ControlTags.h"
+#include "IniFile.h"
+#include "LayoutValues.h"
+#include "Screen.h"
+#include "ShapeFrame.h"
+#include "SkinPaths.h"
+#include "Units.h"
+
+#include <cmath>
+
+namespace vortana::skin {
+
+namespace {
+
+bool fitsPixels(double pixels)
+{
+    return std::isfinite(pixels) && std::fabs(pixels) <= ui::kMaxPixels;
+}
+
+// Converts and applies one key; false when the value fails or cannot be taken.
+bool apply(ui::Screen &screen, QWidget *target, const LayoutRow &row, const QString &text)
+{
+    using P = LayoutProperty;
+    switch (row.property) {
+    case P::BorderWidth: {
+        const std::optional<qint16> width = ParseInteger(text);
+        auto *frame = qobject_cast<ui::ShapeFrame *>(target);
+        if (!width || !frame || *width < 0 || *width > 8192)
+            return false;
+        frame->setBorderWidth(*width);
+        return true;
+    }
+    case P::Visible: {
+        const std::optional<bool> on = ParseLayoutFlag(text);
+        if (!on)
+            return false;
+        target->setVisible(*on);
+        return true;
+    }
+    case P::Segments: {
+        const std::optional<bool> on = ParseLayoutFlag(text);
+        auto *gauge = qobject_cast<ui::BarGauge *>(target);
+        if (!on || !gauge)
+            return false;
+        gauge->setSegments(*on);
+        return true;
+    }
+    default:
+        break;
+    }
+
+    const std::optional<float> number = ParseNumber(text);
+    if (!number)
+        return false;
+    const double value = *number;
+    if (row.property == P::FontSize) {
+        if (value <= 0 || value > ui::kMaxFontPoints)
+            return false;
+        ui::setFontPoints(target, value);
+        return true;
+    }
+    if (row.property == P::FormWidth || row.property == P::FormHeight) {
+        const double pixels = value / ui::kTwipsPerPixel;
+        if (value <= 0 || !fitsPixels(pixels))
+            return false;
+        if (row.property == P::FormWidth)
+            screen.setFormWidthTwips(value);
+        else
+            screen.setFormHeightTwips(value);
+        return true;
+    }
+
+    const double pixels = row.unit == LayoutUnit::Pixels ? value : screen.unitsToPixels(value);
+    const bool isSize = row.property == P::Width || row.property == P::Height;
+    if (!fitsPixels(pixels) || (isSize && value <= 0))
+        return false;
+    const int px = int(std::lround(pixels));
+    switch (row.property) {
+    case P::Left:
+        target->move(px, target->y());
+        break;
+    case P::Top:
+        target->move(target->x(), px);
+        break;
+    case P::Width:
+        target->resize(px, target->height());
+        break;
+    case P::Height:
+        target->resize(target->width(), px);
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+LayoutResult RunLayoutPass(ui::Screen &screen, std::span<const LayoutRow> rows,
+                           const std::function<void()> &atEnd)
+{
+    LayoutResult result;
+    const QString file = SkinIniPath(screen.app());
+    const QString section = screen.Tag2();
+    for (const LayoutRow &row : rows) {
+        QWidget *target = row.control ? screen.control(QLatin1String(row.control), row.index)
+                                      : static_cast<QWidget *>(&screen);
+        const QString text = ReadIniValue(section, QLatin1String(row.key), file);
+        if (!target || !apply(screen, target, row, text)) {
+            result.failedKey = QLatin1String(row.key);
+            return result;
+        }
+        ++result.applied;
+    }
+    result.complete = true;
+    if (atEnd)
+        atEnd();
+    return result;
+}
+
+LayoutResult LayoutPass(ui::Screen &screen, std::span<const LayoutRow> rows,
+                        const std::function<void()> &atEnd)
+{
+    screen.setTag2(screen.app().state.FormResolution);
+    return RunLayoutPass(screen, rows, atEnd);
+}
+
+void DialogLayoutPass(ui::Screen &screen)
+{
+    screen.setTag2(kDialogSizeClass);
+}
+
+} // namespace vortana::skin

@@ -1,0 +1,111 @@
+#include "LayoutValues.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <limits>
+
+namespace vortana::skin {
+
+namespace {
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+} // namespace
+
+std::optional<float> ParseNumber(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    // Only sign, digits, one point and an exponent: no "inf", "nan", hex or grouping.
+    for (const QChar c : t) {
+        if (!isDigit(c) && c != QLatin1Char('.') && c != QLatin1Char('-') &&
+            c != QLatin1Char('+') && c != QLatin1Char('e') && c != QLatin1Char('E'))
+            return std::nullopt;
+    }
+    bool ok = false;
+    const float value = QLocale::c().toFloat(t, &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+double RoundHalfEven(double value)
+{
+    const double floor = std::floor(value);
+    const double diff = value - floor;
+    if (diff > 0.5)
+        return floor + 1;
+    if (diff < 0.5)
+        return floor;
+    return std::fmod(floor, 2.0) == 0.0 ? floor : floor + 1;
+}
+
+std::optional<qint16> ParseInteger(const QString &text)
+{
+    const std::optional<float> number = ParseNumber(text);
+    if (!number)
+        return std::nullopt;
+    const double rounded = RoundHalfEven(*number);
+    if (rounded < std::numeric_limits<qint16>::min() ||
+        rounded > std::numeric_limits<qint16>::max())
+        return std::nullopt;
+    return qint16(rounded);
+}
+
+std::optional<bool> ParseLayoutFlag(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    const std::optional<float> number = ParseNumber(t);
+    if (!number)
+        return std::nullopt;
+    return *number != 0.0f;
+}
+
+double LeadingNumber(const QString &text)
+{
+    const QString t = text.trimmed();
+    qsizetype end = 0;
+    if (end < t.size() && (t[end] == QLatin1Char('-') || t[end] == QLatin1Char('+')))
+        ++end;
+    qsizetype digits = 0;
+    while (end < t.size() && isDigit(t[end])) {
+        ++end;
+        ++digits;
+    }
+    if (end < t.size() && t[end] == QLatin1Char('.')) {
+        ++end;
+        while (end < t.size() && isDigit(t[end])) {
+            ++end;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return 0.0;
+    // An exponent counts only with at least one digit after it.
+    if (end < t.size() && (t[end] == QLatin1Char('e') || t[end] == QLatin1Char('E'))) {
+        qsizetype e = end + 1;
+        if (e < t.size() && (t[e] == QLatin1Char('-') || t[e] == QLatin1Char('+')))
+            ++e;
+        if (e < t.size() && isDigit(t[e])) {
+            while (e < t.size() && isDigit(t[e]))
+                ++e;
+            end = e;
+        }
+    }
+    bool ok = false;
+    const double value = QLocale::c().toDouble(t.left(end), &ok);
+    if (ok)
+        return value;
+    // Overflow: the sign still tells which way it went out of range.
+    return t.startsWith(QLatin1Char('-')) ? -std::numeric_limits<double>::infinity()
+                                          : std::numeric_limits<double>::infinity();
+}
+
+} // namespace vortana::skin

@@ -1,0 +1,30 @@
+#include "SkinPaths.h"
+
+#include "AppContext.h"
+#include "Paths.h"
+
+namespace vortana::skin {
+
+QString SkinDir(const AppContext &app)
+{
+    const QString &scheme = app.state.SkinScheme;
+    const QString &resolution = app.state.FormResolution;
+    if (app.home.isEmpty() || !IsSingleFolderName(scheme) || !IsSingleFolderName(resolution))
+        return {};
+    return ResolvePath(app.home, {QStringLiteral("Skins"), scheme, resolution});
+}
+
+QString SkinFile(const AppContext &app, const QString &name)
+{
+    const QString dir = SkinDir(app);
+    if (dir.isEmpty() || !IsSingleFolderName(name))
+        return {};
+    return ResolvePath(dir, {name});
+}
+
+QString SkinIniPath(const AppContext &app)
+{
+    return SkinFile(app, app.state.SkinScheme + QStringLiteral(".Ini"));
+}
+
+} // namespace vortana::skin

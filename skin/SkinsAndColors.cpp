@@ -1,0 +1,185 @@
+#include "SkinsAndColors.h"
+
+#include "AppContext.h"
+#include "BarGauge.h"
+#include "ControlTags.h"
+#include "GlobalFunctions.h"
+#include "ImageBox.h"
+#include "IniFile.h"
+#include "LayoutValues.h"
+#include "Paths.h"
+#include "Prompter.h"
+#include "Screen.h"
+#include "SkinPaths.h"
+#include "Units.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <cmath>
+
+namespace vortana::SkinsAndColors {
+
+namespace {
+
+struct Failure
+{
+    qint32 number = 0;
+    QString description;
+};
+
+constexpr qint32 kFileNotFound = 53;
+constexpr qint32 kPathNotFound = 76;
+constexpr qint32 kInvalidPicture = 481;
+
+// A picture file of the skin folder, read without regard to letter case.
+bool loadPicture(const QString &path, QPixmap &out, Failure &failure)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        failure = {kFileNotFound, QStringLiteral("File not found")};
+        return false;
+    }
+    // The reader's allocation limit refuses pictures too big to hold.
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        failure = {kInvalidPicture, QStringLiteral("Invalid picture")};
+        return false;
+    }
+    out = QPixmap::fromImage(image);
+    return true;
+}
+
+struct ChromeRow
+{
+    const char *leftKey;
+    const char *topKey;
+    const char *control;
+};
+
+constexpr std::array<ChromeRow, 4> kChrome{{
+    {"CaptionLeft", "CaptionTop", "lblCaption"},
+    {"CloseLeft", "CloseTop", "imgClose"},
+    {"RestoreLeft", "RestoreTop", "imgRestore"},
+    {"MinimizeLeft", "MinimizeTop", "imgMinimize"},
+}};
+
+// Chrome values are read leniently; one the toolkit cannot place counts as 0.
+double chromeValue(const ui::Screen &screen, const QString &text)
+{
+    const double value = skin::LeadingNumber(text);
+    const double pixels = screen.unitsToPixels(value);
+    return std::isfinite(pixels) && std::fabs(pixels) <= ui::kMaxPixels ? value : 0.0;
+}
+
+void placeChromeControls(AppContext &app, ui::Screen &screen)
+{
+    const QString file = skin::SkinIniPath(app);
+    for (const ChromeRow &row : kChrome) {
+        const double left =
+            chromeValue(screen, ReadIniValue(screen.Tag2(), QLatin1String(row.leftKey), file));
+        QWidget *target = screen.control(QLatin1String(row.control));
+        if (left == 0.0 || !target)
+            continue;
+        const double top =
+            chromeValue(screen, ReadIniValue(screen.Tag2(), QLatin1String(row.topKey), file));
+        screen.setControlLeft(target, left);
+        screen.setControlTop(target, top);
+    }
+}
+
+bool applyScheme(AppContext &app, ui::Screen &screen, bool placeChrome, Failure &failure)
+{
+    const QString dir = skin::SkinDir(app);
+    if (!app.state.SkinScheme.isEmpty() && !dir.isEmpty() && QFileInfo(dir).isDir()) {
+        for (int slot = 0; slot < int(kSlotFiles.size()); ++slot) {
+            QPixmap picture;
+            if (!loadPicture(skin::SkinFile(app, QLatin1String(kSlotFiles[slot])), picture,
+                             failure))
+                return false;
+            screen.imgSkins(slot)->setPicture(picture);
+        }
+        QPixmap fill;
+        if (!loadPicture(skin::SkinFile(app, QLatin1String(kGaugeFillFile)), fill, failure))
+            return false;
+        screen.imgProgressBar()->setBarPicture(fill);
+    }
+
+    if (dir.isEmpty() || !QFileInfo(dir).isDir()) {
+        failure = {kPathNotFound, QStringLiteral("Path not found")};
+        return false;
+    }
+    QPixmap background;
+    if (!loadPicture(skin::SkinFile(app, screen.Tag2() + QStringLiteral(".jpg")), background,
+                     failure))
+        return false;
+    screen.setBackgroundPicture(background);
+
+    for (QWidget *control : screen.controls()) {
+        const QString tag = ui::tagOf(control);
+        if (auto *image = qobject_cast<ui::ImageBox *>(control)) {
+            const int slot = SlotForTag(tag);
+            if (slot >= 0)
+                image->setPicture(screen.imgSkins(slot)->picture());
+        } else if (auto *gauge = qobject_cast<ui::BarGauge *>(control)) {
+            if (tag == QLatin1String("ProgressBar"))
+                gauge->setBarPicture(screen.imgProgressBar()->barPicture());
+        }
+    }
+
+    if (placeChrome)
+        placeChromeControls(app, screen);
+    return true;
+}
+
+} // namespace
+
+int SlotForTag(const QString &tag)
+{
+    static const std::array<std::pair<const char *, int>, 7> kRoles{{
+        {"Button", 0},
+        {"Minimize", 6},
+        {"Maximize", 10},
+        {"Restore", 10},
+        {"Close", 4},
+        {"Check", 2},
+        {"Radio", 8},
+    }};
+    for (const auto &[name, slot] : kRoles) {
+        if (tag == QLatin1String(name))
+            return slot;
+    }
+    return -1;
+}
+
+void LoadSkins(AppContext &app, ui::Screen &screen, bool placeChrome)
+{
+    if (!app.state.UseSkins)
+        return;
+    Failure failure;
+    if (applyScheme(app, screen, placeChrome, failure))
+        return;
+
+    LogError(app, QStringLiteral("SkinsAndColors"), QStringLiteral("LoadSkinsError"),
+             failure.description, failure.number,
+             QStringLiteral("Unable to load this skin. Reverting back to the previous skin."),
+             MessageStyle::Information);
+    app.state.SkinScheme = app.state.PreviousSkinScheme;
+    if (applyScheme(app, screen, placeChrome, failure)) {
+        app.state.ColorsChanged = true;
+        return;
+    }
+    LogError(app, QStringLiteral("SkinsAndColors"), QStringLiteral("LoadSkinsError"),
+             failure.description, failure.number);
+}
+
+void RunLoadSequence(AppContext &app, ui::Screen &screen)
+{
+    screen.LoadINISettings();
+    LoadSkins(app, screen, true);
+    screen.LoadINISettings();
+    SetColors(app, screen);
+}
+
+} // namespace vortana::SkinsAndColors

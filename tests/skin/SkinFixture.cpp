@@ -1,0 +1,117 @@
+#include "SkinFixture.h"
+
+#include "BarGauge.h"
+#include "ImageBox.h"
+#include "ShapeFrame.h"
+#include "SkinLabel.h"
+#include "SkinsAndColors.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+namespace vortana::test {
+
+SkinHome::SkinHome()
+{
+    app.home = dir.path();
+    app.prompter = &prompter;
+    app.state.UseSkins = true;
+    app.state.FormResolution = QStringLiteral("500x300");
+}
+
+QColor SkinHome::slotColor(int slot, int tint)
+{
+    return QColor::fromHsv((slot * 23 + tint * 101) % 360, 200, 60 + 12 * (slot % 16));
+}
+
+void SkinHome::writeFile(const QString &relative, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(relative);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+}
+
+namespace {
+// PNG under a .Jpg name: exact colours, and the loader decides by content.
+QByteArray solidPicture(const QColor &color, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+} // namespace
+
+void SkinHome::writeScheme(const QString &scheme, const QString &resolution, const QByteArray &ini,
+                           const QStringList &skip, int tint)
+{
+    const QString folder = QStringLiteral("Skins/") + scheme + u'/' + resolution + u'/';
+    auto put = [&](const QString &name, const QColor &color, QSize size) {
+        if (!skip.contains(name))
+            writeFile(folder + name, solidPicture(color, size));
+    };
+    for (int slot = 0; slot < 12; ++slot)
+        put(QLatin1String(SkinsAndColors::kSlotFiles[slot]), slotColor(slot, tint), {20, 10});
+    put(QLatin1String(SkinsAndColors::kGaugeFillFile), gaugeColor(tint), {40, 8});
+    put(resolution + QStringLiteral(".jpg"), backgroundColor(tint), {50, 30});
+    put(QStringLiteral("306x184.jpg"), backgroundColor(tint), {30, 18});
+    if (!skip.contains(QStringLiteral("ini")))
+        writeFile(folder + scheme + QStringLiteral(".Ini"), ini);
+}
+
+void SkinHome::use(const QString &scheme, const QString &previous, const QString &resolution)
+{
+    app.state.SkinScheme = scheme;
+    app.state.PreviousSkinScheme = previous;
+    app.state.FormResolution = resolution;
+}
+
+QString SkinHome::errorLog() const
+{
+    QFile f(QDir(dir.path()).filePath(QStringLiteral("ErrorLog.Txt")));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();
+}
+
+QColor CentreColor(const QPixmap &picture)
+{
+    if (picture.isNull())
+        return {};
+    const QImage image = picture.toImage();
+    return image.pixelColor(image.width() / 2, image.height() / 2);
+}
+
+bool SameColor(const QColor &a, const QColor &b)
+{
+    return a.isValid() && b.isValid() && qAbs(a.red() - b.red()) <= 2 &&
+           qAbs(a.green() - b.green()) <= 2 && qAbs(a.blue() - b.blue()) <= 2;
+}
+
+TableScreen::TableScreen(AppContext &app, std::span<const skin::LayoutRow> rows, Unit unit)
+    : ui::Screen(app, unit)
+{
+    for (const skin::LayoutRow &row : rows) {
+        if (!row.control || control(QLatin1String(row.control), row.index))
+            continue;
+        const QString name = QLatin1String(row.control);
+        QWidget *w = nullptr;
+        if (name.startsWith(QLatin1String("img")) || name.startsWith(QLatin1String("Image")) ||
+            name.startsWith(QLatin1String("pic")))
+            w = new ui::ImageBox;
+        else if (name.startsWith(QLatin1String("lbl")) || name.startsWith(QLatin1String("Label")))
+            w = new ui::SkinLabel(QStringLiteral("CAPTION"));
+        else if (name.startsWith(QLatin1String("Shape")))
+            w = new ui::ShapeFrame;
+        else
+            w = new ui::BarGauge;
+        addControl(w, name, row.index);
+    }
+}
+
+} // namespace vortana::test

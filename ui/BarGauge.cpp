@@ -1,0 +1,118 @@
+#include "BarGauge.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace vortana::ui {
+
+BarGauge::BarGauge(QWidget *parent) : QWidget(parent), m_state(&m_ownState)
+{
+    setAutoFillBackground(false);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    p.setColor(QPalette::WindowText, Qt::black);
+    setPalette(p);
+    connect(&m_ownState, &GaugeState::changed, this, &BarGauge::stateChanged);
+}
+
+void BarGauge::setState(GaugeState *state)
+{
+    if (!state)
+        state = &m_ownState;
+    if (state == m_state)
+        return;
+    if (m_state && m_state != &m_ownState)
+        disconnect(m_state, nullptr, this, nullptr);
+    m_state = state;
+    if (state != &m_ownState) {
+        connect(state, &GaugeState::changed, this, &BarGauge::stateChanged);
+        // A state that goes away leaves the gauge painting its own.
+        connect(state, &QObject::destroyed, this, [this] {
+            m_state = &m_ownState;
+            update();
+        });
+    }
+    stateChanged();
+}
+
+void BarGauge::setSegments(bool on)
+{
+    m_segments = on;
+    update();
+}
+
+void BarGauge::setBarPicture(const QPixmap &picture)
+{
+    m_barPicture = picture;
+    update();
+}
+
+void BarGauge::setTextVisible(bool on)
+{
+    m_textVisible = on;
+    update();
+}
+
+double BarGauge::fillFraction(qint32 value, qint32 min, qint32 max)
+{
+    if (min == max)
+        return value >= max ? 1.0 : 0.0;
+    // In 64 bits: Max - Min of two 32-bit values overflows 32 bits.
+    const double f = double(qint64(value) - min) / double(qint64(max) - min);
+    return std::clamp(f, 0.0, 1.0);
+}
+
+int BarGauge::segmentWidth(int barHeight)
+{
+    return qMax(2, barHeight * 2 / 3);
+}
+
+void BarGauge::stateChanged()
+{
+    if (isVisible())
+        repaint();
+    else
+        update();
+}
+
+void BarGauge::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QRect all = rect();
+    p.fillRect(all, palette().color(QPalette::Window));
+
+    // A flat one-pixel outline, then the bar inside it.
+    p.setPen(palette().color(QPalette::Mid));
+    p.drawRect(all.adjusted(0, 0, -1, -1));
+    const QRect bar = all.adjusted(1, 1, -1, -1);
+    if (bar.width() > 0 && bar.height() > 0) {
+        const int filled =
+            int(std::lround(fillFraction(Value(), Min(), Max()) * double(bar.width())));
+        if (filled > 0) {
+            p.save();
+            QRegion clip;
+            if (m_segments) {
+                const int step = segmentWidth(bar.height()) + kSegmentGap;
+                for (int x = 0; x < filled; x += step)
+                    clip += QRect(bar.left() + x, bar.top(),
+                                  qMin(segmentWidth(bar.height()), filled - x), bar.height());
+            } else {
+                clip = QRegion(bar.left(), bar.top(), filled, bar.height());
+            }
+            p.setClipRegion(clip);
+            if (m_barPicture.isNull())
+                p.fillRect(bar, QColor(0, 0, 128));
+            else
+                p.drawPixmap(bar, m_barPicture);
+            p.restore();
+        }
+    }
+    if (m_textVisible && !Text().isEmpty()) {
+        p.setPen(palette().color(QPalette::WindowText));
+        p.setFont(font());
+        p.drawText(all, Qt::AlignCenter, Text());
+    }
+}
+
+} // namespace vortana::ui

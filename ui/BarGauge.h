@@ -1,0 +1,64 @@
+#pragma once
+
+#include "GaugeState.h"
+
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+
+namespace vortana::ui {
+
+// A bar gauge: the bar filled by (Value - Min) / (Max - Min), held to empty
+// and full, with its text centred over it. It paints a GaugeState, its own
+// or one handed to it, and repaints at once when that state changes so a
+// gauge moved during blocking work is seen moving.
+class BarGauge : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit BarGauge(QWidget *parent = nullptr);
+
+    // The state painted; nullptr goes back to the gauge's own. Not owned.
+    void setState(GaugeState *state);
+    GaugeState *state() const { return m_state; }
+
+    QString Text() const { return m_state->Text(); }
+    qint32 Value() const { return m_state->Value(); }
+    qint32 Min() const { return m_state->Min(); }
+    qint32 Max() const { return m_state->Max(); }
+    void setText(const QString &text) { m_state->setText(text); }
+    void setValue(qint32 value) { m_state->setValue(value); }
+    void setMin(qint32 min) { m_state->setMin(min); }
+    void setMax(qint32 max) { m_state->setMax(max); }
+
+    // Draws the fill as separate blocks instead of one bar.
+    bool Segments() const { return m_segments; }
+    void setSegments(bool on);
+
+    // Stretched along the whole bar and shown up to the fill; none draws a plain colour.
+    QPixmap barPicture() const { return m_barPicture; }
+    void setBarPicture(const QPixmap &picture);
+
+    bool textVisible() const { return m_textVisible; }
+    void setTextVisible(bool on);
+
+    // Fraction of the bar that is filled, 0 to 1. Min == Max draws full from Max up.
+    static double fillFraction(qint32 value, qint32 min, qint32 max);
+    // Width of one block and the gap after it when drawn in segments; never 0.
+    static int segmentWidth(int barHeight);
+    static constexpr int kSegmentGap = 2;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void stateChanged();
+
+    GaugeState m_ownState;
+    QPointer<GaugeState> m_state;
+    QPixmap m_barPicture;
+    bool m_segments = false;
+    bool m_textVisible = true;
+};
+
+} // namespace vortana::ui

@@ -1,0 +1,87 @@
+#include "ControlTags.h"
+
+#include "Units.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QWidget>
+
+namespace vortana::ui {
+
+namespace {
+constexpr char kTagProperty[] = "vortanaTag";
+constexpr char kPointsProperty[] = "vortanaFontPoints";
+
+// Text boxes and lists paint their text with Text and their field with Base;
+// labels and the other controls use WindowText and Window.
+bool usesTextRoles(const QWidget *w)
+{
+    return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractItemView *>(w) ||
+           qobject_cast<const QComboBox *>(w);
+}
+} // namespace
+
+void setTag(QWidget *control, const QString &tag)
+{
+    control->setProperty(kTagProperty, tag);
+}
+
+QString tagOf(const QWidget *control)
+{
+    return control->property(kTagProperty).toString();
+}
+
+void setForeColor(QWidget *control, const QColor &color)
+{
+    QPalette p = control->palette();
+    p.setColor(QPalette::WindowText, color);
+    p.setColor(QPalette::Text, color);
+    p.setColor(QPalette::ButtonText, color);
+    control->setPalette(p);
+    control->update();
+}
+
+void setBackColor(QWidget *control, const QColor &color)
+{
+    QPalette p = control->palette();
+    p.setColor(QPalette::Window, color);
+    p.setColor(QPalette::Base, color);
+    p.setColor(QPalette::Button, color);
+    control->setPalette(p);
+    control->update();
+}
+
+QColor foreColor(const QWidget *control)
+{
+    return control->palette().color(usesTextRoles(control) ? QPalette::Text : QPalette::WindowText);
+}
+
+QColor backColor(const QWidget *control)
+{
+    return control->palette().color(usesTextRoles(control) ? QPalette::Base : QPalette::Window);
+}
+
+void setFontPoints(QWidget *control, double points)
+{
+    QFont f = control->font();
+    f.setPixelSize(qMax(1, int(std::lround(points * kPixelsPerPoint))));
+    control->setProperty(kPointsProperty, points);
+    control->setFont(f);
+}
+
+double fontPoints(const QWidget *control)
+{
+    const QVariant v = control->property(kPointsProperty);
+    if (v.isValid())
+        return v.toDouble();
+    const QFont f = control->font();
+    return f.pixelSize() > 0 ? f.pixelSize() / kPixelsPerPoint : f.pointSizeF();
+}
+
+QColor colorFromPacked(qint64 packed)
+{
+    return QColor(int(packed & 0xFF), int((packed >> 8) & 0xFF), int((packed >> 16) & 0xFF));
+}
+
+} // namespace vortana::ui

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QWidget;
+
+namespace vortana::ui {
+
+// The design-time tag of a control: the text that binds its skin picture and
+// colour role. Kept on the widget itself so any walk can read it.
+void setTag(QWidget *control, const QString &tag);
+QString tagOf(const QWidget *control);
+
+// Text and background colours as the skin and colour code set them.
+void setForeColor(QWidget *control, const QColor &color);
+void setBackColor(QWidget *control, const QColor &color);
+QColor foreColor(const QWidget *control);
+QColor backColor(const QWidget *control);
+
+// A font size in points at 96 dpi, whatever the display's own density. The
+// size asked for is kept so it reads back exactly (12.5 stays 12.5).
+void setFontPoints(QWidget *control, double points);
+double fontPoints(const QWidget *control);
+
+// Packed red + 256 * green + 65536 * blue to a colour; only the low 24 bits count.
+QColor colorFromPacked(qint64 packed);
+
+} // namespace vortana::ui

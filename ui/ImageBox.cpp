@@ -1,0 +1,58 @@
+#include "ImageBox.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace vortana::ui {
+
+ImageBox::ImageBox(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+void ImageBox::setPicture(const QPixmap &picture)
+{
+    m_picture = picture;
+    if (!m_stretch && !m_picture.isNull())
+        resize(m_picture.size());
+    update();
+}
+
+void ImageBox::setStretch(bool on)
+{
+    m_stretch = on;
+    if (!m_stretch && !m_picture.isNull())
+        resize(m_picture.size());
+    update();
+}
+
+void ImageBox::paintEvent(QPaintEvent *)
+{
+    if (m_picture.isNull())
+        return;
+    QPainter p(this);
+    if (m_stretch)
+        p.drawPixmap(rect(), m_picture);
+    else
+        p.drawPixmap(0, 0, m_picture);
+}
+
+void ImageBox::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_leftDown = true;
+    emit pressed(event->button(), event->buttons());
+}
+
+void ImageBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool click = event->button() == Qt::LeftButton && m_leftDown &&
+                       rect().contains(event->position().toPoint());
+    if (event->button() == Qt::LeftButton)
+        m_leftDown = false;
+    emit released(event->button(), event->buttons());
+    if (click)
+        emit clicked();
+}
+
+} // namespace vortana::ui

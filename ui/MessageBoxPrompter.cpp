@@ -1,0 +1,52 @@
+#include "MessageBoxPrompter.h"
+
+#include <QMessageBox>
+
+namespace vortana::ui {
+
+Answer MessageBoxPrompter::prompt(const QString &text, const QString &title, int style)
+{
+    QMessageBox box(m_parent);
+    box.setWindowTitle(title);
+    box.setText(text);
+    switch (style & 0x70) {
+    case MessageStyle::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MessageStyle::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MessageStyle::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MessageStyle::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    }
+    switch (style & 0x0F) {
+    case MessageStyle::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    case 4:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    default:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    case QMessageBox::Cancel:
+        return Answer::Cancel;
+    default:
+        return Answer::Ok;
+    }
+}
+
+} // namespace vortana::ui

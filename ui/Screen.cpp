@@ -1,0 +1,199 @@
+#include "Screen.h"
+
+#include "BarGauge.h"
+#include "BuiltInPictures.h"
+#include "ControlTags.h"
+#include "ImageBox.h"
+#include "Units.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+
+namespace vortana::ui {
+
+namespace {
+QString keyOf(const QString &name, int index)
+{
+    return index < 0 ? name : name + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
+}
+
+constexpr Qt::WindowFlags kScreenFlags = Qt::Window | Qt::FramelessWindowHint | Qt::Tool;
+} // namespace
+
+Screen::Screen(AppContext &app, Unit unit, QWidget *parent)
+    : QWidget(parent, kScreenFlags), m_app(app), m_unit(unit)
+{
+    setWindowTitle(QStringLiteral("VORTANA"));
+    resize(twipsToPixels(7500), twipsToPixels(4500));
+
+    // The hidden holder of the image set; not a control, so no walk visits it.
+    m_picture1 = new QWidget(this);
+    m_picture1->setObjectName(QStringLiteral("Picture1"));
+    m_picture1->hide();
+    for (int slot = 0; slot < kSkinSlotCount; ++slot) {
+        m_imgSkins[slot] = new ImageBox(m_picture1);
+        m_imgSkins[slot]->setPicture(BuiltInSlotPicture(slot));
+    }
+    m_imgProgressBar = new BarGauge(m_picture1);
+    m_imgProgressBar->setBarPicture(BuiltInGaugeFill());
+}
+
+Screen::~Screen() = default;
+
+void Screen::registerControl(QWidget *control, const QString &name, int index, const QString &tag)
+{
+    control->setParent(this);
+    control->setObjectName(keyOf(name, index));
+    setTag(control, tag);
+    m_controls.append(control);
+    m_byName.insert(keyOf(name, index), control);
+    control->show();
+}
+
+QWidget *Screen::control(const QString &name, int index) const
+{
+    return m_byName.value(keyOf(name, index), nullptr);
+}
+
+void Screen::placeTwips(QWidget *control, double left, double top, double width, double height)
+{
+    control->move(twipsToPixels(left), twipsToPixels(top));
+    if (width >= 0 && height >= 0)
+        control->resize(twipsToPixels(width), twipsToPixels(height));
+}
+
+double Screen::unitsToPixels(double units) const
+{
+    return m_unit == Unit::Twips ? units / kTwipsPerPixel : units;
+}
+
+double Screen::pixelsToUnits(int pixels) const
+{
+    return m_unit == Unit::Twips ? pixels * kTwipsPerPixel : pixels;
+}
+
+void Screen::setControlLeft(QWidget *control, double units)
+{
+    control->move(int(std::lround(unitsToPixels(units))), control->y());
+}
+
+void Screen::setControlTop(QWidget *control, double units)
+{
+    control->move(control->x(), int(std::lround(unitsToPixels(units))));
+}
+
+void Screen::setControlWidth(QWidget *control, double units)
+{
+    control->resize(int(std::lround(unitsToPixels(units))), control->height());
+}
+
+void Screen::setControlHeight(QWidget *control, double units)
+{
+    control->resize(control->width(), int(std::lround(unitsToPixels(units))));
+}
+
+void Screen::setFormWidthTwips(double twips)
+{
+    resize(twipsToPixels(twips), height());
+}
+
+void Screen::setFormHeightTwips(double twips)
+{
+    resize(width(), twipsToPixels(twips));
+}
+
+ImageBox *Screen::imgSkins(int slot) const
+{
+    return slot >= 0 && slot < kSkinSlotCount ? m_imgSkins[slot] : nullptr;
+}
+
+void Screen::setBackgroundPicture(const QPixmap &picture)
+{
+    m_background = picture;
+    update();
+}
+
+bool Screen::platformHasWindowManager()
+{
+    const QString platform = QGuiApplication::platformName();
+    return !(platform == QLatin1String("eglfs") || platform == QLatin1String("linuxfb") ||
+             platform == QLatin1String("minimal") || platform == QLatin1String("vnc") ||
+             platform == QLatin1String("vkkhrdisplay"));
+}
+
+void Screen::minimizeScreen()
+{
+    if (!platformHasWindowManager())
+        return;
+    // Out of the task bar a minimised window could never be found again.
+    m_minimisedByBox = true;
+    setWindowFlag(Qt::Tool, false);
+    showMinimized();
+}
+
+void Screen::showModal()
+{
+    QPointer<Screen> self(this);
+    QEventLoop loop;
+    connect(this, &Screen::closed, &loop, &QEventLoop::quit);
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    if (self && isVisible())
+        loop.exec(QEventLoop::DialogExec);
+}
+
+void Screen::closeEvent(QCloseEvent *event)
+{
+    if (!QueryUnload()) {
+        event->ignore();
+        return;
+    }
+    SaveINISettings();
+    event->accept();
+    emit closed();
+}
+
+void Screen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_centred)
+        return;
+    m_centred = true;
+    if (QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = s->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+void Screen::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !m_minimisedByBox ||
+        (windowState() & Qt::WindowMinimized))
+        return;
+    // Back from the task bar: leave it again once the restore has settled.
+    m_minimisedByBox = false;
+    QTimer::singleShot(0, this, [this] {
+        if (windowFlags() & Qt::Tool)
+            return;
+        const QRect where = geometry();
+        setWindowFlag(Qt::Tool, true);
+        setGeometry(where);
+        show();
+    });
+}
+
+void Screen::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), palette().color(QPalette::Window));
+    if (!m_background.isNull())
+        p.drawPixmap(0, 0, m_background);
+}
+
+} // namespace vortana::ui
