@@ -16,7 +16,8 @@ using namespace vortana;
 namespace {
 
 // The far end of the cable: the master side of a raw pseudo-terminal.
-class PtyPeer {
+class PtyPeer
+{
 public:
     PtyPeer()
     {
@@ -41,7 +42,10 @@ public:
     bool ok() const { return m_master >= 0 && !m_slavePath.isEmpty(); }
     QString slavePath() const { return m_slavePath; }
 
-    void write(const QByteArray &bytes) { QCOMPARE_GE(::write(m_master, bytes.data(), bytes.size()), 0); }
+    void write(const QByteArray &bytes)
+    {
+        QCOMPARE_GE(::write(m_master, bytes.data(), bytes.size()), 0);
+    }
 
     // Reads until count bytes came or the time is up.
     QByteArray read(int count, int timeoutMs = 2000)
@@ -91,7 +95,8 @@ QByteArray drain(QtSerialLink &link, int count, int timeoutMs = 3000)
 
 } // namespace
 
-class TestQtSerialLink : public QObject {
+class TestQtSerialLink : public QObject
+{
     Q_OBJECT
 
 private slots:

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "AppContext.h"
+#include "ConnectSession.h"
+#include "FakeClock.h"
+#include "FakeSerialLink.h"
+#include "RecordingPrompter.h"
+#include "ScriptedUnit.h"
+
+#include <QStringList>
+
+namespace vortana::test {
+
+// The main menu's side of a connection attempt on a fake channel and clock:
+// hooks and gauge texts are recorded in order, with the fake time.
+struct ConnectRig
+{
+    FakeClock clock;
+    FakeSerialLink link{&clock};
+    RecordingPrompter prompter;
+    AppContext ctx;
+    GaugeState progress;
+    NISSANRequestReceive::ConnectSession session;
+    ScriptedUnit unit;
+    QStringList events;
+    QStringList gaugeTexts;
+    qint32 highestValue = 0;
+    qint64 timerStoppedAtMs = -1;
+    qint64 mainMenuClosedAtMs = -1;
+
+    ConnectRig()
+    {
+        ctx.clock = &clock;
+        ctx.prompter = &prompter;
+        AppState &s = ctx.state;
+        s.InitBytes = {QStringLiteral("FF"), QStringLiteral("FF"), QStringLiteral("EF")};
+        s.D1 = s.D2 = s.D3 = QStringLiteral("100");
+        s.D4 = s.D5 = s.D6 = QStringLiteral("25");
+        session.ProgressGauge = &progress;
+        auto &h = session.hooks;
+        h.startInitializeTimer = [this] { events << QStringLiteral("timer on"); };
+        h.stopInitializeTimer = [this] {
+            events << QStringLiteral("timer off");
+            timerStoppedAtMs = clock.nowMs();
+        };
+        h.showMessageDialog = [this](const QString &text) {
+            events << QStringLiteral("dialog ") + text;
+        };
+        h.closeMainMenu = [this] {
+            events << QStringLiteral("close main menu");
+            mainMenuClosedAtMs = clock.nowMs();
+        };
+        h.showDataMenu = [this] { events << QStringLiteral("show data menu"); };
+        QObject::connect(&progress, &GaugeState::changed, [this] {
+            if (gaugeTexts.isEmpty() || gaugeTexts.constLast() != progress.Text())
+                gaugeTexts << progress.Text();
+            highestValue = std::max(highestValue, progress.Value());
+        });
+        unit.attach(link);
+        link.open();
+    }
+};
+
+} // namespace vortana::test

@@ -1,0 +1,462 @@
+#include "AppContext.h"
+#include "Disconnect.h"
+#include "EngineGauges.h"
+#include "FakeClock.h"
+#include "FakeSerialLink.h"
+#include "FrameParser.h"
+#include "StreamReceiver.h"
+#include "StreamRequest.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+#include <memory>
+#include <stdexcept>
+
+using namespace vortana;
+using namespace vortana::NISSANRequestReceive;
+using vortana::test::FakeClock;
+using vortana::test::FakeSerialLink;
+
+namespace {
+QList<int> requestedOf(const AppState &state)
+{
+    QList<int> list;
+    for (int r = 0; r < kRegisterTableSize; ++r)
+        if (state.RequestedRegisters[r])
+            list << r;
+    return list;
+}
+
+QList<int> range(int first, int last)
+{
+    QList<int> list;
+    for (int r = first; r <= last; ++r)
+        list << r;
+    return list;
+}
+
+// The data menu's stream channel with the engine data screen's gauges.
+struct StreamRig
+{
+    FakeClock clock;
+    FakeSerialLink link{&clock};
+    AppContext ctx;
+    std::array<std::unique_ptr<GaugeState>, EngineGauges::kCount> owned;
+    EngineGauges gauges;
+    int yields = 0;
+    std::function<void()> onYield;
+
+    StreamRig()
+    {
+        ctx.clock = &clock;
+        ctx.state.LinkActive = true;
+        ctx.state.ActiveDataScreen = QStringLiteral("ENGINE");
+        ctx.state.D6 = QStringLiteral("25");
+        ctx.state.TemperatureUnit = QStringLiteral("C");
+        ctx.state.SpeedUnit = QStringLiteral("KPH");
+        ctx.yieldEvents = [this] {
+            ++yields;
+            if (onYield)
+                onYield();
+        };
+        for (int i = 0; i < EngineGauges::kCount; ++i) {
+            owned[i] = std::make_unique<GaugeState>();
+            owned[i]->setText(QStringLiteral("N/A"));
+            gauges.set(i + 1, owned[i].get());
+        }
+        link.open();
+        link.setReadLength(1);
+        QObject::connect(&link, &SerialLink::receiveNotification,
+                         [this] { OnReceiveNotification(ctx, link, gauges); });
+    }
+    QString text(int gauge) const { return owned[gauge - 1]->Text(); }
+
+    void request(const QList<int> &available)
+    {
+        ctx.state.AvailableRegisters.fill(false);
+        for (int r : available)
+            ctx.state.AvailableRegisters[r] = true;
+        QVERIFY(StreamRequest(ctx, link));
+    }
+    // Runs queued notifications until the channel is drained.
+    void pump()
+    {
+        for (int i = 0; i < 100000 && link.waitingCount().value_or(0) > 0; ++i)
+            QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+};
+} // namespace
+
+class TestStream : public QObject
+{
+    Q_OBJECT
+private slots:
+    void request_data();
+    void request();
+    void requestIsPacedAndEnablesNotifications();
+    void noRequestWithoutLinkOrPort_data();
+    void noRequestWithoutLinkOrPort();
+    void receiverTransitions_data();
+    void receiverTransitions();
+    void notificationGuards_data();
+    void notificationGuards();
+    void parse_data();
+    void parse();
+    void streamDecodesFramesOverTheChannel();
+    void failureInsideAFrameKeepsTheStreamGoing();
+    void screenClosedMidFrameWritesNowhere();
+    void disconnect_data();
+    void disconnect();
+};
+
+void TestStream::request_data()
+{
+    QTest::addColumn<QList<int>>("available");
+    QTest::addColumn<QByteArray>("wire");
+    QTest::addColumn<QList<int>>("requested");
+    QTest::addColumn<QList<int>>("availableAfter");
+
+    QTest::newRow("00 01 0C") << QList<int>{0, 1, 12} << QByteArray::fromHex("5A005A015A0CF0")
+                              << QList<int>{0, 1, 12} << QList<int>{0, 1, 12};
+    QTest::newRow("0E only requests nothing")
+        << QList<int>{0x0E} << QByteArray::fromHex("F0") << QList<int>{} << QList<int>{0x0E};
+    QTest::newRow("nothing recorded")
+        << QList<int>{} << QByteArray::fromHex("F0") << QList<int>{} << QList<int>{};
+
+    QByteArray all;
+    const QList<int> first19 = range(0, 0x0D) + QList<int>{0x0F, 0x11, 0x12, 0x13, 0x14};
+    for (int r : first19)
+        all += QByteArray::fromHex("5A") + char(r);
+    all += QByteArray::fromHex("F0");
+    QTest::newRow("every register stops at 19")
+        << range(0, 35) << all << first19 << (range(0, 0x14));
+}
+
+void TestStream::request()
+{
+    QFETCH(QList<int>, available);
+    QFETCH(QByteArray, wire);
+    QFETCH(QList<int>, requested);
+    QFETCH(QList<int>, availableAfter);
+
+    StreamRig rig;
+    rig.ctx.state.RequestedRegisters[40] = true; // beyond the probed range: untouched
+    rig.request(available);
+    QCOMPARE(rig.link.written(), wire);
+    QCOMPARE(requestedOf(rig.ctx.state), requested + QList<int>{40});
+    QCOMPARE(rig.ctx.state.ExpectedLength, qint16(requested.size()));
+    QList<int> stillAvailable;
+    for (int r = 0; r < 36; ++r)
+        if (rig.ctx.state.AvailableRegisters[r])
+            stillAvailable << r;
+    QCOMPARE(stillAvailable, availableAfter);
+
+    // A second request without a new scan chooses the same registers.
+    const QByteArray before = rig.link.written();
+    QVERIFY(StreamRequest(rig.ctx, rig.link));
+    QCOMPARE(rig.link.written().mid(before.size()), wire);
+}
+
+void TestStream::requestIsPacedAndEnablesNotifications()
+{
+    StreamRig rig;
+    rig.link.setResponder([](FakeSerialLink &link, const QByteArray &) {
+        link.feed(QByteArray::fromHex("77")); // the unit's chatter while listening
+    });
+    rig.ctx.state.FrameText = QStringLiteral("ABCD");
+    rig.ctx.state.SyncSeen = true;
+    rig.request({0, 1, 12});
+    QCOMPARE(rig.link.sends().size(), 7); // one byte per send
+    QCOMPARE(rig.clock.nowMs(), qint64(7 * 25));
+    QCOMPARE(rig.link.waitingCount().value_or(-1), 0);
+    QCOMPARE(rig.link.receiveThreshold(), 1);
+    QCOMPARE(CurrentReceiverState(rig.ctx.state), ReceiverState::Hunting);
+    QCOMPARE(rig.ctx.state.FrameText, QString());
+}
+
+void TestStream::noRequestWithoutLinkOrPort_data()
+{
+    QTest::addColumn<bool>("linkActive");
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<int>("failSendsAfter");
+    QTest::newRow("link inactive") << false << true << -1;
+    QTest::newRow("port closed") << true << false << -1;
+    QTest::newRow("send refused midway") << true << true << 2;
+}
+
+void TestStream::noRequestWithoutLinkOrPort()
+{
+    QFETCH(bool, linkActive);
+    QFETCH(bool, open);
+    QFETCH(int, failSendsAfter);
+
+    StreamRig rig;
+    rig.ctx.state.LinkActive = linkActive;
+    if (!open)
+        rig.link.close();
+    rig.link.failSendsAfter(failSendsAfter);
+    rig.link.setReceiveThreshold(1);
+    rig.ctx.state.AvailableRegisters[12] = true;
+    QVERIFY(!StreamRequest(rig.ctx, rig.link));
+    QCOMPARE(rig.link.receiveThreshold(), 0);
+    if (failSendsAfter < 0)
+        QCOMPARE(rig.link.written(), QByteArray());
+}
+
+void TestStream::receiverTransitions_data()
+{
+    QTest::addColumn<int>("expectedLength");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("state"); // ReceiverState after the last byte
+    QTest::addColumn<QStringList>("frames");
+
+    const int hunting = int(ReceiverState::Hunting);
+    const int synced = int(ReceiverState::Synced);
+    const int collecting = int(ReceiverState::Collecting);
+    auto hex = [](const char *h) { return QByteArray::fromHex(h); };
+
+    QTest::newRow("hunting skips other bytes") << 3 << hex("0012A5") << hunting << QStringList{};
+    QTest::newRow("hunting to synced on FF") << 3 << hex("12FF") << synced << QStringList{};
+    QTest::newRow("synced FF cancels") << 3 << hex("FFFF") << hunting << QStringList{};
+    QTest::newRow("length matches starts collecting")
+        << 3 << hex("FF03") << collecting << QStringList{};
+    QTest::newRow("length differs hunts again") << 3 << hex("FF04") << hunting << QStringList{};
+    QTest::newRow("collecting until the last byte")
+        << 3 << hex("FF030A0B") << collecting << QStringList{};
+    QTest::newRow("three data bytes make a frame")
+        << 3 << hex("FF030A0B0C") << hunting << QStringList{"0A0B0C"};
+    QTest::newRow("FF inside a frame is data")
+        << 3 << hex("FF0301FF02") << hunting << QStringList{"01FF02"};
+    QTest::newRow("FF FF 03 is not a frame")
+        << 3 << hex("FFFF030A0B0C") << hunting << QStringList{};
+    QTest::newRow("wrong length then a good frame")
+        << 2 << hex("FF040102FF020304") << hunting << QStringList{"0304"};
+    QTest::newRow("back to back frames")
+        << 2 << hex("FF020102FF020304") << hunting << QStringList{"0102", "0304"};
+    QTest::newRow("length 0 takes one byte and hands nothing")
+        << 0 << hex("FF0077") << hunting << QStringList{};
+}
+
+void TestStream::receiverTransitions()
+{
+    QFETCH(int, expectedLength);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, state);
+    QFETCH(QStringList, frames);
+
+    AppState s;
+    s.LinkActive = true;
+    s.ExpectedLength = qint16(expectedLength);
+    QStringList taken;
+    for (const char c : bytes) {
+        const auto byte = static_cast<quint8>(c);
+        if (TakeByte(s, byte)) {
+            taken << s.FrameText;
+            s.FrameText.clear(); // as the parser leaves it
+        }
+    }
+    QCOMPARE(taken, frames);
+    QCOMPARE(int(CurrentReceiverState(s)), state);
+}
+
+void TestStream::notificationGuards_data()
+{
+    QTest::addColumn<int>("eventCode");
+    QTest::addColumn<bool>("linkActive");
+    QTest::addColumn<bool>("collecting");
+    QTest::addColumn<int>("waiting");
+    QTest::addColumn<int>("waitingAfter");
+    QTest::addColumn<int>("readLengthAfter");
+
+    QTest::newRow("line event reads nothing") << 1001 << true << false << 5 << 5 << 1;
+    QTest::newRow("link inactive empties the buffer") << 2 << false << false << 5 << 0 << 0;
+    QTest::newRow("900 waiting reads one") << 2 << true << false << 900 << 899 << 1;
+    QTest::newRow("901 waiting while hunting dropped") << 2 << true << false << 901 << 0 << 1;
+    QTest::newRow("901 waiting while collecting reads one") << 2 << true << true << 901 << 900 << 1;
+}
+
+void TestStream::notificationGuards()
+{
+    QFETCH(int, eventCode);
+    QFETCH(bool, linkActive);
+    QFETCH(bool, collecting);
+    QFETCH(int, waiting);
+    QFETCH(int, waitingAfter);
+    QFETCH(int, readLengthAfter);
+
+    StreamRig rig;
+    rig.ctx.state.LinkActive = linkActive;
+    rig.ctx.state.ExpectedLength = 3;
+    rig.ctx.state.FrameLength = 3;
+    SetReceiverState(rig.ctx.state, collecting ? ReceiverState::Collecting : ReceiverState::Synced);
+    rig.link.feed(QByteArray(waiting, char(0x11)));
+    if (eventCode == SerialLink::kDataReceived)
+        rig.link.notifyNow();
+    else
+        rig.link.notifyEvent(eventCode);
+    QCOMPARE(rig.link.waitingCount().value_or(-1), waitingAfter);
+    QCOMPARE(rig.link.readLength(), readLengthAfter);
+    if (waiting == 901 && !collecting)
+        QCOMPARE(CurrentReceiverState(rig.ctx.state), ReceiverState::Hunting);
+    QCOMPARE(rig.yields, eventCode == SerialLink::kDataReceived ? 0 : 1);
+}
+
+void TestStream::parse_data()
+{
+    QTest::addColumn<QList<int>>("requested");
+    QTest::addColumn<QString>("frame");
+    QTest::addColumn<QStringList>("texts"); // "gauge=text", other gauges stay N/A
+
+    QTest::newRow("00 01 0C") << QList<int>{0, 1, 12} << "0FA03C"
+                              << QStringList{"1=50000", "9=4.80"};
+    QTest::newRow("00 without 01 shifts nothing")
+        << QList<int>{0, 12} << "0F3C" << QStringList{"9=4.80"};
+    QTest::newRow("01 without 00 is passed over")
+        << QList<int>{1, 12} << "A03C" << QStringList{"9=4.80"};
+    QTest::newRow("19-byte limit ending on 14 leaves INJ LH")
+        << (range(0, 0x0D) + QList<int>{0x0F, 0x11, 0x12, 0x13, 0x14})
+        << "00100000012C0000"
+           "8C"
+           "00"
+           "00"
+           "0B"
+           "4B"
+           "7D"
+           "46"
+           "5A"
+           "80"
+           "20"
+           "FA"
+        << QStringList{"1=200", "2=1.50", "3=0.00", "12=90", "6=0.000", "7=0.000",
+                       "5=22",  "9=6.00", "4=2.50", "10=20", "13=40",   "11=2.56"};
+    QTest::newRow("pair at the end")
+        << QList<int>{0x12, 0x14, 0x15} << "8000FA" << QStringList{"11=2.56", "14=2.50"};
+    QTest::newRow("lower case digits") << QList<int>{0x1A} << "ff" << QStringList{"17=255"};
+    QTest::newRow("nothing requested") << QList<int>{} << "" << QStringList{};
+    QTest::newRow("frame shorter than the request")
+        << QList<int>{0, 1, 12} << "0FA0" << QStringList{"1=50000"};
+}
+
+void TestStream::parse()
+{
+    QFETCH(QList<int>, requested);
+    QFETCH(QString, frame);
+    QFETCH(QStringList, texts);
+
+    StreamRig rig;
+    for (int r : requested)
+        rig.ctx.state.RequestedRegisters[r] = true;
+    rig.ctx.state.FrameText = frame;
+    rig.ctx.state.ReplyText = QStringLiteral("3C");
+    rig.link.setReceiveThreshold(0);
+    ParseFrame(rig.ctx, rig.link, rig.gauges);
+
+    for (int g = 1; g <= EngineGauges::kCount; ++g) {
+        QString expected = QStringLiteral("N/A");
+        for (const QString &t : texts)
+            if (t.section(QLatin1Char('='), 0, 0).toInt() == g)
+                expected = t.section(QLatin1Char('='), 1);
+        QCOMPARE(rig.text(g), expected);
+    }
+    QCOMPARE(rig.ctx.state.FrameText, QString());
+    QCOMPARE(rig.ctx.state.ReplyText, QString());
+    QCOMPARE(rig.link.receiveThreshold(), 1);
+}
+
+void TestStream::streamDecodesFramesOverTheChannel()
+{
+    StreamRig rig;
+    rig.request({0, 1, 12, 0x1A});
+    // Leftovers, a cut frame, a wrong length, then good frames one chunk each.
+    rig.link.feed(QByteArray::fromHex("A5 30 FF 04 01 02 03 04"));
+    rig.link.feed(QByteArray::fromHex("FF 04 0F A0 3C 10"));
+    rig.link.feed(QByteArray::fromHex("FF 04 02 80 4B 80"));
+    rig.pump();
+    QCOMPARE(rig.text(1), QStringLiteral("8000"));
+    QCOMPARE(rig.text(9), QStringLiteral("6.00"));
+    QCOMPARE(rig.text(17), QStringLiteral("128"));
+    QCOMPARE(rig.link.receiveThreshold(), 1);
+    // Eight notifications of the noise plus two frames of six bytes.
+    QCOMPARE(rig.link.notificationsDelivered(), 20);
+}
+
+void TestStream::failureInsideAFrameKeepsTheStreamGoing()
+{
+    StreamRig rig;
+    rig.request({0, 1, 12});
+    bool failed = false;
+    rig.onYield = [&] {
+        if (!failed && rig.text(1) != QStringLiteral("N/A")) { // inside the rpm decoder
+            failed = true;
+            throw std::runtime_error("decoder failed");
+        }
+    };
+    rig.link.feed(QByteArray::fromHex("FF 03 0F A0 3C"));
+    rig.pump();
+    QVERIFY(failed);
+    QCOMPARE(rig.text(9), QStringLiteral("N/A")); // the rest of that frame is lost
+    QCOMPARE(rig.link.receiveThreshold(), 1);
+
+    rig.link.feed(QByteArray::fromHex("FF 03 02 80 4B"));
+    rig.pump();
+    QCOMPARE(rig.text(1), QStringLiteral("8000"));
+    QCOMPARE(rig.text(9), QStringLiteral("6.00"));
+}
+
+void TestStream::screenClosedMidFrameWritesNowhere()
+{
+    StreamRig rig;
+    rig.request({0, 1, 12, 0x1A});
+    // The screen closes while the first register's decoder lets events run:
+    // it lets go of some gauges and destroys the others.
+    rig.onYield = [&] {
+        if (rig.yields == 1) {
+            rig.gauges.set(9, nullptr);
+            rig.owned[16].reset();
+        }
+    };
+    rig.link.feed(QByteArray::fromHex("FF 04 02 80 4B 80"));
+    rig.pump();
+    QCOMPARE(rig.text(1), QStringLiteral("8000"));
+    QCOMPARE(rig.text(9), QStringLiteral("N/A"));
+    QVERIFY(rig.gauges.gauge(17) == nullptr);
+    QCOMPARE(rig.link.receiveThreshold(), 1);
+}
+
+void TestStream::disconnect_data()
+{
+    QTest::addColumn<bool>("streamOpen");
+    QTest::addColumn<bool>("codesOpen");
+    QTest::addColumn<bool>("linkActive");
+    QTest::newRow("stream open") << true << false << true;
+    QTest::newRow("both open") << true << true << true;
+    QTest::newRow("engine screen never opened") << false << false << true;
+    QTest::newRow("already idle") << false << false << false;
+}
+
+void TestStream::disconnect()
+{
+    QFETCH(bool, streamOpen);
+    QFETCH(bool, codesOpen);
+    QFETCH(bool, linkActive);
+
+    StreamRig rig;
+    FakeSerialLink codes(&rig.clock);
+    if (!streamOpen)
+        rig.link.close();
+    if (codesOpen)
+        codes.open();
+    rig.ctx.state.LinkActive = linkActive;
+    DISCONNECTED(rig.ctx, rig.link, &codes);
+    QVERIFY(!rig.ctx.state.LinkActive);
+    QVERIFY(!rig.link.isOpen());
+    QVERIFY(!codes.isOpen());
+    QCOMPARE(rig.link.written(), QByteArray()); // no stop byte from here
+    DISCONNECTED(rig.ctx, rig.link, nullptr);
+    QVERIFY(!rig.ctx.state.LinkActive);
+}
+
+QTEST_GUILESS_MAIN(TestStream)
+#include "tst_Stream.moc"
