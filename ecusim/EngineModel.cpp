@@ -50,6 +50,7 @@ EngineModel::EngineModel(quint64 seed, double ambientC) : m_random(seed), m_ambi
     m_state.coolantC = ambientC;
     m_state.intakeC = ambientC;
     m_state.fuelC = ambientC;
+    m_state.exhaustVolts = 0.9;
     m_rpmSmooth = 1200.0; // just started: the starter has spun it up to fast idle
     m_nextBlipAt = uniform(4.0, 9.0);
     m_selfLearnLeft = uniform(-4.0, 4.0);
@@ -119,7 +120,7 @@ void EngineModel::step()
     s.rpm = std::max(0.0, m_rpmSmooth + 10.0 * std::sin(kTwoPi * m_huntPhase) + uniform(-4, 4));
 
     // The car rolls off with the revs and coasts back down.
-    s.speedKph = follow(s.speedKph, std::max(0.0, s.rpm - 1000.0) * 0.028, 3.0);
+    s.speedKph = follow(s.speedKph, std::max(0.0, s.rpm - 1000.0) * 0.028, 1.5);
 
     // Warm-up: a few minutes to the thermostat, which then holds it within a degree or two.
     if (s.coolantC < kWarmC)

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -18,6 +19,8 @@ namespace {
 // Bytes due within this many milliseconds go out in one write, so a stream costs
 // about two hundred wake-ups a second rather than a thousand.
 constexpr int kWriteBatchMs = 5;
+constexpr int kDrainPollMs = 20;
+constexpr int kDrainLimitMs = 1000;
 
 void closeFd(int &fd)
 {
@@ -145,6 +148,27 @@ void PtyServer::readMaster()
     pump();
 }
 
+void PtyServer::hangUpWhenDrained()
+{
+    // Closing the master throws away what the client has not read yet; a unit that
+    // drops the line has still sent those bytes, so wait for them to be taken. The
+    // kernel hands written bytes to the slave a moment later, hence the first wait.
+    if (!m_drainClock.isValid()) {
+        m_drainClock.start();
+        m_timer->start(kDrainPollMs);
+        return;
+    }
+    int waiting = 0;
+    if (::ioctl(m_slave, FIONREAD, &waiting) == 0 && waiting > 0 &&
+        m_drainClock.elapsed() < kDrainLimitMs) {
+        m_timer->start(kDrainPollMs);
+        return;
+    }
+    m_hungUp = true;
+    close();
+    emit hungUp();
+}
+
 void PtyServer::pump()
 {
     if (!isOpen())
@@ -167,9 +191,7 @@ void PtyServer::pump()
         emit bytesSent(due);
     }
     if (m_model.hasHungUp()) {
-        close();
-        m_hungUp = true;
-        emit hungUp();
+        hangUpWhenDrained();
         return;
     }
     if (const std::optional<qint64> next = m_model.nextDueMs()) {

@@ -59,6 +59,7 @@ signals:
 private:
     void readMaster();
     void pump();
+    void hangUpWhenDrained();
     qint64 nowMs() const { return m_clock.elapsed(); }
 
     EcuModel m_model;
@@ -68,6 +69,7 @@ private:
     QSocketNotifier *m_notifier = nullptr;
     QTimer *m_timer = nullptr;
     QElapsedTimer m_clock;
+    QElapsedTimer m_drainClock;
     mutable QMutex m_logMutex;
     QByteArray m_received;
     std::atomic<qint64> m_sentCount{0};
