@@ -132,7 +132,8 @@ void EcuModel::handle(quint8 byte, qint64 nowTicks)
 
     if (m_expectRegister) {
         m_expectRegister = false;
-        if (m_options.offered.test(byte)) {
+        // The frame's length byte caps a request at 255 registers.
+        if (m_options.offered.test(byte) && m_pending.size() < 255) {
             m_pending.append(byte);
             answer({byte}, nowTicks);
         } else {
@@ -205,6 +206,16 @@ void EcuModel::emitFrame()
     qint64 at = std::max(m_lineFreeTicks, m_nextFrameTicks);
     m_nextFrameTicks = at;
     QByteArray bytes = frame();
+
+    if (m_options.fault == Fault::Flood && !m_flooded &&
+        m_framesInStream >= m_options.floodAfterFrames) {
+        // A backlog let go at once: whole frames, all landing at the same moment.
+        m_flooded = true;
+        for (qsizetype sent = 0; sent < m_options.floodBytes; sent += bytes.size()) {
+            for (char c : bytes)
+                m_queue.push_back({at, static_cast<quint8>(c)});
+        }
+    }
     ++m_framesInStream;
 
     const int every = std::max(1, m_options.badFrameEvery);
@@ -222,17 +233,6 @@ void EcuModel::emitFrame()
     }
     m_lineFreeTicks = at;
     m_nextFrameTicks = at;
-
-    if (m_options.fault == Fault::Flood && !m_flooded &&
-        m_framesInStream >= m_options.floodAfterFrames) {
-        // A backlog let go at once: whole frames, all landing at the same moment.
-        m_flooded = true;
-        const QByteArray one = frame();
-        for (qsizetype sent = 0; sent < m_options.floodBytes; sent += one.size()) {
-            for (char c : one)
-                m_queue.push_back({at, static_cast<quint8>(c)});
-        }
-    }
 
     if (m_options.fault == Fault::HangUp && m_framesInStream >= m_options.hangUpAfterFrames) {
         m_streaming = false;
