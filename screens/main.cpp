@@ -1,26 +1,19 @@
 #include "AppContext.h"
 #include "Clock.h"
 #include "CommandLine.h"
-#include "Prompter.h"
+#include "MessageBoxPrompter.h"
+#include "PortMap.h"
+#include "QtSerialLink.h"
+#include "ScreenFlow.h"
 #include "SettingsStore.h"
+#include "SimulatorThread.h"
+#include "SkinsAndColors.h"
 #include "StartUp.h"
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QWidget>
 
-namespace {
-
-class ShellPrompter final : public vortana::Prompter {
-public:
-    vortana::Answer prompt(const QString &text, const QString &title, int style) override
-    {
-        QMessageBox::information(nullptr, title, text);
-        return vortana::Answer::Ok;
-    }
-};
-
-} // namespace
+#include <memory>
 
 int main(int argc, char *argv[])
 {
@@ -35,7 +28,7 @@ int main(int argc, char *argv[])
 
     vortana::SystemClock clock;
     vortana::QSettingsStore settings;
-    ShellPrompter prompter;
+    vortana::ui::MessageBoxPrompter prompter;
     vortana::AppContext app;
     app.home = options.home;
     app.clock = &clock;
@@ -43,13 +36,39 @@ int main(int argc, char *argv[])
     app.prompter = &prompter;
     app.yieldEvents = [] { QCoreApplication::processEvents(); };
 
-    QWidget shell;
-    vortana::StartUp(app, {{}, [&](vortana::AppContext &) {
-                               shell.setWindowTitle(QStringLiteral("VortanaNissanCarPc"));
-                               shell.resize(500, 300);
-                               shell.show();
-                               QObject::connect(&application, &QApplication::lastWindowClosed,
-                                                &application, &QApplication::quit);
-                           }});
-    return QApplication::exec();
+    vortana::PortMap ports;
+    // The demo's unit runs on a thread of its own, so it keeps answering while
+    // the handshake and the scan block this one.
+    std::unique_ptr<vortana::ecusim::SimulatorThread> simulator;
+    if (options.demo) {
+        simulator = std::make_unique<vortana::ecusim::SimulatorThread>();
+        QString error;
+        if (simulator->start(&error)) {
+            ports.setOverride(simulator->slavePath());
+        } else {
+            QMessageBox::warning(nullptr, QStringLiteral("VORTANA"),
+                                 QStringLiteral("The demo unit could not start: ") + error);
+            simulator.reset();
+        }
+    }
+
+    vortana::screens::ScreenServices services;
+    services.makeLink = [&ports](QObject *parent) -> vortana::SerialLink * {
+        return new vortana::QtSerialLink([&ports](int port) { return ports.deviceFor(port); },
+                                         parent);
+    };
+    vortana::screens::ScreenFlow flow(app, services);
+    QObject::connect(&flow, &vortana::screens::ScreenFlow::finished, &application,
+                     &QApplication::quit, Qt::QueuedConnection);
+
+    vortana::StartUp(app,
+                     {[](vortana::AppContext &ctx) { vortana::SkinsAndColors::LoadColors(ctx); },
+                      [&](vortana::AppContext &ctx) {
+                          ports.setLocalIniPath(ctx.state.LocalIniPath);
+                          flow.showMainMenu();
+                      }});
+    const int result = QApplication::exec();
+    if (simulator)
+        simulator->stop();
+    return result;
 }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QObject;
+class QWidget;
+
+namespace vortana {
+struct AppContext;
+class SerialLink;
+} // namespace vortana
+
+namespace vortana::screens {
+
+// What the screens take from the program beyond the shared context: their
+// serial channels and the modal dialogs they open. The program fills these
+// with the real port and the skinned dialogs; tests put in their own.
+struct ScreenServices
+{
+    // A new closed channel owned by parent; the port number picks the device.
+    std::function<SerialLink *(QObject *parent)> makeLink;
+    // The skinned message dialog with one line of text, shown until closed.
+    std::function<void(AppContext &app, const QString &text, QWidget *parent)> showMessage;
+    // The about dialog, shown until closed.
+    std::function<void(AppContext &app, QWidget *parent)> showAbout;
+};
+
+// Fills the dialogs left unset with the skinned message and about dialogs.
+ScreenServices WithDefaultDialogs(ScreenServices services);
+
+} // namespace vortana::screens

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Screen.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace vortana {
+class SerialLink;
+struct EngineGauges;
+} // namespace vortana
+
+namespace vortana::ui {
+class BarGauge;
+class ImageBox;
+class ShapeFrame;
+class SkinLabel;
+} // namespace vortana::ui
+
+namespace vortana::screens {
+
+// The live display: twenty gauges fed by the stream, a frame around them and
+// CLOSE. Closing takes two rounds: the first request stops the stream (0x30 on
+// the data menu's stream channel, which is then closed) and is refused; 200 ms
+// later the screen closes itself and the data menu comes back (closed()).
+class frmEngine : public ui::Screen
+{
+    Q_OBJECT
+public:
+    static constexpr int kUnloadDelayMs = 200;
+
+    // streamLink is the data menu's channel the stream runs on; gauges are the
+    // slots the decoders write, filled here and emptied when the screen closes.
+    frmEngine(AppContext &app, SerialLink *streamLink, EngineGauges *gauges,
+              QWidget *parent = nullptr);
+    ~frmEngine() override;
+
+    // The load sequence: layout pass, skins, layout pass, colours, the unit
+    // suffixes and the size rule of the 500x300 resolution.
+    void Load();
+
+    void LoadINISettings() override;
+
+    ui::BarGauge *ProgressBar(int number) const; // 1 to 20
+    ui::SkinLabel *Label1(int index) const;      // 0 to 19
+    ui::ShapeFrame *Shape1() const { return m_shape1; }
+    ui::SkinLabel *lblCaption() const { return m_lblCaption; }
+    ui::ImageBox *closeImage() const { return m_imgButton; }
+    ui::SkinLabel *closeLabel() const { return m_lblButton; }
+    bool unloadPending() const { return m_timerUnload.isActive(); }
+
+protected:
+    bool QueryUnload() override;
+
+private:
+    void buildControls();
+    void releaseGauges();
+
+    QPointer<SerialLink> m_streamLink;
+    EngineGauges *m_gauges = nullptr;
+    QTimer m_timerUnload;
+    bool m_unloadReady = false;
+
+    ui::SkinLabel *m_lblCaption = nullptr;
+    ui::ShapeFrame *m_shape1 = nullptr;
+    ui::ImageBox *m_imgButton = nullptr;
+    ui::SkinLabel *m_lblButton = nullptr;
+};
+
+} // namespace vortana::screens

@@ -1,0 +1,332 @@
+#include "frmMain.h"
+
+#include "AppContext.h"
+#include "BarGauge.h"
+#include "Clock.h"
+#include "ControlTags.h"
+#include "Handshake.h"
+#include "ImageBox.h"
+#include "IniFile.h"
+#include "LayoutValues.h"
+#include "LinkParameters.h"
+#include "MainMenuLayout.h"
+#include "Paths.h"
+#include "ScreenParts.h"
+#include "SerialLink.h"
+#include "ShapeFrame.h"
+#include "SkinLabel.h"
+#include "WireProtocol.h"
+#include "frmAdvance.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace vortana::screens {
+
+namespace {
+
+const QString kSection = QStringLiteral("frmMain");
+const QString kComPortKey = QStringLiteral("Com Port");
+const QString kTypeUnitsKey = QStringLiteral("TypeUnits");
+
+constexpr int kSlotRadioOn = 8;
+constexpr int kSlotRadioOff = 9;
+
+struct MainButton
+{
+    const char *caption;
+    TwipsPoint picture;
+    TwipsPoint captionAt;
+};
+
+constexpr MainButton kButtons[] = {
+    {"CONNECT", {1545, 2385}, {1815, 2445}}, {"ADVANCE", {3060, 2385}, {3345, 2445}},
+    {"SKINS", {4560, 2370}, {5025, 2445}},   {"EXIT", {1545, 2895}, {2010, 2970}},
+    {"MEDIA", {3060, 2895}, {3465, 2970}},   {"ABOUT", {4560, 2895}, {4950, 2970}},
+};
+
+struct Mark
+{
+    TwipsRect place;
+    TwipsPoint label;
+};
+
+constexpr Mark kPorts[] = {
+    {{1680, 1110, 210, 210}, {1995, 1110}},
+    {{3015, 1103, 225, 225}, {3315, 1110}},
+    {{1680, 1485, 225, 225}, {1995, 1485}},
+    {{3015, 1485, 225, 225}, {3315, 1485}},
+};
+
+// The picture beside the port choices before any skin: a serial plug.
+QPixmap portPicture()
+{
+    QPixmap picture(32, 32);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shell;
+    shell.moveTo(3, 9);
+    shell.lineTo(29, 9);
+    shell.lineTo(25, 23);
+    shell.lineTo(7, 23);
+    shell.closeSubpath();
+    p.setPen(QPen(QColor(40, 40, 40), 1.5));
+    p.setBrush(QColor(170, 175, 185));
+    p.drawPath(shell);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(30, 30, 30));
+    for (int i = 0; i < 5; ++i)
+        p.drawEllipse(QPointF(8 + i * 4, 13.5), 1.3, 1.3);
+    for (int i = 0; i < 4; ++i)
+        p.drawEllipse(QPointF(10 + i * 4, 18.5), 1.3, 1.3);
+    return picture;
+}
+
+} // namespace
+
+frmMain::frmMain(AppContext &app, ScreenServices services, Hooks hooks, QWidget *parent)
+    : ui::Screen(app, Unit::Twips, parent), m_services(WithDefaultDialogs(std::move(services))),
+      m_hooks(std::move(hooks))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    if (m_services.makeLink)
+        m_link = m_services.makeLink(this);
+
+    m_initializeTimer.setInterval(kInitializeTimerMs);
+    connect(&m_initializeTimer, &QTimer::timeout, this,
+            [this] { NISSANRequestReceive::InializeTimerFired(this->app(), m_session); });
+
+    buildControls();
+
+    m_session.ProgressGauge = m_progress->state();
+    m_session.hooks.startInitializeTimer = [this] { m_initializeTimer.start(); };
+    m_session.hooks.stopInitializeTimer = [this] { m_initializeTimer.stop(); };
+    m_session.hooks.showMessageDialog = [this](const QString &text) {
+        m_services.showMessage(this->app(), text, this);
+    };
+    m_session.hooks.closeMainMenu = [this] {
+        m_closeReason = CloseReason::HandOver;
+        close();
+    };
+    m_session.hooks.showDataMenu = [this] {
+        if (m_hooks.showDataMenu)
+            m_hooks.showDataMenu();
+    };
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::buildControls()
+{
+    addChromeAndTitle(*this, QStringLiteral("MAIN MENU (VER 0.24)"), 510, 330, 8400, 900, 8670,
+                      900);
+
+    auto *shape1 = addControl(new ui::ShapeFrame, QStringLiteral("Shape1"));
+    shape1->setBorderWidth(2);
+    placeTwips(shape1, 630, 915, 3915, 990);
+
+    auto *image2 = addControl(new ui::ImageBox, QStringLiteral("Image2"));
+    image2->setStretch(true);
+    image2->setPicture(portPicture());
+    placeTwips(image2, 945, 1140, 480, 480);
+
+    for (int i = 0; i < 4; ++i) {
+        const Mark &m = kPorts[i];
+        m_imgSelected[i] = addControl(new ui::ImageBox, QStringLiteral("imgSelected"), i);
+        m_imgSelected[i]->setStretch(true);
+        m_imgSelected[i]->setPicture(imgSkins(kSlotRadioOff)->picture());
+        placeTwips(m_imgSelected[i], m.place.left, m.place.top, m.place.width, m.place.height);
+        connect(m_imgSelected[i], &ui::ImageBox::clicked, this, [this, i] { portChoice(i); });
+    }
+    for (int i = 0; i < 4; ++i) {
+        m_lblPort[i] = addLabel(*this, QStringLiteral("lblPort%1").arg(i + 1), -1,
+                                QStringLiteral("COM %1").arg(i + 1), kPorts[i].label.left,
+                                kPorts[i].label.top, 9.75);
+        connect(m_lblPort[i], &ui::SkinLabel::clicked, this, [this, i] { portChoice(i); });
+    }
+
+    auto *shape2 = addControl(new ui::ShapeFrame, QStringLiteral("Shape2"));
+    shape2->setBorderWidth(2);
+    placeTwips(shape2, 4635, 915, 2145, 990);
+
+    const double unitTops[] = {1110, 1485};
+    for (int i = 0; i < 2; ++i) {
+        m_imgUnits[i] = addControl(new ui::ImageBox, QStringLiteral("imgUnits"), i);
+        m_imgUnits[i]->setStretch(true);
+        m_imgUnits[i]->setPicture(imgSkins(kSlotRadioOff)->picture());
+        placeTwips(m_imgUnits[i], 4815, unitTops[i], 210, 210);
+        connect(m_imgUnits[i], &ui::ImageBox::clicked, this, [this, i] { unitChoice(i); });
+    }
+    m_lblMetric = addLabel(*this, QStringLiteral("lblMetric"), -1, QStringLiteral("METRIC"), 5100,
+                           1110, 9.75);
+    m_lblEnglish = addLabel(*this, QStringLiteral("lblEnglish"), -1, QStringLiteral("ENGLISH"),
+                            5100, 1485, 9.75);
+    connect(m_lblMetric, &ui::SkinLabel::clicked, this, [this] { unitChoice(0); });
+    connect(m_lblEnglish, &ui::SkinLabel::clicked, this, [this] { unitChoice(1); });
+
+    for (int i = 0; i < int(std::size(kButtons)); ++i) {
+        const MainButton &b = kButtons[i];
+        addButtonPair(*this, i, QString::fromLatin1(b.caption),
+                      {b.picture.left, b.picture.top, 1395, 345}, b.captionAt, 8.25,
+                      [this, i] { buttonClicked(i); });
+    }
+
+    m_progress = addControl(new ui::BarGauge, QStringLiteral("ProgressGauge"), -1,
+                            QStringLiteral("ProgressBar"));
+    m_progress->setMin(0);
+    m_progress->setMax(100);
+    m_progress->setValue(100);
+    m_progress->setText(QStringLiteral("VORTANA"));
+    m_progress->setTextVisible(true);
+    m_progress->setFont(QFont(kDesignFont));
+    ui::setFontPoints(m_progress, 15.75);
+    ui::setBackColor(m_progress, Qt::white);
+    ui::setForeColor(m_progress, Qt::black);
+    placeTwips(m_progress, 630, 3795, 6105, 435);
+}
+
+void frmMain::Load()
+{
+    if (app().settings)
+        LoadLinkParameters(app().state, *app().settings);
+    m_restoredThisLoad = false;
+    RunLoadSequence(*this);
+    // With no complete layout pass the stored choices still hold: the saved
+    // port is opened and the units set, and closing stores them unchanged.
+    if (!m_restoredThisLoad)
+        restoreChoices();
+}
+
+void frmMain::LoadINISettings()
+{
+    skin::LayoutPass(*this, skin::kMainMenuLayout, [this] { restoreChoices(); });
+}
+
+void frmMain::showMarks(std::span<ui::ImageBox *const> marks, int on)
+{
+    for (ui::ImageBox *mark : marks)
+        mark->setPicture(imgSkins(kSlotRadioOff)->picture());
+    if (on >= 0 && on < int(marks.size()))
+        marks[on]->setPicture(imgSkins(kSlotRadioOn)->picture());
+}
+
+void frmMain::restoreChoices()
+{
+    m_restoredThisLoad = true;
+    AppState &s = app().state;
+    showMarks(m_imgSelected, -1);
+    showMarks(m_imgUnits, -1);
+
+    // Read from the program folder by name, whatever LocalIniPath says.
+    const QString ini = HomeFile(app().home, QStringLiteral("Local.Ini"));
+    const double stored = skin::LeadingNumber(ReadIniValue(kSection, kComPortKey, ini));
+    int port = 1;
+    for (int candidate = 1; candidate <= 4; ++candidate) {
+        if (stored == candidate)
+            port = candidate;
+    }
+    s.ComPort = qint16(port);
+    portChoice(port - 1);
+
+    unitChoice(ReadIniValue(kSection, kTypeUnitsKey, ini) == QLatin1String("2") ? 1 : 0);
+}
+
+void frmMain::portChoice(int index)
+{
+    if (index < 0 || index > 3)
+        return;
+    showMarks(m_imgSelected, index);
+    app().state.ComPort = qint16(index + 1);
+    if (!m_link)
+        return;
+    // A port that cannot be opened ends the choice quietly; CONNECT then fails.
+    if (m_link->isOpen())
+        m_link->close();
+    if (!m_link->setPortNumber(index + 1) || !m_link->open())
+        return;
+    if (!m_link->sendByte(NISSANRequestReceive::kStopByte))
+        return;
+    if (app().clock)
+        app().clock->pause(30);
+    m_link->discard();
+}
+
+void frmMain::unitChoice(int index)
+{
+    if (index < 0 || index > 1)
+        return;
+    showMarks(m_imgUnits, index);
+    AppState &s = app().state;
+    s.TypeUnits = QString::number(index + 1);
+    s.SpeedUnit = index == 0 ? QStringLiteral("KPH") : QStringLiteral("MPH");
+    s.TemperatureUnit = index == 0 ? QStringLiteral("C") : QStringLiteral("F");
+}
+
+void frmMain::Connect()
+{
+    if (m_link)
+        NISSANRequestReceive::InitializeEcu(app(), *m_link, m_session);
+}
+
+void frmMain::buttonClicked(int index)
+{
+    switch (index) {
+    case 0:
+        Connect();
+        break;
+    case 1:
+        if (m_hooks.showAdvance) {
+            m_hooks.showAdvance();
+        } else {
+            frmAdvance advance(app());
+            advance.Load();
+            advance.showModal();
+        }
+        break;
+    case 2:
+        if (m_hooks.showColors) {
+            m_hooks.showColors();
+            m_closeReason = CloseReason::Skins;
+            close();
+        } else {
+            m_services.showMessage(app(), kNotImplemented, this);
+        }
+        break;
+    case 3:
+        m_closeReason = CloseReason::Exit;
+        close();
+        break;
+    case 4:
+        m_services.showMessage(app(), kNotImplemented, this);
+        break;
+    case 5:
+        m_services.showAbout(app(), this);
+        break;
+    default:
+        break;
+    }
+}
+
+bool frmMain::QueryUnload()
+{
+    if (app().state.Connecting) {
+        // A refused hand-over or SKINS leaves the screen as it was.
+        m_closeReason = CloseReason::Exit;
+        return false;
+    }
+    if (m_link && m_link->isOpen())
+        m_link->close();
+    return true;
+}
+
+void frmMain::SaveINISettings()
+{
+    AppState &s = app().state;
+    if (s.ComPort < 1 || s.ComPort > 4)
+        s.ComPort = 1;
+    WriteIniValue(kSection, kComPortKey, QString::number(s.ComPort), s.LocalIniPath);
+    WriteIniValue(kSection, kTypeUnitsKey, s.TypeUnits, s.LocalIniPath);
+}
+
+} // namespace vortana::screens

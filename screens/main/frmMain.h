@@ -1,0 +1,99 @@
+#pragma once
+
+#include "ConnectSession.h"
+#include "Screen.h"
+#include "ScreenServices.h"
+
+#include <QTimer>
+
+#include <array>
+#include <span>
+
+namespace vortana {
+class SerialLink;
+}
+
+namespace vortana::ui {
+class BarGauge;
+class ImageBox;
+class SkinLabel;
+} // namespace vortana::ui
+
+namespace vortana::screens {
+
+// The main menu: the port and unit choices, restored from Local.Ini at load and
+// stored on every close, CONNECT with its progress gauge, and the ways to the
+// other screens. It refuses to close while a connection attempt is running.
+class frmMain : public ui::Screen
+{
+    Q_OBJECT
+public:
+    static inline const QString kNotImplemented = QStringLiteral("NOT IMPLEMENTED AT THIS TIME");
+    static constexpr int kInitializeTimerMs = 1000;
+
+    // Why the screen closed: only Exit (EXIT or the close box) may end the program.
+    enum class CloseReason
+    {
+        Exit,
+        HandOver,
+        Skins
+    };
+
+    struct Hooks
+    {
+        std::function<void()> showDataMenu; // the hand-over after a scan
+        std::function<void()> showColors;   // unset: SKINS is not offered yet
+        std::function<void()> showAdvance;  // unset: the advanced settings screen, modal
+    };
+
+    frmMain(AppContext &app, ScreenServices services, Hooks hooks, QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // The load sequence: link parameters, layout pass, skins, layout pass,
+    // colours; the stored port and units are restored at the end of each pass
+    // that completes, and once at the end when none did.
+    void Load();
+    void LoadINISettings() override;
+    void SaveINISettings() override;
+
+    // Buttons by index: 0 CONNECT, 1 ADVANCE, 2 SKINS, 3 EXIT, 4 MEDIA, 5 ABOUT.
+    void buttonClicked(int index);
+    void portChoice(int index); // 0 to 3: COM 1 to COM 4
+    void unitChoice(int index); // 0 metric, 1 English
+    void Connect();
+
+    CloseReason closeReason() const { return m_closeReason; }
+    SerialLink *msNissanCom() const { return m_link; }
+    ui::BarGauge *ProgressGauge() const { return m_progress; }
+    QTimer &InializeTimer() { return m_initializeTimer; }
+    ui::ImageBox *imgSelected(int index) const { return m_imgSelected[index]; }
+    ui::ImageBox *imgUnits(int index) const { return m_imgUnits[index]; }
+    ui::SkinLabel *lblPort(int index) const { return m_lblPort[index]; }
+    ui::SkinLabel *lblMetric() const { return m_lblMetric; }
+    ui::SkinLabel *lblEnglish() const { return m_lblEnglish; }
+
+protected:
+    bool QueryUnload() override;
+
+private:
+    void buildControls();
+    void restoreChoices();
+    void showMarks(std::span<ui::ImageBox *const> marks, int on);
+
+    ScreenServices m_services;
+    Hooks m_hooks;
+    SerialLink *m_link = nullptr;
+    NISSANRequestReceive::ConnectSession m_session;
+    QTimer m_initializeTimer;
+    CloseReason m_closeReason = CloseReason::Exit;
+    bool m_restoredThisLoad = false;
+
+    ui::BarGauge *m_progress = nullptr;
+    std::array<ui::ImageBox *, 4> m_imgSelected{};
+    std::array<ui::ImageBox *, 2> m_imgUnits{};
+    std::array<ui::SkinLabel *, 4> m_lblPort{};
+    ui::SkinLabel *m_lblMetric = nullptr;
+    ui::SkinLabel *m_lblEnglish = nullptr;
+};
+
+} // namespace vortana::screens

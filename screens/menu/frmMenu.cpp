@@ -1,0 +1,141 @@
+#include "frmMenu.h"
+
+#include "AppContext.h"
+#include "Disconnect.h"
+#include "ScreenParts.h"
+#include "SerialLink.h"
+#include "SkinLabel.h"
+#include "StreamReceiver.h"
+#include "StreamRequest.h"
+#include "frmEngine.h"
+
+#include "DataMenuLayout.h"
+#include "LayoutPass.h"
+
+namespace vortana::screens {
+
+namespace {
+
+struct MenuButton
+{
+    const char *caption;
+    TwipsPoint picture;
+    TwipsPoint caption_at;
+};
+
+constexpr MenuButton kButtons[] = {
+    {"DATA 1", {1148, 878}, {1808, 1358}},
+    {"DATA 2", {3863, 878}, {4553, 1358}},
+    {"DTC", {1163, 2363}, {2033, 2813}},
+    {"MAIN MENU", {3863, 2363}, {4193, 2813}},
+};
+
+} // namespace
+
+frmMenu::frmMenu(AppContext &app, ScreenServices services, std::function<void()> showMainMenu,
+                 QWidget *parent)
+    : ui::Screen(app, Unit::Twips, parent), m_services(WithDefaultDialogs(std::move(services))),
+      m_showMainMenu(std::move(showMainMenu))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    if (m_services.makeLink) {
+        m_auto = m_services.makeLink(this);
+        m_codes = m_services.makeLink(this);
+    }
+    if (m_auto) {
+        connect(m_auto, &SerialLink::receiveNotification, this, [this] {
+            if (m_auto)
+                NISSANRequestReceive::OnReceiveNotification(this->app(), *m_auto, m_gauges);
+        });
+    }
+    buildControls();
+    connect(this, &ui::Screen::closed, this, &frmMenu::closingSteps);
+}
+
+frmMenu::~frmMenu() = default;
+
+void frmMenu::buildControls()
+{
+    addChromeAndTitle(*this, QStringLiteral("MENU"), 1230, 330, 8400, 900, 8670, 900);
+    for (int i = 0; i < int(std::size(kButtons)); ++i) {
+        const MenuButton &b = kButtons[i];
+        addButtonPair(*this, i, QString::fromLatin1(b.caption),
+                      {b.picture.left, b.picture.top, 2490, 1260}, b.caption_at, 15.75,
+                      [this, i] { buttonClicked(i); });
+    }
+}
+
+void frmMenu::LoadINISettings()
+{
+    skin::LayoutPass(*this, skin::kDataMenuLayout);
+}
+
+void frmMenu::Load()
+{
+    RunLoadSequence(*this);
+}
+
+void frmMenu::buttonClicked(int index)
+{
+    switch (index) {
+    case 0:
+        Data1();
+        break;
+    case 1:
+    case 2:
+        m_services.showMessage(app(), kNotImplemented, this);
+        break;
+    case 3:
+        close();
+        break;
+    default:
+        break;
+    }
+}
+
+QString frmMenu::portFailedMessage(int port)
+{
+    return QStringLiteral("UNABLE TO OPEN COM %1").arg(port);
+}
+
+void frmMenu::Data1()
+{
+    AppState &s = app().state;
+    s.LinkActive = true;
+
+    auto *engine = new frmEngine(app(), m_auto, &m_gauges);
+    m_engine = engine;
+    // Shown again (never created afresh) when the engine data screen has gone.
+    connect(engine, &ui::Screen::closed, this, [this] { show(); });
+    engine->Load();
+    engine->show();
+    hide();
+
+    if (!m_auto)
+        return;
+    if (m_auto->isOpen())
+        m_auto->close();
+    m_auto->setPortNumber(s.ComPort);
+    if (!m_auto->open()) {
+        // The engine data screen stays up showing N/A; its CLOSE brings this menu back.
+        m_services.showMessage(app(), portFailedMessage(s.ComPort), engine);
+        return;
+    }
+    m_auto->setReadLength(1);
+    m_auto->setReceiveThreshold(1);
+    s.FrameText.clear();
+    s.FrameLength = 0;
+    NISSANRequestReceive::StreamRequest(app(), *m_auto);
+}
+
+void frmMenu::closingSteps()
+{
+    if (m_auto)
+        NISSANRequestReceive::DISCONNECTED(app(), *m_auto, m_codes);
+    else
+        app().state.LinkActive = false;
+    if (m_showMainMenu)
+        m_showMainMenu();
+}
+
+} // namespace vortana::screens

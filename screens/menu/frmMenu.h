@@ -1,0 +1,57 @@
+#pragma once
+
+#include "EngineGauges.h"
+#include "Screen.h"
+#include "ScreenServices.h"
+#include "frmEngine.h"
+
+#include <QPointer>
+
+namespace vortana {
+class SerialLink;
+}
+
+namespace vortana::screens {
+
+// The data menu: DATA 1 opens the engine data screen and streams on this
+// screen's channel NissanComAuto; DATA 2 and DTC are not there yet; MAIN MENU
+// (or the close box) ends the link and brings the main menu back. A close is
+// never refused.
+class frmMenu : public ui::Screen
+{
+    Q_OBJECT
+public:
+    static inline const QString kNotImplemented = QStringLiteral("NOT IMPLEMENTED AT THIS TIME");
+
+    frmMenu(AppContext &app, ScreenServices services, std::function<void()> showMainMenu,
+            QWidget *parent = nullptr);
+    ~frmMenu() override;
+
+    void Load();
+    void LoadINISettings() override;
+
+    // The button actions by index: 0 DATA 1, 1 DATA 2, 2 DTC, 3 MAIN MENU.
+    void buttonClicked(int index);
+    void Data1();
+
+    SerialLink *NissanComAuto() const { return m_auto; }
+    SerialLink *NissanComCodes() const { return m_codes; }
+    frmEngine *engineScreen() const { return m_engine; }
+    const EngineGauges &gauges() const { return m_gauges; }
+
+    // Which port DATA 1 could not open, as the message dialog says it.
+    static QString portFailedMessage(int port);
+
+private:
+    void buildControls();
+    void closingSteps();
+
+    ScreenServices m_services;
+    std::function<void()> m_showMainMenu;
+    SerialLink *m_auto = nullptr;
+    SerialLink *m_codes = nullptr;
+    EngineGauges m_gauges;
+    QPointer<frmEngine> m_engine;
+};
+
+} // namespace vortana::screens
