@@ -120,7 +120,7 @@ void EngineModel::step()
     s.rpm = std::max(0.0, m_rpmSmooth + 10.0 * std::sin(kTwoPi * m_huntPhase) + uniform(-4, 4));
 
     // The car rolls off with the revs and coasts back down.
-    s.speedKph = follow(s.speedKph, std::max(0.0, s.rpm - 1000.0) * 0.028, 1.5);
+    s.speedKph = follow(s.speedKph, std::max(0.0, s.rpm - 1250.0) * 0.03, 1.5);
 
     // Warm-up: a few minutes to the thermostat, which then holds it within a degree or two.
     if (s.coolantC < kWarmC)
