@@ -580,6 +580,8 @@ void frmColors::Open()
     m_colorTarget = QStringLiteral("Label");
     m_unsavedChanges = false;
     m_loading = false;
+    // The screen itself holds the focus at first, so no list takes it and selects its row.
+    setFocus(Qt::OtherFocusReason);
 }
 
 void frmColors::LoadAllResolution()
@@ -648,11 +650,18 @@ bool frmColors::LoadAllSkinSchemes()
 void frmColors::chooseScheme(int index)
 {
     AppState &state = app().state;
+    const QString oldResolution = state.FormResolution;
     state.FormResolution =
         m_cmbAvailDisplay->currentIndex() >= 0 ? m_cmbAvailDisplay->currentText() : QString();
     setTag2(state.FormResolution);
     if (m_loading || index < 0 || index >= m_cboSkinSchemes->count())
         return;
+    // The other main screens take their pictures from the new resolution's
+    // folder too; with the old size class their background would not be found
+    // there and the failure would revert the scheme just chosen.
+    for (ui::Screen *screen : OpenScreens())
+        if (screen != this && screen->Tag2() == oldResolution)
+            screen->setTag2(state.FormResolution);
     state.PreviousSkinScheme = state.SkinScheme;
     state.SkinScheme = m_cboSkinSchemes->itemText(index);
     state.UseSkins = true;

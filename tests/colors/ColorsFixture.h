@@ -1,0 +1,122 @@
+#pragma once
+
+#include "AppContext.h"
+#include "ColorsScreen.h"
+#include "RecordingPrompter.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMap>
+#include <QTemporaryDir>
+
+namespace vortana::test {
+
+// A runtime home in a temporary folder: Local.Ini, the lists, the colour
+// pictures and skin schemes whose every picture is one flat colour, so a test
+// can tell by a pixel which scheme a control was drawn from.
+class ColorsHome
+{
+public:
+    ColorsHome()
+    {
+        app.home = dir.path();
+        app.prompter = &prompter;
+        app.yieldEvents = [this] { ++yields; };
+        app.state.LocalIniPath = path(QStringLiteral("Local.Ini"));
+        app.state.UseSkins = true;
+        app.state.SkinScheme = QStringLiteral("Night");
+        app.state.PreviousSkinScheme = QStringLiteral("Night");
+        app.state.FormResolution = QStringLiteral("500x300");
+        write(QStringLiteral("Local.Ini"), "[Skins]\r\nUseSkins=True\r\nSkinScheme=Night\r\n"
+                                           "Form Resolution=500x300\r\n[frmColors]\r\n"
+                                           "AutoApply=False\r\n");
+        write(QStringLiteral("DisplayList.ini"), "500x300\r\n800x480\r\n");
+        write(QStringLiteral("Skins/500x300List.ini"), "Night\r\nDay\r\n");
+        write(QStringLiteral("Skins/800x480List.ini"), "Day\r\nNight\r\n");
+        writePalette();
+        writeScheme(QStringLiteral("Night"), QStringLiteral("500x300"), QColor(20, 20, 60));
+        writeScheme(QStringLiteral("Day"), QStringLiteral("500x300"), QColor(200, 200, 120));
+        writeScheme(QStringLiteral("Day"), QStringLiteral("800x480"), QColor(220, 180, 40));
+    }
+
+    QString path(const QString &relative) const { return dir.filePath(relative); }
+
+    void write(const QString &relative, const QByteArray &bytes) const
+    {
+        const QString file = path(relative);
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile f(file);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(bytes);
+    }
+    void remove(const QString &relative) const { QFile::remove(path(relative)); }
+    QByteArray read(const QString &relative) const
+    {
+        QFile f(path(relative));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+
+    // Pictures carry PNG data under the names the program looks for: the
+    // reader goes by content, and PNG keeps every pixel exact.
+    void writePicture(const QString &relative, const QImage &image) const
+    {
+        QDir().mkpath(QFileInfo(path(relative)).absolutePath());
+        image.save(path(relative), "PNG");
+    }
+
+    // The palette: four 50 x 50 quadrants; the square: one colour.
+    static inline const QColor kTopLeft{255, 0, 0};
+    static inline const QColor kTopRight{0, 255, 0};
+    static inline const QColor kBottomLeft{0, 0, 255};
+    static inline const QColor kBottomRight{10, 20, 30};
+    static inline const QColor kSquare{255, 255, 0};
+    void writePalette() const
+    {
+        QImage palette(100, 100, QImage::Format_RGB32);
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                palette.setPixelColor(x, y,
+                                      y < 50 ? (x < 50 ? kTopLeft : kTopRight)
+                                             : (x < 50 ? kBottomLeft : kBottomRight));
+        writePicture(QStringLiteral("Bitmaps/ColorPicker.Jpg"), palette);
+        QImage square(20, 20, QImage::Format_RGB32);
+        square.fill(kSquare);
+        writePicture(QStringLiteral("Bitmaps/ColorSquare.Jpg"), square);
+    }
+
+    // Every layout key with a value in design geometry, scaled for the
+    // resolution, plus the colours. overrides replace or (empty value) drop keys.
+    void writeScheme(const QString &scheme, const QString &resolution, const QColor &look,
+                     const QMap<QString, QString> &overrides = {}) const
+    {
+        const QString folder = QStringLiteral("Skins/%1/%2/").arg(scheme, resolution);
+        const char *slotNames[] = {"ButtonUP",  "ButtonDN",   "CheckON",         "CheckOFF", "CloseUP",
+                               "CloseDN",   "MinimizeUP", "MinimizeDN",      "RadioON",  "RadioOFF",
+                               "RestoreUP", "RestoreDN",  "ProgressBarImage"};
+        int shade = 0;
+        for (const char *slot : slotNames) {
+            QImage picture(12, 12, QImage::Format_RGB32);
+            picture.fill(look.lighter(100 + 4 * shade++));
+            writePicture(folder + QLatin1String(slot) + QStringLiteral(".Jpg"), picture);
+        }
+        QImage background(40, 40, QImage::Format_RGB32);
+        background.fill(look);
+        writePicture(folder + resolution + QStringLiteral(".jpg"), background);
+        write(folder + scheme + QStringLiteral(".Ini"), layoutText(resolution, overrides));
+    }
+
+    static QByteArray layoutText(const QString &resolution,
+                                 const QMap<QString, QString> &overrides);
+
+    static QColor lookOf(const QColor &look, int slot) { return look.lighter(100 + 4 * slot); }
+
+    QTemporaryDir dir;
+    AppContext app;
+    RecordingPrompter prompter;
+    int yields = 0;
+};
+
+} // namespace vortana::test
