@@ -126,13 +126,18 @@ bool Screen::platformHasWindowManager()
              platform == QLatin1String("vkkhrdisplay"));
 }
 
+void Screen::setWindowType(Qt::WindowType type)
+{
+    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | type);
+}
+
 void Screen::minimizeScreen()
 {
     if (!platformHasWindowManager())
         return;
     // Out of the task bar a minimised window could never be found again.
     m_minimisedByBox = true;
-    setWindowFlag(Qt::Tool, false);
+    setWindowType(Qt::Window);
     showMinimized();
 }
 
@@ -179,10 +184,10 @@ void Screen::changeEvent(QEvent *event)
     // Back from the task bar: leave it again once the restore has settled.
     m_minimisedByBox = false;
     QTimer::singleShot(0, this, [this] {
-        if (windowFlags() & Qt::Tool)
+        if (windowType() == Qt::Tool)
             return;
         const QRect where = geometry();
-        setWindowFlag(Qt::Tool, true);
+        setWindowType(Qt::Tool);
         setGeometry(where);
         show();
     });

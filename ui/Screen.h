@@ -104,6 +104,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void setWindowType(Qt::WindowType type);
     void registerControl(QWidget *control, const QString &name, int index, const QString &tag);
 
     AppContext &m_app;

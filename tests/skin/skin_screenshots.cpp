@@ -1,1 +1,74 @@
-int main() {}
+// Renders the message and about dialogs in every shipped scheme and resolution
+// into the screenshots folder, for a look by eye. Not a test: it always succeeds
+// unless a picture cannot be written.
+#include "AppContext.h"
+#include "ImageBox.h"
+#include "RecordingPrompter.h"
+#include "SkinsAndColors.h"
+#include "frmAbout.h"
+#include "frmMessageBox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+#include <QTextStream>
+
+using namespace vortana;
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const QString home = QStringLiteral(VORTANA_HOME_DIR);
+    const QString out =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(VORTANA_SCREENSHOT_DIR);
+    QDir().mkpath(out);
+    QTextStream err(stderr);
+
+    const QDir skins(home + QStringLiteral("/Skins"));
+    int written = 0;
+    for (const QString &scheme : skins.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        for (const QString &res :
+             QDir(skins.filePath(scheme)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            test::RecordingPrompter prompter;
+            AppContext app;
+            app.home = home;
+            app.prompter = &prompter;
+            app.state.UseSkins = true;
+            app.state.SkinScheme = app.state.PreviousSkinScheme = scheme;
+            app.state.FormResolution = res;
+            SkinsAndColors::LoadColors(app);
+
+            const QString stem = out + u'/' + QStringLiteral("dialog-") + scheme + u'-' + res;
+            auto save = [&](QWidget &w, const QString &suffix) {
+                const QString file = stem + suffix + QStringLiteral(".png");
+                if (!w.grab().save(file)) {
+                    err << "cannot write " << file << "\n";
+                    return false;
+                }
+                ++written;
+                return true;
+            };
+
+            frmMessageBox message(app);
+            message.setMessage(QStringLiteral("NOT IMPLEMENTED AT THIS TIME"));
+            message.show();
+            if (!save(message, QStringLiteral("-message")))
+                return 1;
+            QWidget *ok = message.control(QStringLiteral("imgButtons"), 0);
+            QTest::mousePress(ok, Qt::LeftButton);
+            if (!save(message, QStringLiteral("-message-pressed")))
+                return 1;
+            QTest::mouseRelease(ok, Qt::LeftButton);
+
+            frmAbout about(app);
+            about.show();
+            if (!save(about, QStringLiteral("-about")))
+                return 1;
+            for (const auto &shown : prompter.shown)
+                err << scheme << ' ' << res << ": message box \"" << shown.text << "\"\n";
+        }
+    }
+    QTextStream(stdout) << written << " screenshots in " << out << "\n";
+    return 0;
+}

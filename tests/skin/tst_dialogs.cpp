@@ -1,1 +1,143 @@
-int main() {}
+#include "ControlTags.h"
+#include "ImageBox.h"
+#include "SkinFixture.h"
+#include "SkinLabel.h"
+#include "SkinsAndColors.h"
+#include "frmAbout.h"
+#include "frmMessageBox.h"
+#include "frmSaveChanges.h"
+
+#include <QTimer>
+#include <QtTest>
+
+using namespace vortana;
+using test::SkinHome;
+
+namespace {
+
+void onceShown(const std::function<void()> &action)
+{
+    QTimer::singleShot(0, [action] { action(); });
+}
+
+bool centredOnDialog(const QWidget *label)
+{
+    return qAbs(label->geometry().center().x() - 153) <= 1;
+}
+
+} // namespace
+
+class TestDialogs : public QObject
+{
+    Q_OBJECT
+
+    static void prepare(SkinHome &home)
+    {
+        home.writeScheme("Blue", "500x300",
+                         "[Colors]\r\nLabelForeColor=255\r\nButtonForeColor=65280\r\n", {}, 4);
+        home.use("Blue", "Blue");
+        SkinsAndColors::LoadColors(home.app);
+    }
+
+private slots:
+    // No main menu exists here: the dialog takes its pictures from the scheme itself.
+    void messageDialogLoadsThenTakesItsText()
+    {
+        SkinHome home;
+        prepare(home);
+        frmMessageBox box(home.app);
+        QCOMPARE(box.Tag2(), QStringLiteral("306x184"));
+        QCOMPARE(box.size(), QSize(306, 184));
+        QCOMPARE(box.message(), QStringLiteral("-"));
+        box.setMessage("NOT IMPLEMENTED AT THIS TIME");
+        QCOMPARE(box.message(), QStringLiteral("NOT IMPLEMENTED AT THIS TIME"));
+        QVERIFY(box.lblMessage->width() > 150);
+        QVERIFY(centredOnDialog(box.lblMessage));
+        QCOMPARE(ui::foreColor(box.lblMessage), QColor(255, 0, 0));
+        QCOMPARE(ui::foreColor(box.control("lblButtons", 0)), QColor(0, 255, 0));
+        auto *ok = box.controlAs<ui::ImageBox>("imgButtons", 0);
+        QVERIFY(test::SameColor(test::CentreColor(ok->picture()), SkinHome::slotColor(0, 4)));
+        QVERIFY(test::SameColor(test::CentreColor(box.backgroundPicture()),
+                                SkinHome::backgroundColor(4)));
+        QTest::mousePress(ok, Qt::LeftButton);
+        QVERIFY(test::SameColor(test::CentreColor(ok->picture()), SkinHome::slotColor(1, 4)));
+        QVERIFY(home.prompter.shown.isEmpty());
+    }
+
+    void okClosesTheModalDialog_data()
+    {
+        QTest::addColumn<bool>("onPicture");
+        QTest::newRow("OK picture") << true;
+        QTest::newRow("OK caption") << false;
+    }
+    void okClosesTheModalDialog()
+    {
+        QFETCH(bool, onPicture);
+        SkinHome home;
+        prepare(home);
+        for (const QString &text : {QStringLiteral("FIRST"), QStringLiteral("SECOND")}) {
+            frmMessageBox box(home.app);
+            box.setMessage(text);
+            onceShown([&] {
+                QVERIFY(box.isVisible());
+                QCOMPARE(box.windowModality(), Qt::ApplicationModal);
+                QTest::mouseClick(onPicture ? box.control("imgButtons", 0)
+                                            : box.control("lblButtons", 0),
+                                  Qt::LeftButton);
+            });
+            box.showModal();
+            QVERIFY(!box.isVisible());
+            QCOMPARE(box.message(), text);
+        }
+    }
+
+    void skinsOffKeepBuiltInLook()
+    {
+        SkinHome home;
+        home.app.state.UseSkins = false;
+        home.use("", "");
+        SkinsAndColors::LoadColors(home.app);
+        frmMessageBox box(home.app);
+        QVERIFY(box.backgroundPicture().isNull());
+        QCOMPARE(box.controlAs<ui::ImageBox>("imgButtons", 0)->picture().size(), QSize(95, 23));
+        QCOMPARE(ui::foreColor(box.lblMessage), QColor(0, 0, 0));
+        QCOMPARE(ui::foreColor(box.control("lblButtons", 0)), QColor(0, 0, 0));
+        QCOMPARE(box.Image1->picture().size(), QSize(32, 32));
+    }
+
+    void aboutShowsItsLinesAndCloses()
+    {
+        SkinHome home;
+        prepare(home);
+        frmAbout about(home.app);
+        QCOMPARE(about.lblMessage->text(), QStringLiteral("VORTANA NISSAN  -CAR PC EDITION-"));
+        for (ui::SkinLabel *line : about.lblInfo) {
+            QVERIFY(!line->text().isEmpty());
+            QVERIFY(centredOnDialog(line));
+            QCOMPARE(ui::foreColor(line), QColor(255, 0, 0));
+        }
+        QVERIFY(about.lblInfo[0]->text().contains(QStringLiteral(VORTANA_TEST_VERSION)));
+        onceShown([&] { QTest::mouseClick(about.control("imgButtons", 0), Qt::LeftButton); });
+        about.showModal();
+        QVERIFY(!about.isVisible());
+    }
+
+    void saveChangesOnlyCancelActs()
+    {
+        SkinHome home;
+        prepare(home);
+        frmSaveChanges dialog(home.app);
+        dialog.show();
+        QSignalSpy closed(&dialog, &ui::Screen::closed);
+        for (int i = 0; i < 3; ++i)
+            QTest::mouseClick(dialog.control("imgButtons", i), Qt::LeftButton);
+        QTest::mouseClick(dialog.control("lblButtons", 0), Qt::LeftButton);
+        QTest::mouseClick(dialog.control("lblButtons", 1), Qt::LeftButton);
+        QCOMPARE(closed.count(), 0);
+        QTest::mouseClick(dialog.control("lblButtons", 2), Qt::LeftButton);
+        QCOMPARE(closed.count(), 1);
+    }
+};
+
+QTEST_MAIN(TestDialogs)
+#include "tst_dialogs.moc"

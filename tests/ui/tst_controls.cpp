@@ -1,1 +1,206 @@
-int main(){}
+#include "BarGauge.h"
+#include "ImageBox.h"
+#include "ShapeFrame.h"
+#include "SkinLabel.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <limits>
+
+using namespace vortana;
+using namespace vortana::ui;
+
+namespace {
+class CountingGauge : public BarGauge
+{
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent *e) override
+    {
+        ++paints;
+        BarGauge::paintEvent(e);
+    }
+};
+
+QPixmap solid(QColor c, QSize s)
+{
+    QPixmap pm(s);
+    pm.fill(c);
+    return pm;
+}
+} // namespace
+
+class TestControls : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fillFraction_data()
+    {
+        constexpr qint32 lo = std::numeric_limits<qint32>::min();
+        constexpr qint32 hi = std::numeric_limits<qint32>::max();
+        QTest::addColumn<qint32>("value");
+        QTest::addColumn<qint32>("min");
+        QTest::addColumn<qint32>("max");
+        QTest::addColumn<double>("fraction");
+        QTest::newRow("half way") << 4000 << 0 << 8000 << 0.5;
+        QTest::newRow("below Min is empty") << 0 << 600 << 1800 << 0.0;
+        QTest::newRow("above Max is full") << 9000 << 0 << 8000 << 1.0;
+        QTest::newRow("negative Min") << -60 << -60 << 150 << 0.0;
+        QTest::newRow("Min equals Max below") << 4 << 5 << 5 << 0.0;
+        QTest::newRow("Min equals Max at") << 5 << 5 << 5 << 1.0;
+        QTest::newRow("full 32-bit span") << 0 << lo << hi << 0.5;
+        QTest::newRow("extremes") << hi << lo << hi << 1.0;
+    }
+    void fillFraction()
+    {
+        QFETCH(qint32, value);
+        QFETCH(qint32, min);
+        QFETCH(qint32, max);
+        QFETCH(double, fraction);
+        QVERIFY(qAbs(BarGauge::fillFraction(value, min, max) - fraction) < 1e-6);
+    }
+
+    void gaugePaintsFillAndText()
+    {
+        BarGauge gauge;
+        gauge.resize(102, 22);
+        gauge.setMin(0);
+        gauge.setMax(100);
+        gauge.setValue(50);
+        gauge.setBarPicture(solid(Qt::red, {10, 10}));
+        const QImage image = gauge.grab().toImage();
+        QCOMPARE(image.pixelColor(10, 3), QColor(Qt::red));
+        QCOMPARE(image.pixelColor(90, 3), QColor(Qt::white));
+
+        gauge.setSegments(true);
+        const QImage segmented = gauge.grab().toImage();
+        const int step = BarGauge::segmentWidth(20) + BarGauge::kSegmentGap;
+        QCOMPARE(segmented.pixelColor(1 + step - 1, 3), QColor(Qt::white)); // the gap
+        QCOMPARE(segmented.pixelColor(1, 3), QColor(Qt::red));
+    }
+
+    void gaugeSurvivesOddSizes_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("empty") << QSize(0, 0);
+        QTest::newRow("one pixel") << QSize(1, 1);
+        QTest::newRow("flat") << QSize(300, 2);
+        QTest::newRow("tall and thin") << QSize(3, 200);
+    }
+    void gaugeSurvivesOddSizes()
+    {
+        QFETCH(QSize, size);
+        BarGauge gauge;
+        gauge.setSegments(true);
+        gauge.setValue(100);
+        gauge.setText("N/A");
+        gauge.resize(size);
+        gauge.grab();
+        QVERIFY(BarGauge::segmentWidth(size.height()) > 0);
+    }
+
+    // Long blocking work never returns to the event loop, so the gauge paints at once.
+    void gaugeRepaintsSynchronouslyFromItsState()
+    {
+        GaugeState state;
+        CountingGauge gauge;
+        gauge.setState(&state);
+        gauge.resize(100, 20);
+        gauge.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&gauge));
+        const int before = gauge.paints;
+        state.setValue(30);
+        QCOMPARE(gauge.paints, before + 1);
+        state.setText("1200");
+        QCOMPARE(gauge.paints, before + 2);
+        QCOMPARE(gauge.Text(), QStringLiteral("1200"));
+        {
+            GaugeState shortLived;
+            gauge.setState(&shortLived);
+            QCOMPARE(gauge.state(), &shortLived);
+        }
+        QVERIFY(gauge.state() != nullptr);
+        gauge.setValue(7); // back on its own state, still usable
+        QCOMPARE(gauge.Value(), 7);
+    }
+
+    void imageBoxSizesOrStretches()
+    {
+        ImageBox box;
+        box.resize(50, 50);
+        box.setPicture(solid(Qt::blue, {18, 13}));
+        QCOMPARE(box.size(), QSize(18, 13));
+        box.setStretch(true);
+        box.resize(80, 20);
+        box.setPicture(solid(Qt::green, {18, 13}));
+        QCOMPARE(box.size(), QSize(80, 20));
+        QCOMPARE(box.grab().toImage().pixelColor(70, 15), QColor(Qt::green));
+    }
+
+    void imageBoxReportsItsButtons_data()
+    {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<QPoint>("releaseAt");
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("left inside clicks") << Qt::LeftButton << QPoint(5, 5) << 1;
+        QTest::newRow("left released outside") << Qt::LeftButton << QPoint(50, 50) << 0;
+        QTest::newRow("right never clicks") << Qt::RightButton << QPoint(5, 5) << 0;
+    }
+    void imageBoxReportsItsButtons()
+    {
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(QPoint, releaseAt);
+        QFETCH(int, clicks);
+        ImageBox box;
+        box.resize(20, 20);
+        QSignalSpy pressed(&box, &ImageBox::pressed);
+        QSignalSpy released(&box, &ImageBox::released);
+        QSignalSpy clicked(&box, &ImageBox::clicked);
+        QTest::mousePress(&box, button, {}, QPoint(5, 5));
+        QTest::mouseRelease(&box, button, {}, releaseAt);
+        QCOMPARE(pressed.count(), 1);
+        QCOMPARE(pressed[0][0].value<Qt::MouseButton>(), button);
+        QCOMPARE(released.count(), 1);
+        QCOMPARE(released[0][0].value<Qt::MouseButton>(), button);
+        QCOMPARE(clicked.count(), clicks);
+    }
+
+    void labelSizesItselfAboutItsCentre()
+    {
+        SkinLabel label("-");
+        label.setKeepCentre(true);
+        label.move(150, 55);
+        label.fitToText();
+        const int centre = label.geometry().center().x();
+        label.setText("NOT IMPLEMENTED AT THIS TIME");
+        QCOMPARE(label.width(), label.fontMetrics().horizontalAdvance(label.text()));
+        QVERIFY(qAbs(label.geometry().center().x() - centre) <= 1);
+        QFont f = label.font();
+        f.setPixelSize(30);
+        label.setFont(f);
+        QCOMPARE(label.height(), label.fontMetrics().height());
+        QVERIFY(label.testAttribute(Qt::WA_TranslucentBackground));
+    }
+
+    void frameDrawsItsBorderAndLetsPressesThrough()
+    {
+        ShapeFrame frame;
+        frame.resize(40, 30);
+        frame.setBorderWidth(3);
+        const QImage image = frame.grab().toImage();
+        QCOMPARE(image.pixelColor(1, 15), QColor(Qt::black));
+        QVERIFY(image.pixelColor(20, 15) != QColor(Qt::black));
+        QVERIFY(frame.testAttribute(Qt::WA_TransparentForMouseEvents));
+        frame.setBorderWidth(-4);
+        QCOMPARE(frame.borderWidth(), 0);
+        frame.setShape(ShapeFrame::Shape::Circle);
+        frame.grab();
+    }
+};
+
+QTEST_MAIN(TestControls)
+#include "tst_controls.moc"

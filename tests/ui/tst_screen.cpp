@@ -1,1 +1,132 @@
-int main(){}
+#include "BarGauge.h"
+#include "BuiltInPictures.h"
+#include "ControlTags.h"
+#include "ImageBox.h"
+#include "Screen.h"
+#include "SkinLabel.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QtTest>
+
+using namespace vortana;
+using namespace vortana::ui;
+
+namespace {
+class ClosingScreen : public Screen
+{
+public:
+    using Screen::Screen;
+    bool refuse = false;
+    int saves = 0;
+    void SaveINISettings() override { ++saves; }
+
+protected:
+    bool QueryUnload() override { return !refuse; }
+};
+} // namespace
+
+class TestScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void windowFrame()
+    {
+        AppContext app;
+        Screen screen(app, Screen::Unit::Twips);
+        QVERIFY(screen.windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(screen.windowType(), Qt::Tool); // kept out of the task bar
+        QCOMPARE(screen.size(), QSize(500, 300));
+        QCOMPARE(screen.windowTitle(), QStringLiteral("VORTANA"));
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        const QRect area = screen.screen()->availableGeometry();
+        QVERIFY((screen.geometry().center() - area.center()).manhattanLength() <= 2);
+    }
+
+    void twipsAndPoints()
+    {
+        AppContext app;
+        Screen twips(app, Screen::Unit::Twips);
+        Screen pixels(app, Screen::Unit::Pixels);
+        auto *a = twips.addControl(new ImageBox, "imgA");
+        auto *b = pixels.addControl(new ImageBox, "imgB");
+        Screen::placeTwips(a, 1815, 2445, 1395, 345);
+        QCOMPARE(a->geometry(), QRect(121, 163, 93, 23));
+        twips.setControlLeft(a, 1500);
+        pixels.setControlLeft(b, 100);
+        QCOMPARE(a->x(), 100);
+        QCOMPARE(b->x(), 100);
+        twips.setFormWidthTwips(4590);
+        twips.setFormHeightTwips(2760);
+        QCOMPARE(twips.size(), QSize(306, 184));
+
+        setFontPoints(a, 15.75);
+        QCOMPARE(a->font().pixelSize(), 21);
+        QCOMPARE(fontPoints(a), 15.75);
+    }
+
+    void controlsInDesignOrderWithTags()
+    {
+        AppContext app;
+        Screen screen(app, Screen::Unit::Twips);
+        auto *img = screen.addControl(new ImageBox, "imgButtons", 1, "Button");
+        auto *lbl = screen.addControl(new SkinLabel, "lblButtons", 1, "ButtonLabel");
+        auto *gauge = screen.addControl(new BarGauge, "ProgressGauge", -1, "ProgressBar");
+        QCOMPARE(screen.controls(), (QList<QWidget *>{img, lbl, gauge}));
+        QCOMPARE(screen.control("imgButtons", 1), img);
+        QCOMPARE(screen.control("imgButtons", 0), nullptr);
+        QCOMPARE(screen.control("imgButtons"), nullptr);
+        QCOMPARE(screen.controlAs<BarGauge>("ProgressGauge"), gauge);
+        QCOMPARE(tagOf(lbl), QStringLiteral("ButtonLabel"));
+        QCOMPARE(img->parentWidget(), &screen);
+        screen.setTag2("306x184");
+        QCOMPARE(screen.Tag2(), QStringLiteral("306x184"));
+    }
+
+    void builtInImageSet_data()
+    {
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("button up") << 0 << QSize(95, 23);
+        QTest::newRow("button down") << 1 << QSize(95, 23);
+        QTest::newRow("check on") << 2 << QSize(15, 15);
+        QTest::newRow("close up") << 4 << QSize(18, 13);
+        QTest::newRow("minimise down") << 7 << QSize(18, 12);
+        QTest::newRow("radio off") << 9 << QSize(15, 15);
+        QTest::newRow("restore up") << 10 << QSize(16, 12);
+        QTest::newRow("restore down") << 11 << QSize(16, 12);
+    }
+    void builtInImageSet()
+    {
+        QFETCH(int, slot);
+        QFETCH(QSize, size);
+        AppContext app;
+        Screen screen(app, Screen::Unit::Twips);
+        QCOMPARE(screen.imgSkins(slot)->picture().size(), size);
+        QVERIFY(!screen.imgSkins(slot)->isVisibleTo(&screen));
+        QVERIFY(!screen.imgProgressBar()->barPicture().isNull());
+        QVERIFY(screen.controls().isEmpty()); // the hidden set is no control
+        QCOMPARE(screen.imgSkins(12), nullptr);
+    }
+
+    void closeRequests()
+    {
+        AppContext app;
+        ClosingScreen screen(app, Screen::Unit::Twips);
+        QSignalSpy closed(&screen, &Screen::closed);
+        screen.show();
+        screen.refuse = true;
+        QVERIFY(!screen.close());
+        QCOMPARE(screen.saves, 0);
+        QVERIFY(screen.isVisible());
+        screen.refuse = false;
+        QVERIFY(screen.close());
+        QCOMPARE(screen.saves, 1);
+        QCOMPARE(closed.count(), 1);
+    }
+};
+
+QTEST_MAIN(TestScreen)
+#include "tst_screen.moc"
