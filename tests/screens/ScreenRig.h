@@ -1,0 +1,105 @@
+#pragma once
+
+#include "AppContext.h"
+#include "FakeClock.h"
+#include "FakeSerialLink.h"
+#include "HomeWriter.h"
+#include "IniFile.h"
+#include "RecordingPrompter.h"
+#include "ScreenServices.h"
+#include "SettingsStore.h"
+#include "SkinsAndColors.h"
+
+#include <QDir>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace vortana::test {
+
+// A program home in a temporary folder, the per-user store in a temporary
+// XDG config folder, fake channels and a recorder for the modal dialogs.
+// Construct it after QApplication; one rig per test function.
+struct ScreenRig
+{
+    QTemporaryDir home;
+    FakeClock clock;
+    RecordingPrompter prompter;
+    std::unique_ptr<QSettingsStore> settings;
+    AppContext app;
+    QList<QPointer<FakeSerialLink>> links; // every channel a screen asked for, in order
+    QStringList messages;                  // texts of the message dialogs shown
+    int aboutShown = 0;
+    bool openResult = true; // what opening a new channel will do
+
+    ScreenRig()
+    {
+        // The toolkit fixes the config folder at its first use, so one temporary
+        // folder serves the whole run and each rig takes a store of its own.
+        static QTemporaryDir config;
+        static int rigs = 0;
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        settings = std::make_unique<QSettingsStore>(
+            QStringLiteral("VortanaNissanCarPc-test%1").arg(++rigs));
+        app.home = home.path();
+        app.clock = &clock;
+        app.prompter = &prompter;
+        app.settings = settings.get();
+        app.state.FormResolution = QStringLiteral("500x300");
+    }
+
+    QString localIni() const { return QDir(home.path()).filePath(QStringLiteral("Local.Ini")); }
+
+    // Writes one value of Local.Ini and makes it the program's settings file.
+    void setLocal(const QString &section, const QString &key, const QString &value)
+    {
+        if (!QFile::exists(localIni())) {
+            QFile f(localIni());
+            f.open(QIODevice::WriteOnly);
+        }
+        WriteIniValue(section, key, value, localIni());
+        app.state.LocalIniPath = localIni();
+    }
+    QString local(const QString &section, const QString &key) const
+    {
+        return ReadIniValue(section, key, localIni());
+    }
+
+    // The shipped skins in this home, with one scheme in use.
+    bool useSkin(const QString &scheme, const QString &resolution)
+    {
+        if (!Assets::writeHome(home.path(), Assets::HomePart::Skins))
+            return false;
+        app.state.UseSkins = true;
+        app.state.SkinScheme = scheme;
+        app.state.PreviousSkinScheme = scheme;
+        app.state.FormResolution = resolution;
+        SkinsAndColors::LoadColors(app);
+        return true;
+    }
+
+    screens::ScreenServices services()
+    {
+        screens::ScreenServices s;
+        s.makeLink = [this](QObject *parent) -> SerialLink * {
+            auto *link = new FakeSerialLink(&clock, parent);
+            link->setOpenResult(openResult);
+            links.append(link);
+            return link;
+        };
+        s.showMessage = [this](AppContext &, const QString &text, QWidget *) { messages << text; };
+        s.showAbout = [this](AppContext &, QWidget *) { ++aboutShown; };
+        return s;
+    }
+};
+
+// Bytes as the unit would count them on the wire.
+inline int countByte(const QByteArray &bytes, quint8 value)
+{
+    return int(std::count(bytes.begin(), bytes.end(), char(value)));
+}
+
+} // namespace vortana::test

@@ -1,0 +1,288 @@
+#include "ScreenRig.h"
+#include "frmEngine.h"
+#include "frmMenu.h"
+
+#include "BarGauge.h"
+#include "EngineGaugeTable.h"
+#include "EngineLayout.h"
+#include "ImageBox.h"
+#include "ShapeFrame.h"
+#include "SkinLabel.h"
+#include "SkinPaths.h"
+
+#include <QSet>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace vortana;
+using namespace vortana::test;
+using screens::frmEngine;
+using screens::frmMenu;
+
+namespace {
+
+constexpr quint8 kStop = 0x30;
+constexpr quint8 kEndOfRequest = 0xF0;
+
+void clickButton(ui::Screen &screen, int index)
+{
+    QTest::mouseClick(screen.control(QStringLiteral("lblButtons"), index), Qt::LeftButton);
+}
+
+// A data menu as the hand-over leaves it: link active, port 2 chosen.
+std::unique_ptr<frmMenu> openDataMenu(ScreenRig &rig, int *mainMenuShown)
+{
+    rig.app.state.LinkActive = true;
+    rig.app.state.ComPort = 2;
+    rig.app.state.D6 = QStringLiteral("0");
+    auto menu = std::make_unique<frmMenu>(rig.app, rig.services(), [mainMenuShown] {
+        if (mainMenuShown)
+            ++*mainMenuShown;
+    });
+    menu->setAttribute(Qt::WA_DeleteOnClose, false);
+    menu->Load();
+    menu->show();
+    return menu;
+}
+
+} // namespace
+
+class tst_ScreensEngine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void layoutKeysNameControlsOfTheScreen();
+    void opensWithTheBuiltInGauges();
+    void captionsCarryTheUnits_data();
+    void captionsCarryTheUnits();
+    void smallResolutionKeepsItsSize_data();
+    void smallResolutionKeepsItsSize();
+    void closeStopsTheStreamThenClosesLater_data();
+    void closeStopsTheStreamThenClosesLater();
+    void data1StreamsOnTheChosenPort();
+    void data1WithAPortThatCannotBeOpened();
+    void mainMenuEndsTheLink();
+    void placeholdersShowTheMessageDialog();
+};
+
+void tst_ScreensEngine::layoutKeysNameControlsOfTheScreen()
+{
+    ScreenRig rig;
+    frmEngine screen(rig.app, nullptr, nullptr);
+    QSet<QString> keys;
+    for (const skin::LayoutRow &row : screens::kEngineLayout) {
+        keys.insert(QString::fromLatin1(row.key).toLower());
+        if (row.control)
+            QVERIFY2(screen.control(QString::fromLatin1(row.control), row.index), row.key);
+    }
+    QCOMPARE(keys.size(), 176);
+    // The gauge rows read Top before Left; the captions Left before Top.
+    QCOMPARE(screens::kEngineLayout[54].key, "DATA1ProgressBar1Top");
+    QCOMPARE(screens::kEngineLayout[55].key, "DATA1ProgressBar1Left");
+    QCOMPARE(screens::kEngineLayout[14].key, "DATA1Label0Left");
+    QCOMPARE(screens::kEngineLayout[175].key, "DATA1CloseLabelFontSize");
+}
+
+void tst_ScreensEngine::opensWithTheBuiltInGauges()
+{
+    ScreenRig rig;
+    EngineGauges gauges;
+    frmEngine screen(rig.app, nullptr, &gauges);
+    screen.Load();
+    for (int n = 1; n <= 20; ++n) {
+        const ui::BarGauge *g = screen.ProgressBar(n);
+        QCOMPARE(g->Text(), QStringLiteral("N/A"));
+        QCOMPARE(gauges.gauge(n), g->state());
+        QCOMPARE(g->width(), 94); // 1410 twips
+    }
+    // Temperature and timing start empty at their negative Min, the battery below it.
+    QCOMPARE(screen.ProgressBar(10)->Value(), -60);
+    QCOMPARE(screen.ProgressBar(16)->Value(), -120);
+    QCOMPARE(screen.ProgressBar(9)->Value(), 0);
+    QCOMPARE(
+        ui::BarGauge::fillFraction(0, screen.ProgressBar(9)->Min(), screen.ProgressBar(9)->Max()),
+        0.0);
+    QCOMPARE(screen.Shape1()->geometry(), QRect(26, 32, 448, 226));
+}
+
+void tst_ScreensEngine::captionsCarryTheUnits_data()
+{
+    QTest::addColumn<QString>("speed");
+    QTest::addColumn<QString>("temperature");
+    QTest::addColumn<QString>("speedCaption");
+    QTest::addColumn<QString>("coolantCaption");
+
+    QTest::newRow("English") << "MPH"
+                             << "F"
+                             << "SPEED - MPH"
+                             << "COOLANT - {F}";
+    QTest::newRow("metric") << "KPH"
+                            << "C"
+                            << "SPEED - KPH"
+                            << "COOLANT - {C}";
+    QTest::newRow("no units chosen") << ""
+                                     << ""
+                                     << "SPEED"
+                                     << "COOLANT";
+}
+
+void tst_ScreensEngine::captionsCarryTheUnits()
+{
+    QFETCH(QString, speed);
+    QFETCH(QString, temperature);
+    QFETCH(QString, speedCaption);
+    QFETCH(QString, coolantCaption);
+
+    ScreenRig rig;
+    rig.app.state.SpeedUnit = speed;
+    rig.app.state.TemperatureUnit = temperature;
+    frmEngine screen(rig.app, nullptr, nullptr);
+    screen.Load();
+    QCOMPARE(screen.Label1(4)->text(), speedCaption);
+    QCOMPARE(screen.Label1(11)->text(), coolantCaption);
+    const QString suffix = coolantCaption.mid(7);
+    QCOMPARE(screen.Label1(9)->text(), QStringLiteral("FUEL TEMP") + suffix);
+    QCOMPARE(screen.Label1(12)->text(), QStringLiteral("INTAKE") + suffix);
+    for (int i = 0; i < 20; ++i) {
+        if (i != 4 && i != 9 && i != 11 && i != 12)
+            QCOMPARE(screen.Label1(i)->text(),
+                     QString::fromLatin1(screens::kEngineGauges[i].caption));
+    }
+}
+
+void tst_ScreensEngine::smallResolutionKeepsItsSize_data()
+{
+    QTest::addColumn<QString>("resolution");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("500x300 is 7500 x 4505 twips") << "500x300" << QSize(500, 300);
+    QTest::newRow("800x480 takes the layout file") << "800x480" << QSize(600, 400);
+}
+
+void tst_ScreensEngine::smallResolutionKeepsItsSize()
+{
+    QFETCH(QString, resolution);
+    QFETCH(QSize, size);
+
+    ScreenRig rig;
+    QVERIFY(rig.useSkin(QStringLiteral("Night"), resolution));
+    const QString ini = skin::SkinIniPath(rig.app);
+    QVERIFY(QFile::exists(ini));
+    QVERIFY(
+        WriteIniValue(resolution, QStringLiteral("DATA1FormWidth"), QStringLiteral("9000"), ini));
+    QVERIFY(
+        WriteIniValue(resolution, QStringLiteral("DATA1FormHeight"), QStringLiteral("6000"), ini));
+    frmEngine screen(rig.app, nullptr, nullptr);
+    screen.Load();
+    QCOMPARE(screen.size(), size);
+}
+
+void tst_ScreensEngine::closeStopsTheStreamThenClosesLater_data()
+{
+    QTest::addColumn<bool>("linkOpen");
+    QTest::newRow("streaming: one stop byte") << true;
+    QTest::newRow("link already closed: nothing sent") << false;
+}
+
+void tst_ScreensEngine::closeStopsTheStreamThenClosesLater()
+{
+    QFETCH(bool, linkOpen);
+
+    ScreenRig rig;
+    FakeSerialLink link(&rig.clock);
+    if (linkOpen)
+        QVERIFY(link.open());
+    EngineGauges gauges;
+    QPointer<frmEngine> screen = new frmEngine(rig.app, &link, &gauges);
+    screen->Load();
+    screen->show();
+    QSignalSpy closed(screen.data(), &ui::Screen::closed);
+
+    clickButton(*screen, 4);
+    QCOMPARE(link.written(), linkOpen ? QByteArray(1, char(kStop)) : QByteArray());
+    QVERIFY(!link.isOpen());
+    QVERIFY(screen->isVisible()); // the last readings stay for a moment
+    QCOMPARE(closed.count(), 0);
+    clickButton(*screen, 4); // a second press sends nothing more
+    QCOMPARE(link.written().size(), linkOpen ? 1 : 0);
+
+    QTRY_COMPARE(closed.count(), 1);
+    QVERIFY(!gauges.gauge(1));
+    QTRY_VERIFY(!screen); // deleted after the close
+    QCOMPARE(link.written().size(), linkOpen ? 1 : 0);
+}
+
+void tst_ScreensEngine::data1StreamsOnTheChosenPort()
+{
+    ScreenRig rig;
+    auto menu = openDataMenu(rig, nullptr);
+    FakeSerialLink *stream = rig.links.value(0);
+    QVERIFY(stream);
+
+    for (int round = 1; round <= 2; ++round) {
+        rig.app.state.LinkActive = false; // DATA 1 sets it again
+        clickButton(*menu, 0);
+        QPointer<frmEngine> engine = menu->engineScreen();
+        QVERIFY(engine && engine->isVisible());
+        QVERIFY(!menu->isVisible());
+        QVERIFY(rig.app.state.LinkActive);
+        QVERIFY(stream->isOpen());
+        QCOMPARE(stream->portNumber(), 2);
+        QCOMPARE(stream->readLength(), 1);
+        // Nothing was found by the scan: the request is the end byte alone.
+        QCOMPARE(stream->written().right(1), QByteArray(1, char(kEndOfRequest)));
+        QCOMPARE(stream->receiveThreshold(), 1);
+
+        const QByteArray before = stream->written();
+        clickButton(*engine, 4);
+        QCOMPARE(stream->written().mid(before.size()), QByteArray(1, char(kStop)));
+        QTRY_VERIFY(menu->isVisible());
+        QTRY_VERIFY(!engine);
+    }
+    QCOMPARE(countByte(stream->written(), kEndOfRequest), 2);
+}
+
+void tst_ScreensEngine::data1WithAPortThatCannotBeOpened()
+{
+    ScreenRig rig;
+    rig.openResult = false;
+    auto menu = openDataMenu(rig, nullptr);
+    clickButton(*menu, 0);
+
+    QCOMPARE(rig.messages, QStringList{QStringLiteral("UNABLE TO OPEN COM 2")});
+    QPointer<frmEngine> engine = menu->engineScreen();
+    QVERIFY(engine && engine->isVisible());
+    QCOMPARE(engine->ProgressBar(1)->Text(), QStringLiteral("N/A"));
+    QVERIFY(rig.links.value(0)->written().isEmpty());
+
+    clickButton(*engine, 4);
+    QTRY_VERIFY(menu->isVisible());
+    QTRY_VERIFY(!engine);
+}
+
+void tst_ScreensEngine::mainMenuEndsTheLink()
+{
+    ScreenRig rig;
+    int mainMenuShown = 0;
+    auto menu = openDataMenu(rig, &mainMenuShown);
+    QVERIFY(!rig.links.value(0)->isOpen());
+    clickButton(*menu, 3);
+    QVERIFY(!menu->isVisible());
+    QVERIFY(!rig.app.state.LinkActive);
+    QCOMPARE(mainMenuShown, 1);
+    QVERIFY(rig.links.value(0)->written().isEmpty());
+}
+
+void tst_ScreensEngine::placeholdersShowTheMessageDialog()
+{
+    ScreenRig rig;
+    auto menu = openDataMenu(rig, nullptr);
+    clickButton(*menu, 1);
+    QTest::mouseClick(menu->control(QStringLiteral("imgButtons"), 2), Qt::LeftButton);
+    QCOMPARE(rig.messages, QStringList(2, QStringLiteral("NOT IMPLEMENTED AT THIS TIME")));
+    QVERIFY(menu->isVisible());
+    QVERIFY(!menu->engineScreen());
+}
+
+QTEST_MAIN(tst_ScreensEngine)
+#include "tst_ScreensEngine.moc"

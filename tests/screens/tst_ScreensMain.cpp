@@ -1,0 +1,285 @@
+#include "ScreenFlow.h"
+#include "ScreenRig.h"
+#include "frmMain.h"
+
+#include "BarGauge.h"
+#include "ImageBox.h"
+#include "SkinLabel.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace vortana;
+using namespace vortana::test;
+using screens::frmMain;
+
+namespace {
+
+constexpr quint8 kStop = 0x30;
+const QString kAbsent = QStringLiteral("<absent>");
+
+// The main menu as the flow would show it, owned by the test.
+std::unique_ptr<frmMain> openMainMenu(ScreenRig &rig)
+{
+    auto screen = std::make_unique<frmMain>(rig.app, rig.services(), frmMain::Hooks{});
+    screen->setAttribute(Qt::WA_DeleteOnClose, false);
+    screen->Load();
+    screen->show();
+    return screen;
+}
+
+void clickButton(ui::Screen &screen, int index)
+{
+    QTest::mouseClick(screen.control(QStringLiteral("lblButtons"), index), Qt::LeftButton);
+}
+
+bool markedOn(const ui::Screen &screen, ui::ImageBox *mark)
+{
+    return mark->picture().toImage() == screen.imgSkins(8)->picture().toImage();
+}
+
+} // namespace
+
+class tst_ScreensMain : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void loadRestoresTheStoredChoices_data();
+    void loadRestoresTheStoredChoices();
+    void noLocalIniGivesPortOneAndMetricAndWritesNothing();
+    void choicesOutliveALoadWithoutACompleteLayoutPass();
+    void portChoiceMovesTheChannel();
+    void exitIsRefusedWhileConnecting();
+    void closingStoresTheChoices();
+    void exitEndsTheProgramOnlyFromTheMainMenu();
+    void placeholdersShowTheMessageDialog();
+};
+
+void tst_ScreensMain::loadRestoresTheStoredChoices_data()
+{
+    QTest::addColumn<QString>("comPort");
+    QTest::addColumn<QString>("typeUnits");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("units");
+    QTest::addColumn<QString>("speed");
+    QTest::addColumn<QString>("temperature");
+
+    QTest::newRow("port 3 English") << "3"
+                                    << "2" << 3 << "2"
+                                    << "MPH"
+                                    << "F";
+    QTest::newRow("port 7 is COM 1") << "7"
+                                     << "1" << 1 << "1"
+                                     << "KPH"
+                                     << "C";
+    QTest::newRow("empty port is COM 1") << ""
+                                         << "1" << 1 << "1"
+                                         << "KPH"
+                                         << "C";
+    QTest::newRow("abc is COM 1") << "abc"
+                                  << "1" << 1 << "1"
+                                  << "KPH"
+                                  << "C";
+    QTest::newRow("2.0 counts as 2") << "2.0"
+                                     << "1" << 2 << "1"
+                                     << "KPH"
+                                     << "C";
+    QTest::newRow("2.5 is COM 1") << "2.5"
+                                  << "1" << 1 << "1"
+                                  << "KPH"
+                                  << "C";
+    QTest::newRow("3abc counts as 3") << "3abc"
+                                      << "1" << 3 << "1"
+                                      << "KPH"
+                                      << "C";
+    QTest::newRow("units 3 are metric") << "4"
+                                        << "3" << 4 << "1"
+                                        << "KPH"
+                                        << "C";
+    QTest::newRow("units absent are metric") << "1" << kAbsent << 1 << "1"
+                                             << "KPH"
+                                             << "C";
+}
+
+void tst_ScreensMain::loadRestoresTheStoredChoices()
+{
+    QFETCH(QString, comPort);
+    QFETCH(QString, typeUnits);
+    QFETCH(int, port);
+    QFETCH(QString, units);
+    QFETCH(QString, speed);
+    QFETCH(QString, temperature);
+
+    ScreenRig rig;
+    QVERIFY(rig.useSkin(QStringLiteral("Night"), QStringLiteral("500x300")));
+    rig.setLocal(QStringLiteral("frmMain"), QStringLiteral("Com Port"), comPort);
+    if (typeUnits != kAbsent)
+        rig.setLocal(QStringLiteral("frmMain"), QStringLiteral("TypeUnits"), typeUnits);
+
+    auto screen = openMainMenu(rig);
+    const AppState &s = rig.app.state;
+    QCOMPARE(s.ComPort, port);
+    QCOMPARE(s.TypeUnits, units);
+    QCOMPARE(s.SpeedUnit, speed);
+    QCOMPARE(s.TemperatureUnit, temperature);
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(markedOn(*screen, screen->imgSelected(i)), i == port - 1);
+    QCOMPARE(markedOn(*screen, screen->imgUnits(0)), units == QLatin1String("1"));
+    QCOMPARE(markedOn(*screen, screen->imgUnits(1)), units == QLatin1String("2"));
+
+    // Both layout passes complete, so the port is opened and stopped twice.
+    FakeSerialLink *link = rig.links.value(0);
+    QVERIFY(link);
+    QVERIFY(link->isOpen());
+    QCOMPARE(link->portNumber(), port);
+    QCOMPARE(link->openCount(), 2);
+    QCOMPARE(link->written(), QByteArray(2, char(kStop)));
+}
+
+void tst_ScreensMain::noLocalIniGivesPortOneAndMetricAndWritesNothing()
+{
+    ScreenRig rig;
+    auto screen = openMainMenu(rig);
+    QCOMPARE(rig.app.state.ComPort, 1);
+    QCOMPARE(rig.app.state.TypeUnits, QStringLiteral("1"));
+    QCOMPARE(rig.app.state.SpeedUnit, QStringLiteral("KPH"));
+    QVERIFY(rig.links.value(0)->isOpen());
+    QCOMPARE(rig.links.value(0)->written(), QByteArray(1, char(kStop)));
+
+    clickButton(*screen, 3);
+    QVERIFY(!screen->isVisible());
+    QVERIFY(!QFile::exists(rig.localIni()));
+}
+
+void tst_ScreensMain::choicesOutliveALoadWithoutACompleteLayoutPass()
+{
+    // Skins off: no layout file, so neither pass reaches its restore steps.
+    ScreenRig rig;
+    rig.setLocal(QStringLiteral("frmMain"), QStringLiteral("Com Port"), QStringLiteral("3"));
+    rig.setLocal(QStringLiteral("frmMain"), QStringLiteral("TypeUnits"), QStringLiteral("2"));
+
+    auto screen = openMainMenu(rig);
+    QCOMPARE(rig.app.state.ComPort, 3);
+    QCOMPARE(rig.app.state.SpeedUnit, QStringLiteral("MPH"));
+    QCOMPARE(rig.links.value(0)->portNumber(), 3);
+    QCOMPARE(rig.links.value(0)->openCount(), 1);
+    QVERIFY(markedOn(*screen, screen->imgSelected(2)));
+
+    clickButton(*screen, 3);
+    QCOMPARE(rig.local(QStringLiteral("frmMain"), QStringLiteral("Com Port")), QStringLiteral("3"));
+    QCOMPARE(rig.local(QStringLiteral("frmMain"), QStringLiteral("TypeUnits")),
+             QStringLiteral("2"));
+}
+
+void tst_ScreensMain::portChoiceMovesTheChannel()
+{
+    ScreenRig rig;
+    auto screen = openMainMenu(rig);
+    FakeSerialLink *link = rig.links.value(0);
+    QCOMPARE(link->portNumber(), 1);
+    const int before = link->written().size();
+
+    QTest::mouseClick(screen->lblPort(1), Qt::LeftButton);
+    QCOMPARE(rig.app.state.ComPort, 2);
+    QCOMPARE(link->portNumber(), 2);
+    QVERIFY(link->isOpen());
+    QCOMPARE(link->written().mid(before), QByteArray(1, char(kStop)));
+    QVERIFY(markedOn(*screen, screen->imgSelected(1)));
+    QVERIFY(!markedOn(*screen, screen->imgSelected(0)));
+
+    // A port that cannot be opened still becomes the choice.
+    link->setOpenResult(false);
+    QTest::mouseClick(screen->imgSelected(3), Qt::LeftButton);
+    QCOMPARE(rig.app.state.ComPort, 4);
+    QVERIFY(!link->isOpen());
+    QVERIFY(markedOn(*screen, screen->imgSelected(3)));
+
+    QTest::mouseClick(screen->lblEnglish(), Qt::LeftButton);
+    QCOMPARE(rig.app.state.TypeUnits, QStringLiteral("2"));
+    QCOMPARE(rig.app.state.TemperatureUnit, QStringLiteral("F"));
+    QTest::mouseClick(screen->imgUnits(0), Qt::LeftButton);
+    QCOMPARE(rig.app.state.SpeedUnit, QStringLiteral("KPH"));
+}
+
+void tst_ScreensMain::exitIsRefusedWhileConnecting()
+{
+    ScreenRig rig;
+    auto screen = openMainMenu(rig);
+
+    // The unit stays silent: the attempt fails and the timer reports it later.
+    clickButton(*screen, 0);
+    QVERIFY(rig.app.state.Connecting);
+    QCOMPARE(screen->ProgressGauge()->Text(), QStringLiteral("INITIALIZING FAILED"));
+    clickButton(*screen, 3);
+    QVERIFY(screen->isVisible());
+    QVERIFY(screen->close() == false);
+
+    QTRY_COMPARE_WITH_TIMEOUT(rig.messages, QStringList{QStringLiteral("INITIALIZE FAILED")},
+                              10000);
+    QVERIFY(!rig.app.state.Connecting);
+    QCOMPARE(screen->ProgressGauge()->Text(), QStringLiteral("VORTANA"));
+
+    clickButton(*screen, 3);
+    QVERIFY(!screen->isVisible());
+}
+
+void tst_ScreensMain::closingStoresTheChoices()
+{
+    ScreenRig rig;
+    rig.setLocal(QStringLiteral("frmMain"), QStringLiteral("Com Port"), QStringLiteral("1"));
+    auto screen = openMainMenu(rig);
+    QTest::mouseClick(screen->lblPort(1), Qt::LeftButton);
+    QTest::mouseClick(screen->lblEnglish(), Qt::LeftButton);
+    QVERIFY(screen->close());
+    QCOMPARE(rig.local(QStringLiteral("frmMain"), QStringLiteral("Com Port")), QStringLiteral("2"));
+    QCOMPARE(rig.local(QStringLiteral("frmMain"), QStringLiteral("TypeUnits")),
+             QStringLiteral("2"));
+    QVERIFY(!rig.links.value(0)->isOpen());
+
+    // A port outside 1 to 4 is stored as 1.
+    rig.app.state.ComPort = 9;
+    screen->SaveINISettings();
+    QCOMPARE(rig.local(QStringLiteral("frmMain"), QStringLiteral("Com Port")), QStringLiteral("1"));
+}
+
+void tst_ScreensMain::exitEndsTheProgramOnlyFromTheMainMenu()
+{
+    ScreenRig rig;
+    screens::ScreenFlow flow(rig.app, rig.services());
+    QSignalSpy finished(&flow, &screens::ScreenFlow::finished);
+
+    QPointer<frmMain> first = flow.showMainMenu();
+    rig.app.state.LinkActive = true;
+    QPointer<screens::frmMenu> menu = flow.showDataMenu();
+    clickButton(*first, 3); // the data menu is still open
+    QVERIFY(!first->isVisible());
+    QCOMPARE(finished.count(), 0);
+
+    QTest::mouseClick(menu->control(QStringLiteral("lblButtons"), 3), Qt::LeftButton);
+    QVERIFY(!rig.app.state.LinkActive);
+    QPointer<frmMain> second = flow.mainMenu();
+    QVERIFY(second && second != first && second->isVisible());
+    QCOMPARE(finished.count(), 0);
+    clickButton(*second, 3);
+    QCOMPARE(finished.count(), 1);
+
+    // Closed screens go away once their handlers have returned.
+    QTRY_VERIFY(!first && !menu && !second);
+}
+
+void tst_ScreensMain::placeholdersShowTheMessageDialog()
+{
+    ScreenRig rig;
+    auto screen = openMainMenu(rig);
+    clickButton(*screen, 4);
+    QTest::mouseClick(screen->control(QStringLiteral("imgButtons"), 4), Qt::LeftButton);
+    clickButton(*screen, 5);
+    QCOMPARE(rig.messages, QStringList(2, QStringLiteral("NOT IMPLEMENTED AT THIS TIME")));
+    QCOMPARE(rig.aboutShown, 1);
+    QVERIFY(screen->isVisible());
+}
+
+QTEST_MAIN(tst_ScreensMain)
+#include "tst_ScreensMain.moc"
