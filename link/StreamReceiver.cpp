@@ -79,19 +79,29 @@ bool TakeByte(AppState &state, quint8 byte)
     return false;
 }
 
-void OnReceiveNotification(AppContext &ctx, SerialLink &link, const EngineGauges &gauges)
+bool OnReceiveNotification(AppContext &ctx, SerialLink &link, const EngineGauges &gauges)
 {
+    // All notifications run on the UI thread; one depth count serves them all.
+    static thread_local int depth = 0;
+    if (depth > 0)
+        return false;
+    struct Depth
+    {
+        Depth() { ++depth; }
+        ~Depth() { --depth; }
+    } inside;
+
     AppState &state = ctx.state;
     bool frameTaken = false;
     try {
         if (link.eventCode() != SerialLink::kDataReceived) {
             yield(ctx);
-            return;
+            return false;
         }
         if (!state.LinkActive) {
             link.setReadLength(0);
             link.discard();
-            return;
+            return false;
         }
         const ReceiverState before = CurrentReceiverState(state);
         if (before != ReceiverState::Collecting &&
@@ -100,15 +110,16 @@ void OnReceiveNotification(AppContext &ctx, SerialLink &link, const EngineGauges
             link.discard();
             link.setReadLength(1);
             ResetToHunting(state);
-            return;
+            return false;
         }
         const auto bytes = link.read();
         if (!bytes || bytes->isEmpty())
-            return;
+            return false;
         if (TakeByte(state, static_cast<quint8>(bytes->at(0)))) {
             frameTaken = true;
             link.setReceiveThreshold(0);
-            ctx.clock->pause(0);
+            if (ctx.clock)
+                ctx.clock->pause(0);
             if (state.ActiveDataScreen == QLatin1String("ENGINE"))
                 ParseFrame(ctx, link, gauges);
             else
@@ -117,6 +128,7 @@ void OnReceiveNotification(AppContext &ctx, SerialLink &link, const EngineGauges
         } else if (before == ReceiverState::Hunting) {
             yield(ctx);
         }
+        return frameTaken;
     } catch (...) {
         // A failure ends this notification quietly; a frame cut short must not
         // leave notifications off, or the stream would halt for good.
@@ -125,6 +137,7 @@ void OnReceiveNotification(AppContext &ctx, SerialLink &link, const EngineGauges
             link.setReceiveThreshold(1);
         }
     }
+    return false;
 }
 
 } // namespace vortana::NISSANRequestReceive

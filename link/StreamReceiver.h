@@ -38,7 +38,11 @@ void ResetToHunting(AppState &state);
 // 900 bytes between frames (dropped at once), and a complete frame: receive
 // notifications off, then ParseFrame while ActiveDataScreen is "ENGINE".
 // Whatever happens while a frame is handled, notifications are switched back
-// on at its end, so the next frame is taken. Never throws.
-void OnReceiveNotification(AppContext &ctx, SerialLink &link, const EngineGauges &gauges);
+// on at its end, so the next frame is taken. A notification raised while one
+// is still running (its handler let events run) reads nothing: the channel
+// raises it again while bytes wait, so bytes keep their order and the stack
+// stays flat however long the stream hunts. Never throws. True when the byte
+// completed a frame that was handed on.
+bool OnReceiveNotification(AppContext &ctx, SerialLink &link, const EngineGauges &gauges);
 
 } // namespace vortana::NISSANRequestReceive

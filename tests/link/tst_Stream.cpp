@@ -104,6 +104,7 @@ private slots:
     void notificationGuards();
     void parse_data();
     void parse();
+    void streamDecodesFramesOverTheChannel_data();
     void streamDecodesFramesOverTheChannel();
     void failureInsideAFrameKeepsTheStreamGoing();
     void screenClosedMidFrameWritesNowhere();
@@ -365,12 +366,29 @@ void TestStream::parse()
     QCOMPARE(rig.link.receiveThreshold(), 1);
 }
 
+void TestStream::streamDecodesFramesOverTheChannel_data()
+{
+    QTest::addColumn<bool>("yieldRunsEvents");
+    QTest::newRow("yield counted") << false;
+    // As in the program: notifications raised while a handler runs events
+    // must not nest, or a long hunt would grow the stack byte by byte.
+    QTest::newRow("yield runs pending events") << true;
+}
+
 void TestStream::streamDecodesFramesOverTheChannel()
 {
+    QFETCH(bool, yieldRunsEvents);
     StreamRig rig;
+    int frames = 0;
+    QObject::disconnect(&rig.link, &SerialLink::receiveNotification, nullptr, nullptr);
+    QObject::connect(&rig.link, &SerialLink::receiveNotification, [&] {
+        frames += OnReceiveNotification(rig.ctx, rig.link, rig.gauges) ? 1 : 0;
+    });
+    if (yieldRunsEvents)
+        rig.onYield = [] { QCoreApplication::processEvents(); };
     rig.request({0, 1, 12, 0x1A});
     // Leftovers, a cut frame, a wrong length, then good frames one chunk each.
-    rig.link.feed(QByteArray::fromHex("A5 30 FF 04 01 02 03 04"));
+    rig.link.feed(QByteArray::fromHex("A5 30 FF 05 01 02 03 04 05"));
     rig.link.feed(QByteArray::fromHex("FF 04 0F A0 3C 10"));
     rig.link.feed(QByteArray::fromHex("FF 04 02 80 4B 80"));
     rig.pump();
@@ -378,8 +396,8 @@ void TestStream::streamDecodesFramesOverTheChannel()
     QCOMPARE(rig.text(9), QStringLiteral("6.00"));
     QCOMPARE(rig.text(17), QStringLiteral("128"));
     QCOMPARE(rig.link.receiveThreshold(), 1);
-    // Eight notifications of the noise plus two frames of six bytes.
-    QCOMPARE(rig.link.notificationsDelivered(), 20);
+    QCOMPARE(frames, 2);
+    QCOMPARE(rig.link.waitingCount().value_or(-1), 0);
 }
 
 void TestStream::failureInsideAFrameKeepsTheStreamGoing()

@@ -1,0 +1,352 @@
+#include "AppContext.h"
+#include "Clock.h"
+#include "Disconnect.h"
+#include "EngineGauges.h"
+#include "Handshake.h"
+#include "PortMap.h"
+#include "PtyServer.h"
+#include "QtSerialLink.h"
+#include "RecordingPrompter.h"
+#include "StreamReceiver.h"
+#include "StreamRequest.h"
+
+#include <QCoreApplication>
+#include <QMutex>
+#include <QTest>
+#include <QThread>
+
+#include <future>
+#include <memory>
+
+using namespace vortana;
+using namespace vortana::NISSANRequestReceive;
+using vortana::ecusim::EcuOptions;
+using vortana::ecusim::Fault;
+
+namespace {
+// The simulated unit on its own thread, recording every byte it sends, so
+// the test thread may block in the handshake and the scan.
+class Simulator : public QThread
+{
+public:
+    explicit Simulator(const EcuOptions &options) : m_options(options) {}
+    ~Simulator() override
+    {
+        quit();
+        wait();
+    }
+
+    QString begin()
+    {
+        auto path = m_ready.get_future();
+        start();
+        return path.get();
+    }
+    QByteArray sent() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_sent;
+    }
+    QByteArray heard() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_server ? m_server->received() : QByteArray();
+    }
+
+protected:
+    void run() override
+    {
+        ecusim::PtyServer server(m_options);
+        QObject::connect(
+            &server, &ecusim::PtyServer::bytesSent, &server,
+            [this](const QByteArray &bytes) {
+                QMutexLocker lock(&m_mutex);
+                m_sent += bytes;
+            },
+            Qt::DirectConnection);
+        QString error;
+        if (!server.start(&error)) {
+            m_ready.set_value(QString());
+            return;
+        }
+        {
+            QMutexLocker lock(&m_mutex);
+            m_server = &server;
+        }
+        m_ready.set_value(server.slavePath());
+        exec();
+        QMutexLocker lock(&m_mutex);
+        m_server = nullptr;
+    }
+
+private:
+    EcuOptions m_options;
+    std::promise<QString> m_ready;
+    mutable QMutex m_mutex;
+    QByteArray m_sent;
+    ecusim::PtyServer *m_server = nullptr;
+};
+
+constexpr int kFrameLength = 19;
+
+// The frames in the unit's output from the first sync byte on, read back to
+// back as a well-behaved unit sends them: data bytes only.
+QList<QByteArray> framesIn(const QByteArray &wire)
+{
+    QList<QByteArray> frames;
+    qsizetype i = wire.indexOf(char(0xFF));
+    while (i >= 0 && i + 2 + kFrameLength <= wire.size()) {
+        if (quint8(wire[i]) == 0xFF && quint8(wire[i + 1]) == kFrameLength) {
+            frames << wire.mid(i + 2, kFrameLength);
+            i += 2 + kFrameLength;
+        } else {
+            ++i;
+        }
+    }
+    return frames;
+}
+
+// What the gauges must show for one frame of registers 00-0D, 0F, 11, 12,
+// 13, 14 in this order, by the unit's own scaling.
+QStringList expectedTexts(const QByteArray &f)
+{
+    auto b = [&](int i) { return int(quint8(f[i])); };
+    return {
+        QString::number(qRound((b(0) * 256 + b(1)) * 12.5 + 1e-9)), // rpm, halves up
+        QString::number(b(8) - 50),                                 // coolant, metric
+        QString::number(b(11) * 2),                                 // speed, km/h
+        QString::number(b(12) * 0.08, 'f', 2),                      // battery
+    };
+}
+
+struct PtyRig
+{
+    SystemClock clock;
+    test::RecordingPrompter prompter;
+    AppContext ctx;
+    PortMap ports;
+    GaugeState progress;
+    ConnectSession session;
+    std::array<std::unique_ptr<GaugeState>, EngineGauges::kCount> owned;
+    EngineGauges gauges;
+    QStringList events;
+    QList<QStringList> shown; // gauge texts after every frame handed on
+    std::unique_ptr<QtSerialLink> mainLink;
+    std::unique_ptr<QtSerialLink> streamLink;
+
+    explicit PtyRig(const QString &device)
+    {
+        ports.setOverride(device);
+        ctx.clock = &clock;
+        ctx.prompter = &prompter;
+        ctx.yieldEvents = [] { QCoreApplication::processEvents(); };
+        AppState &s = ctx.state;
+        s.InitBytes = {QStringLiteral("FF"), QStringLiteral("FF"), QStringLiteral("EF")};
+        s.D1 = s.D2 = s.D3 = QStringLiteral("100");
+        s.D4 = s.D5 = s.D6 = QStringLiteral("25");
+        s.TemperatureUnit = QStringLiteral("C");
+        s.SpeedUnit = QStringLiteral("KPH");
+        session.ProgressGauge = &progress;
+        session.hooks.startInitializeTimer = [this] { events << QStringLiteral("timer on"); };
+        session.hooks.stopInitializeTimer = [this] { events << QStringLiteral("timer off"); };
+        session.hooks.showMessageDialog = [this](const QString &t) { events << t; };
+        session.hooks.closeMainMenu = [this] { events << QStringLiteral("close main menu"); };
+        session.hooks.showDataMenu = [this] { events << QStringLiteral("show data menu"); };
+        for (int i = 0; i < EngineGauges::kCount; ++i) {
+            owned[i] = std::make_unique<GaugeState>();
+            owned[i]->setText(QStringLiteral("N/A"));
+            gauges.set(i + 1, owned[i].get());
+        }
+        const auto resolver = [this](int port) { return ports.deviceFor(port); };
+        mainLink = std::make_unique<QtSerialLink>(resolver);
+        streamLink = std::make_unique<QtSerialLink>(resolver);
+    }
+    QString text(int gauge) const { return owned[gauge - 1]->Text(); }
+
+    bool connect()
+    {
+        if (!mainLink->open())
+            return false;
+        InitializeEcu(ctx, *mainLink, session);
+        return events.contains(QStringLiteral("show data menu"));
+    }
+
+    // DATA 1: the stream channel opened on the same port, the request sent.
+    bool startStream()
+    {
+        if (!streamLink->open())
+            return false;
+        streamLink->setReadLength(1);
+        QObject::connect(streamLink.get(), &SerialLink::receiveNotification, [this] {
+            if (OnReceiveNotification(ctx, *streamLink, gauges))
+                shown << QStringList{text(1), text(12), text(5), text(9)};
+        });
+        return StreamRequest(ctx, *streamLink);
+    }
+
+    // Closing the engine data screen: stop byte, channel closed.
+    void stopStream()
+    {
+        streamLink->sendByte(0x30);
+        QTest::qWait(300); // what was on the wire drains into the gauges
+        streamLink->close();
+    }
+};
+} // namespace
+
+class TestLinkPty : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void connectsScansAndStreamsAMinute();
+    void handshakeFaults_data();
+    void handshakeFaults();
+    void streamFaults_data();
+    void streamFaults();
+};
+
+void TestLinkPty::init()
+{
+    Simulator probe{EcuOptions{}};
+    if (probe.begin().isEmpty())
+        QSKIP("no pseudo-terminal can be opened on this machine");
+}
+
+void TestLinkPty::connectsScansAndStreamsAMinute()
+{
+    Simulator sim{EcuOptions{}};
+    PtyRig rig(sim.begin());
+
+    QVERIFY(rig.connect());
+    QCOMPARE(rig.events,
+             (QStringList{"timer on", "timer off", "close main menu", "show data menu"}));
+    QVERIFY(!rig.ctx.state.Connecting);
+    QVERIFY(!rig.mainLink->isOpen());
+    // The unit offers every register a gauge reads and their second bytes.
+    const QList<int> offered = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A,
+                                0x0B, 0x0C, 0x0D, 0x0F, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17,
+                                0x1A, 0x1B, 0x1C, 0x1D, 0x1E, 0x1F, 0x21, 0x22, 0x23};
+    for (int r = 0; r < 36; ++r)
+        QCOMPARE(rig.ctx.state.AvailableRegisters[r], offered.contains(r));
+
+    const qsizetype heardBefore = sim.heard().size();
+    const qsizetype sentBefore = sim.sent().size();
+    QVERIFY(rig.startStream());
+    QByteArray request;
+    for (int r : {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C,
+                  0x0D, 0x0F, 0x11, 0x12, 0x13, 0x14})
+        request += QByteArray::fromHex("5A") + char(r);
+    request += QByteArray::fromHex("F0");
+    QCOMPARE(sim.heard().mid(heardBefore), request);
+
+    QTest::qWait(60 * 1000);
+    rig.stopStream();
+
+    const QList<QByteArray> frames = framesIn(sim.sent().mid(sentBefore));
+    QVERIFY2(frames.size() > 50 * 40, qPrintable(QString::number(frames.size())));
+    // The first frame may be cut by dropping the unit's answers to the
+    // request; every frame after it reaches the gauges, in order.
+    const qsizetype skipped = frames.size() - rig.shown.size();
+    QVERIFY2(skipped >= 0 && skipped <= 1, qPrintable(QString::number(skipped)));
+    for (qsizetype i = 0; i < rig.shown.size(); ++i)
+        QCOMPARE(rig.shown[i], expectedTexts(frames[i + skipped]));
+    QCOMPARE(rig.text(14), QStringLiteral("N/A")); // 0x14 came without its second byte
+    // A warm-up from the cold start, at a battery voltage an engine runs at.
+    const double coolantFirst = rig.shown.first()[1].toDouble();
+    const double coolantLast = rig.shown.last()[1].toDouble();
+    QVERIFY(coolantFirst >= 10 && coolantFirst <= 30);
+    QVERIFY(coolantLast >= coolantFirst);
+    QVERIFY(rig.shown.last()[3].toDouble() > 11 && rig.shown.last()[3].toDouble() < 15.5);
+
+    DISCONNECTED(rig.ctx, *rig.streamLink, nullptr);
+    QVERIFY(!rig.ctx.state.LinkActive);
+}
+
+void TestLinkPty::handshakeFaults_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::newRow("silent") << int(Fault::Silent);
+    QTest::newRow("wrong wake-up answer") << int(Fault::WrongWakeReply);
+    QTest::newRow("late answer") << int(Fault::Late);
+}
+
+void TestLinkPty::handshakeFaults()
+{
+    QFETCH(int, fault);
+    EcuOptions options;
+    options.fault = Fault(fault);
+    Simulator sim(options);
+    PtyRig rig(sim.begin());
+
+    QVERIFY(!rig.connect());
+    QCOMPARE(rig.progress.Text(), QStringLiteral("INITIALIZING FAILED"));
+    QCOMPARE(rig.events, QStringList{"timer on"});
+    QVERIFY(rig.ctx.state.Connecting);
+    InializeTimerFired(rig.ctx, rig.session);
+    QCOMPARE(rig.events.constLast(), QStringLiteral("INITIALIZE FAILED"));
+    QVERIFY(!rig.ctx.state.Connecting);
+    QVERIFY(!rig.ctx.state.LinkActive);
+}
+
+void TestLinkPty::streamFaults_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::newRow("garbage between frames") << int(Fault::Garbage);
+    QTest::newRow("wrong lengths") << int(Fault::WrongLength);
+    QTest::newRow("flood") << int(Fault::Flood);
+    QTest::newRow("hang-up") << int(Fault::HangUp);
+}
+
+void TestLinkPty::streamFaults()
+{
+    QFETCH(int, fault);
+    EcuOptions options;
+    options.fault = Fault(fault);
+    Simulator sim(options);
+    PtyRig rig(sim.begin());
+    rig.ctx.state.D4 = rig.ctx.state.D5 = rig.ctx.state.D6 = QStringLiteral("0");
+
+    QVERIFY(rig.connect());
+    const qsizetype sentBefore = sim.sent().size();
+    QVERIFY(rig.startStream());
+    QTest::qWait(3000);
+    if (Fault(fault) == Fault::HangUp) {
+        // The line is gone: the frames before it were shown, then nothing.
+        QVERIFY(rig.shown.size() >= 3 && rig.shown.size() <= options.hangUpAfterFrames);
+        const qsizetype before = rig.shown.size();
+        QTest::qWait(300);
+        QCOMPARE(rig.shown.size(), before);
+        DISCONNECTED(rig.ctx, *rig.streamLink, nullptr);
+        QVERIFY(!rig.streamLink->isOpen());
+        return;
+    }
+    rig.stopStream();
+
+    const QList<QByteArray> frames = framesIn(sim.sent().mid(sentBefore));
+    QVERIFY(!rig.shown.isEmpty());
+    // Whatever was thrown away, each frame shown is one the unit sent, in order.
+    qsizetype at = 0;
+    for (const QStringList &texts : rig.shown) {
+        while (at < frames.size() && expectedTexts(frames[at]) != texts)
+            ++at;
+        QVERIFY2(at < frames.size(), "a frame was shown that the unit never sent");
+        ++at;
+    }
+    const qsizetype good = frames.size();
+    switch (Fault(fault)) {
+    case Fault::Garbage: // stray bytes never sync: nothing is lost
+        QVERIFY2(rig.shown.size() >= good - 1,
+                 qPrintable(QString::number(good - rig.shown.size())));
+        break;
+    case Fault::WrongLength: // the spoilt frames are skipped, the others shown
+        QVERIFY(rig.shown.size() >= good - 2);
+        break;
+    default: // flood: the backlog is dropped and the stream picks up again
+        QVERIFY(rig.shown.size() > options.floodAfterFrames + 10);
+        break;
+    }
+}
+
+QTEST_GUILESS_MAIN(TestLinkPty)
+#include "tst_LinkPty.moc"
