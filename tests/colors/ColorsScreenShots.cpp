@@ -1,0 +1,71 @@
+// Renders the colour settings screen in every shipped scheme and resolution into
+// PNG files, so its look can be checked by eye. Not a test.
+#include "AppContext.h"
+#include "ColorsScreen.h"
+#include "HomeWriter.h"
+#include "RecordingPrompter.h"
+#include "SkinLayout.h"
+#include "SkinScheme.h"
+#include "SkinsAndColors.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const QString out =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(VORTANA_SCREENSHOT_DIR);
+    QDir().mkpath(out);
+    QTemporaryDir home;
+    QString error;
+    if (!Assets::writeHome(home.path(), Assets::HomePart::Skins | Assets::HomePart::LocalIni,
+                           &error)) {
+        QTextStream(stderr) << "cannot lay out a home: " << error << "\n";
+        return 1;
+    }
+
+    int failures = 0;
+    for (const Assets::SkinScheme &scheme : Assets::defaultSchemes()) {
+        for (const Assets::Resolution &resolution : Assets::defaultResolutions()) {
+            vortana::test::RecordingPrompter prompter;
+            vortana::AppContext app;
+            app.home = home.path();
+            app.prompter = &prompter;
+            app.state.LocalIniPath = QDir(home.path()).filePath(QStringLiteral("Local.Ini"));
+            app.state.UseSkins = true;
+            app.state.SkinScheme = scheme.name;
+            app.state.PreviousSkinScheme = scheme.name;
+            app.state.FormResolution = resolution.name;
+            vortana::SkinsAndColors::LoadColors(app);
+
+            for (const bool solid : {false, true}) {
+                auto *screen = vortana::colors::ShowColorsScreen(app, {});
+                if (solid) {
+                    screen->toggleSolidColors();
+                    screen->selectRow(6);
+                }
+                QApplication::processEvents();
+                const QString file =
+                    QDir(out).filePath(QStringLiteral("colors-%1-%2%3.png")
+                                           .arg(scheme.name, resolution.name,
+                                                solid ? QStringLiteral("-solid") : QString()));
+                if (!screen->grab().save(file))
+                    ++failures;
+                QTextStream(stdout) << file << "\n";
+                screen->setAttribute(Qt::WA_DeleteOnClose, false);
+                delete screen;
+            }
+            for (const auto &shown : std::as_const(prompter.shown)) {
+                QTextStream(stderr) << scheme.name << " " << resolution.name
+                                    << ": message shown: " << shown.text << "\n";
+                ++failures;
+            }
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}

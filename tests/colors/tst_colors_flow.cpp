@@ -1,0 +1,142 @@
+#include "ScreenFlow.h"
+#include "ScreenRig.h"
+
+#include "ColorsScreen.h"
+#include "ControlTags.h"
+#include "HomeWriter.h"
+#include "PixelPicture.h"
+#include "SkinLabel.h"
+#include "SkinPaths.h"
+#include "StartUp.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
+
+#include <memory>
+
+using namespace vortana;
+using vortana::test::ScreenRig;
+
+namespace {
+
+colors::frmColors *openColors()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *c = qobject_cast<colors::frmColors *>(w); c && c->isVisible())
+            return c;
+    return nullptr;
+}
+
+// Starts the program on a home: Local.Ini read, colours loaded, main menu shown.
+std::unique_ptr<screens::ScreenFlow> start(ScreenRig &rig)
+{
+    auto flow = std::make_unique<screens::ScreenFlow>(rig.app, rig.services());
+    StartUp(rig.app, {[](AppContext &app) { SkinsAndColors::LoadColors(app); },
+                      [&flow](AppContext &) { flow->showMainMenu(); }});
+    return flow;
+}
+
+void pressSkins(screens::ScreenFlow &flow)
+{
+    QVERIFY(flow.mainMenu());
+    QTest::mouseClick(flow.mainMenu()->control(QStringLiteral("lblButtons"), 2), Qt::LeftButton, {},
+                      QPoint(2, 2));
+}
+
+int index(QComboBox *list, const QString &text)
+{
+    for (int i = 0; i < list->count(); ++i)
+        if (list->itemText(i) == text)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+class tst_colors_flow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pickOkThenSchemeAndResolutionSurviveARestart();
+};
+
+void tst_colors_flow::pickOkThenSchemeAndResolutionSurviveARestart()
+{
+    ScreenRig rig;
+    QVERIFY(
+        Assets::writeHome(rig.home.path(), Assets::HomePart::Skins | Assets::HomePart::LocalIni));
+    auto flow = start(rig);
+    QCOMPARE(rig.app.state.SkinScheme, QString("Night"));
+
+    // SKINS: the colour settings screen replaces the main menu.
+    pressSkins(*flow);
+    colors::frmColors *screen = openColors();
+    QVERIFY(screen);
+    QTRY_VERIFY(!flow->mainMenu());
+
+    // Pick a label colour off the palette and press OK.
+    auto *palette = screen->controlAs<colors::PixelPicture>(QStringLiteral("picColorPalette"));
+    QVERIFY(!palette->picture().isNull());
+    const QPoint at(palette->width() / 3, palette->height() / 4);
+    const QColor picked = palette->picture().pixelColor(at);
+    QTest::mouseClick(palette, Qt::LeftButton, {}, at);
+    screen->tickTimer1();
+    QTest::mouseClick(screen->control(QStringLiteral("lblSave")), Qt::LeftButton, {}, QPoint(2, 2));
+    QVERIFY(rig.prompter.shown.isEmpty());
+
+    // The main menu is back, its labels in the colour just saved.
+    QTRY_VERIFY(flow->mainMenu() && flow->mainMenu()->isVisible());
+    QCOMPARE(ui::foreColor(flow->mainMenu()->control(QStringLiteral("lblPort1"))).rgb(),
+             picked.rgb());
+
+    // SKINS again: the other scheme at the other resolution.
+    pressSkins(*flow);
+    screen = openColors();
+    QVERIFY(screen);
+    auto *resolutions = screen->controlAs<QComboBox>(QStringLiteral("cmbAvailDisplay"));
+    const int large = index(resolutions, "800x480");
+    QVERIFY(large >= 0);
+    resolutions->setCurrentIndex(large);
+    emit resolutions->activated(large);
+    auto *schemes = screen->controlAs<QComboBox>(QStringLiteral("cboSkinSchemes"));
+    const int day = index(schemes, "Day");
+    QVERIFY(day >= 0);
+    schemes->setCurrentIndex(day);
+    emit schemes->activated(day);
+
+    screen = openColors();
+    QVERIFY(screen);
+    QCOMPARE(screen->size(), QSize(800, 480));
+    QCOMPARE(rig.local("Skins", "SkinScheme"), QString("Day"));
+    QCOMPARE(rig.local("Skins", "Form Resolution"), QString("800x480"));
+    QVERIFY(rig.prompter.shown.isEmpty());
+    QTest::mouseClick(screen->control(QStringLiteral("lblExit")), Qt::LeftButton, {}, QPoint(2, 2));
+
+    // Every screen afterwards is drawn from Day at 800x480.
+    QTRY_VERIFY(flow->mainMenu() && flow->mainMenu()->isVisible());
+    screens::frmMain *main = flow->mainMenu();
+    QCOMPARE(main->size(), QSize(800, 480));
+    const QImage dayBackground(skin::SkinFile(rig.app, "800x480.jpg"));
+    QVERIFY(!dayBackground.isNull());
+    QCOMPARE(main->backgroundPicture().toImage().pixel(5, 5), dayBackground.pixel(5, 5));
+    flow.reset();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<ui::Screen *>(w))
+            w->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // A restart keeps the scheme and the resolution.
+    rig.app.state = AppState();
+    auto again = start(rig);
+    QCOMPARE(rig.app.state.SkinScheme, QString("Day"));
+    QCOMPARE(rig.app.state.FormResolution, QString("800x480"));
+    QVERIFY(again->mainMenu());
+    QCOMPARE(again->mainMenu()->size(), QSize(800, 480));
+    QCOMPARE(again->mainMenu()->backgroundPicture().toImage().pixel(5, 5),
+             dayBackground.pixel(5, 5));
+}
+
+QTEST_MAIN(tst_colors_flow)
+#include "tst_colors_flow.moc"
