@@ -28,6 +28,7 @@ frmAbout::frmAbout(AppContext &app, QWidget *parent) : ui::Screen(app, Unit::Pix
     lblMessage->setKeepCentre(false);
     lblMessage->setAutoSize(false);
     lblMessage->setWordWrap(true);
+    placeTwips(lblMessage, 248, 540, 4095, 735);
     lblMessage->setText(QStringLiteral("VORTANA NISSAN  -CAR PC EDITION-"));
 
     constexpr std::array<double, 3> kTops{1995, 2160, 2415};
