@@ -1,9 +1,13 @@
 #include "BarGauge.h"
 #include "ImageBox.h"
+#include "MessageBoxPrompter.h"
 #include "ShapeFrame.h"
 #include "SkinLabel.h"
 
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 #include <limits>
@@ -199,6 +203,48 @@ private slots:
         QCOMPARE(frame.borderWidth(), 0);
         frame.setShape(ShapeFrame::Shape::Circle);
         frame.grab();
+    }
+
+    void messageBoxStyles_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<int>("press");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("16 error") << 16 << int(QMessageBox::Critical) << int(QMessageBox::Ok)
+                                  << int(QMessageBox::Ok) << int(Answer::Ok);
+        QTest::newRow("48 warning") << 48 << int(QMessageBox::Warning) << int(QMessageBox::Ok)
+                                    << int(QMessageBox::Ok) << int(Answer::Ok);
+        QTest::newRow("64 information")
+            << 64 << int(QMessageBox::Information) << int(QMessageBox::Ok) << int(QMessageBox::Ok)
+            << int(Answer::Ok);
+        QTest::newRow("question answered No")
+            << 35 << int(QMessageBox::Question)
+            << int(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) << int(QMessageBox::No)
+            << int(Answer::No);
+    }
+    void messageBoxStyles()
+    {
+        QFETCH(int, style);
+        QFETCH(int, icon);
+        QFETCH(int, buttons);
+        QFETCH(int, press);
+        QFETCH(int, answer);
+        int shownIcon = -1;
+        int shownButtons = -1;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            QCOMPARE(box->windowTitle(), QStringLiteral("Error..."));
+            shownIcon = box->icon();
+            shownButtons = int(box->standardButtons());
+            box->button(QMessageBox::StandardButton(press))->click();
+        });
+        MessageBoxPrompter prompter;
+        QCOMPARE(int(prompter.prompt("text", "Error...", style)), answer);
+        QCOMPARE(shownIcon, icon);
+        QCOMPARE(shownButtons, buttons);
     }
 };
 
