@@ -1,0 +1,249 @@
+#include "AppContext.h"
+#include "BarGauge.h"
+#include "Clock.h"
+#include "HomeWriter.h"
+#include "IniFile.h"
+#include "PortMap.h"
+#include "ProcessPids.h"
+#include "QtSerialLink.h"
+#include "RecordingPrompter.h"
+#include "ScreenFlow.h"
+#include "SettingsStore.h"
+#include "SimulatorThread.h"
+#include "SkinLabel.h"
+#include "SkinsAndColors.h"
+#include "StartUp.h"
+#include "frmEngine.h"
+#include "frmMain.h"
+#include "frmMenu.h"
+
+#include <QDir>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace vortana;
+using namespace vortana::screens;
+
+namespace {
+
+constexpr quint8 kStop = 0x30;
+const QString kNotAvailable = QStringLiteral("N/A");
+
+// The program as main() puts it together, with the unit on a pseudo-terminal,
+// the per-user store in a temporary folder and the message dialogs recorded.
+struct Drive
+{
+    QTemporaryDir home;
+    ecusim::SimulatorThread unit;
+    PortMap ports;
+    SystemClock clock;
+    test::RecordingPrompter prompter;
+    std::unique_ptr<QSettingsStore> settings;
+    AppContext app;
+    QStringList messages;
+    std::unique_ptr<ScreenFlow> flow;
+    std::unique_ptr<QSignalSpy> finished;
+
+    explicit Drive(const ecusim::EcuOptions &options) : unit(options)
+    {
+        settings = std::make_unique<QSettingsStore>();
+        app.home = home.path();
+        app.clock = &clock;
+        app.prompter = &prompter;
+        app.settings = settings.get();
+        app.yieldEvents = [] { QCoreApplication::processEvents(); };
+    }
+
+    bool start()
+    {
+        QString error;
+        if (!Assets::writeHome(home.path(), Assets::HomePart::Skins | Assets::HomePart::LocalIni,
+                               &error) ||
+            !unit.start(&error)) {
+            qWarning() << error;
+            return false;
+        }
+        ports.setOverride(unit.slavePath());
+        ScreenServices services;
+        services.makeLink = [this](QObject *parent) -> SerialLink * {
+            return new QtSerialLink([this](int port) { return ports.deviceFor(port); }, parent);
+        };
+        services.showMessage = [this](AppContext &, const QString &text, QWidget *) {
+            messages << text;
+        };
+        services.showAbout = [](AppContext &, QWidget *) {};
+        flow = std::make_unique<ScreenFlow>(app, services);
+        finished = std::make_unique<QSignalSpy>(flow.get(), &ScreenFlow::finished);
+        StartUp(app, {[](AppContext &ctx) { SkinsAndColors::LoadColors(ctx); },
+                      [this](AppContext &) { flow->showMainMenu(); }});
+        return flow->mainMenu() && flow->mainMenu()->isVisible();
+    }
+
+    QString localIni() const { return QDir(home.path()).filePath(QStringLiteral("Local.Ini")); }
+};
+
+void click(ui::Screen *screen, int button)
+{
+    QVERIFY(screen);
+    QTest::mouseClick(screen->control(QStringLiteral("lblButtons"), button), Qt::LeftButton);
+}
+
+// The gauges the stream request carries: a decoder row whose register, and
+// second byte where it has one, were requested.
+QList<int> streamedGauges(const AppState &s)
+{
+    QList<int> gauges;
+    for (const ProcessPids::DecoderRow &row : ProcessPids::kDecoderRows) {
+        if (row.gauge == 0 || !s.RequestedRegisters[row.code])
+            continue;
+        if (row.bytes == 2 && !s.RequestedRegisters[row.code + 1])
+            continue;
+        gauges << row.gauge;
+    }
+    return gauges;
+}
+
+double shown(const frmEngine &screen, int gauge)
+{
+    return screen.ProgressBar(gauge)->Text().toDouble();
+}
+
+} // namespace
+
+class tst_Drive : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void wholeDrive();
+    void silentUnitFailsToInitialize();
+    void portThatCannotBeOpened();
+
+private:
+    QTemporaryDir m_config;
+};
+
+void tst_Drive::initTestCase()
+{
+    qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+}
+
+void tst_Drive::wholeDrive()
+{
+    Drive d({});
+    QVERIFY(d.start());
+    QPointer<frmMain> mainMenu = d.flow->mainMenu();
+    QCOMPARE(d.app.state.ComPort, 1);
+
+    click(mainMenu, 0); // CONNECT: the handshake and the scan block until done
+    QVERIFY(d.prompter.shown.isEmpty());
+    QVERIFY(!d.app.state.Connecting);
+    QVERIFY(d.app.state.LinkActive);
+    QPointer<frmMenu> dataMenu = d.flow->dataMenu();
+    QVERIFY(dataMenu && dataMenu->isVisible());
+    QTRY_VERIFY(!mainMenu);
+    QCOMPARE(d.finished->count(), 0);
+    const ecusim::RegisterSet offered = ecusim::defaultOfferedRegisters();
+    for (int r = 0; r < 36; ++r)
+        QCOMPARE(d.app.state.AvailableRegisters[r], offered.test(r));
+
+    click(dataMenu, 0); // DATA 1
+    QPointer<frmEngine> engine = dataMenu->engineScreen();
+    QVERIFY(engine && engine->isVisible());
+    QVERIFY(!dataMenu->isVisible());
+    const QList<int> gauges = streamedGauges(d.app.state);
+    QVERIFY(gauges.contains(1) && gauges.contains(9) && gauges.contains(12));
+    for (const int g : gauges)
+        QTRY_VERIFY2_WITH_TIMEOUT(engine->ProgressBar(g)->Text() != kNotAvailable,
+                                  qPrintable(QString::number(g)), 10000);
+    // A running engine: idle speed, a charging battery, a plausible coolant.
+    QVERIFY(shown(*engine, 1) >= 400 && shown(*engine, 1) <= 8000);
+    QVERIFY(shown(*engine, 9) >= 11 && shown(*engine, 9) <= 15.5);
+    QVERIFY(shown(*engine, 12) > -40 && shown(*engine, 12) < 130);
+    QVERIFY(engine->ProgressBar(1)->Value() > 0);
+    // The readings keep moving with the engine.
+    QSet<QString> readings;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            for (const int g : gauges)
+                readings.insert(QString::number(g) + QLatin1Char(':') +
+                                engine->ProgressBar(g)->Text());
+            return readings.size() >= gauges.size() + 3;
+        }(),
+        10000);
+
+    const qsizetype heard = d.unit.received().size();
+    click(engine, 4); // CLOSE
+    QTRY_VERIFY(dataMenu->isVisible());
+    QTRY_VERIFY(!engine);
+    QTest::qWait(100); // anything more would have reached the unit by now
+    QCOMPARE(d.unit.received().mid(heard), QByteArray(1, char(kStop)));
+
+    click(dataMenu, 3); // MAIN MENU
+    QVERIFY(!d.app.state.LinkActive);
+    mainMenu = d.flow->mainMenu();
+    QVERIFY(mainMenu && mainMenu->isVisible());
+    QTest::mouseClick(mainMenu->lblEnglish(), Qt::LeftButton);
+    click(mainMenu, 3); // EXIT
+    QCOMPARE(d.finished->count(), 1);
+    QCOMPARE(ReadIniValue(QStringLiteral("frmMain"), QStringLiteral("Com Port"), d.localIni()),
+             QStringLiteral("1"));
+    QCOMPARE(ReadIniValue(QStringLiteral("frmMain"), QStringLiteral("TypeUnits"), d.localIni()),
+             QStringLiteral("2"));
+}
+
+void tst_Drive::silentUnitFailsToInitialize()
+{
+    ecusim::EcuOptions options;
+    options.fault = ecusim::Fault::Silent;
+    Drive d(options);
+    QVERIFY(d.start());
+    QPointer<frmMain> mainMenu = d.flow->mainMenu();
+
+    click(mainMenu, 0);
+    QCOMPARE(mainMenu->ProgressGauge()->Text(), QStringLiteral("INITIALIZING FAILED"));
+    QVERIFY(d.app.state.Connecting);
+    click(mainMenu, 3); // refused while the failure is pending
+    QVERIFY(mainMenu && mainMenu->isVisible());
+
+    QTRY_COMPARE_WITH_TIMEOUT(d.messages, QStringList{QStringLiteral("INITIALIZE FAILED")}, 10000);
+    QVERIFY(!d.app.state.Connecting);
+    QCOMPARE(mainMenu->ProgressGauge()->Text(), QStringLiteral("VORTANA"));
+    QVERIFY(!d.flow->dataMenu());
+
+    click(mainMenu, 3);
+    QCOMPARE(d.finished->count(), 1);
+}
+
+void tst_Drive::portThatCannotBeOpened()
+{
+    Drive d({});
+    QVERIFY(d.start());
+    click(d.flow->mainMenu(), 0);
+    QPointer<frmMenu> dataMenu = d.flow->dataMenu();
+    QVERIFY(dataMenu && dataMenu->isVisible());
+
+    // The adapter is pulled between the scan and DATA 1.
+    d.ports.setOverride(QDir(d.home.path()).filePath(QStringLiteral("no-such-tty")));
+    click(dataMenu, 0);
+    QCOMPARE(d.messages, QStringList{QStringLiteral("UNABLE TO OPEN COM 1")});
+    QPointer<frmEngine> engine = dataMenu->engineScreen();
+    QVERIFY(engine && engine->isVisible());
+    QTest::qWait(300);
+    QCOMPARE(engine->ProgressBar(1)->Text(), kNotAvailable);
+
+    click(engine, 4);
+    QTRY_VERIFY(dataMenu->isVisible());
+    click(dataMenu, 3);
+    QVERIFY(d.flow->mainMenu() && d.flow->mainMenu()->isVisible());
+    click(d.flow->mainMenu(), 3);
+    QCOMPARE(d.finished->count(), 1);
+}
+
+QTEST_MAIN(tst_Drive)
+#include "tst_Drive.moc"
