@@ -482,10 +482,16 @@ QList<ui::Screen *> frmColors::OpenScreens()
 frmColors *frmColors::ApplyToOpenScreens()
 {
     AppState &state = app().state;
+    // Unsaved edits on the samples must survive until the closing question of
+    // the reopening, so a Yes there saves what the user picked; the reopened
+    // screen paints itself afresh anyway.
+    const bool keepPreview = state.SkinChanged && m_unsavedChanges;
+    auto paints = [&](ui::Screen *screen) { return !(keepPreview && screen == this); };
     if (state.ColorsChanged) {
         SkinsAndColors::LoadColors(app());
         for (ui::Screen *screen : OpenScreens())
-            SkinsAndColors::SetColors(app(), *screen);
+            if (paints(screen))
+                SkinsAndColors::SetColors(app(), *screen);
         state.ColorsChanged = false;
     }
     if (!state.SkinChanged)
@@ -496,7 +502,8 @@ frmColors *frmColors::ApplyToOpenScreens()
     const Qt::WindowStates windowState = this->windowState();
     for (ui::Screen *screen : OpenScreens()) {
         SkinsAndColors::LoadSkins(app(), *screen, true);
-        SkinsAndColors::SetColors(app(), *screen);
+        if (paints(screen))
+            SkinsAndColors::SetColors(app(), *screen);
     }
     setWindowState(windowState | Qt::WindowMinimized);
     setWindowState(windowState);

@@ -31,7 +31,10 @@ QColor back(QWidget *w)
 {
     return ui::backColor(w);
 }
-QRgb pixel(const QPixmap &picture) { return picture.toImage().pixel(1, 1); }
+QRgb pixel(const QPixmap &picture)
+{
+    return picture.toImage().pixel(1, 1);
+}
 qint64 packed(const QColor &c)
 {
     return c.red() + 256LL * c.green() + 65536LL * c.blue();
@@ -142,6 +145,8 @@ private slots:
     void closingQuestion();
     void closeWithoutChangesStoresSettings();
     void schemeChoiceReskinsEveryOpenScreen();
+    void schemeChoiceWithUnsavedColours_data();
+    void schemeChoiceWithUnsavedColours();
     void resolutionWithoutListKeepsSchemesAndListComesBack();
     void solidColourToggle();
 };
@@ -712,6 +717,40 @@ void tst_colors::schemeChoiceReskinsEveryOpenScreen()
     QCOMPARE(now->controlAs<QComboBox>("cmbAvailDisplay")->currentText(), QString("800x480"));
     QCOMPARE(o.mainMenuShown, 1);
     QCOMPARE(pixel(now->backgroundPicture()), QColor(220, 180, 40).rgb());
+}
+
+void tst_colors::schemeChoiceWithUnsavedColours_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<bool>("sameScreen");
+    QTest::addColumn<QString>("dayLabel");
+
+    QTest::newRow("Yes saves the edits into the new scheme")
+        << Answer::Yes << false << QString::number(packed(ColorsHome::kTopRight));
+    QTest::newRow("Cancel keeps the old screen, brought forward")
+        << Answer::Cancel << true << QString("16777215");
+}
+
+void tst_colors::schemeChoiceWithUnsavedColours()
+{
+    QFETCH(Answer, answer);
+    QFETCH(bool, sameScreen);
+    ColorsHome home;
+    Opened o(home);
+    QTest::mouseClick(o.palette(), Qt::LeftButton, {}, kTopRight);
+    home.prompter.answers.push_back(answer);
+    auto *schemes = o.get<QComboBox>("cboSkinSchemes");
+    schemes->setCurrentIndex(1); // Day, at 500x300
+    emit schemes->activated(1);
+
+    QCOMPARE(home.prompter.shown.size(), 1);
+    QCOMPARE(home.prompter.shown[0].text, QString("Save changes before exiting?"));
+    QCOMPARE(localValue(home, "Skins", "SkinScheme"), QString("Day")); // written before asking
+    QTEST(colorsValue(home, "LabelForeColor", "Day"), "dayLabel");
+    QCOMPARE(o.current() == o.screen.data(), sameScreen);
+    QVERIFY(o.current());
+    QCOMPARE(o.current()->ColorTarget(), QString("SkinSchemes"));
+    QCOMPARE(o.mainMenuShown, sameScreen ? 0 : 1);
 }
 
 void tst_colors::resolutionWithoutListKeepsSchemesAndListComesBack()
