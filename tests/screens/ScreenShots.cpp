@@ -1,0 +1,170 @@
+// Renders the main menu, data menu, engine data and advanced settings screens
+// in every shipped scheme and resolution into PNG files, the engine data screen
+// with live readings from the simulated unit. Usage: vortana_screenshots [DIR]
+
+#include "AppContext.h"
+#include "Clock.h"
+#include "HomeWriter.h"
+#include "PortMap.h"
+#include "QtSerialLink.h"
+#include "RecordingPrompter.h"
+#include "SettingsStore.h"
+#include "SimulatorThread.h"
+#include "SkinsAndColors.h"
+#include "frmAdvance.h"
+#include "frmEngine.h"
+#include "frmMain.h"
+#include "frmMenu.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdio>
+
+using namespace vortana;
+using namespace vortana::screens;
+
+namespace {
+
+QStringList lines(const QString &path)
+{
+    QStringList result;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return result;
+    QTextStream in(&f);
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (!line.isEmpty())
+            result << line;
+    }
+    return result;
+}
+
+void runEventsFor(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+bool save(QWidget &screen, const QString &dir, const QString &name)
+{
+    QCoreApplication::processEvents();
+    const QString path = QDir(dir).filePath(name + QStringLiteral(".png"));
+    const bool ok = screen.grab().save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    const QString out =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(VORTANA_SCREENSHOT_DIR);
+    QDir().mkpath(out);
+
+    QTemporaryDir home;
+    QString error;
+    if (!Assets::writeHome(home.path(), Assets::HomePart::Skins, &error)) {
+        std::fprintf(stderr, "no skins: %s\n", qPrintable(error));
+        return 1;
+    }
+    ecusim::SimulatorThread unit;
+    if (!unit.start(&error)) {
+        std::fprintf(stderr, "no simulated unit: %s\n", qPrintable(error));
+        return 1;
+    }
+    PortMap ports;
+    ports.setOverride(unit.slavePath());
+
+    SystemClock clock;
+    test::RecordingPrompter prompter;
+    QSettingsStore settings;
+    AppContext app;
+    app.home = home.path();
+    app.clock = &clock;
+    app.prompter = &prompter;
+    app.settings = &settings;
+    app.yieldEvents = [] { QCoreApplication::processEvents(); };
+    AppState &s = app.state;
+    s.SpeedUnit = QStringLiteral("KPH");
+    s.TemperatureUnit = QStringLiteral("C");
+
+    ScreenServices withPort;
+    withPort.makeLink = [&ports](QObject *parent) -> SerialLink * {
+        return new QtSerialLink([&ports](int port) { return ports.deviceFor(port); }, parent);
+    };
+    withPort.showMessage = [](AppContext &, const QString &text, QWidget *) {
+        std::printf("message: %s\n", qPrintable(text));
+    };
+    withPort.showAbout = [](AppContext &, QWidget *) {};
+    ScreenServices noPort = withPort;
+    noPort.makeLink = [](QObject *) -> SerialLink * { return nullptr; };
+
+    // One scan fills the register table the engine data screens stream from.
+    {
+        frmMain connect(app, withPort, {});
+        connect.setAttribute(Qt::WA_DeleteOnClose, false);
+        connect.Load();
+        connect.show();
+        connect.Connect();
+        connect.hide();
+    }
+
+    int failures = 0;
+    for (const QString &resolution : lines(QDir(home.path()).filePath("DisplayList.ini"))) {
+        const QString list =
+            QDir(home.path()).filePath(QStringLiteral("Skins/%1List.ini").arg(resolution));
+        for (const QString &scheme : lines(list)) {
+            s.UseSkins = true;
+            s.SkinScheme = s.PreviousSkinScheme = scheme;
+            s.FormResolution = resolution;
+            SkinsAndColors::LoadColors(app);
+            const QString tag = scheme + QLatin1Char('_') + resolution;
+
+            {
+                frmMain screen(app, noPort, {});
+                screen.setAttribute(Qt::WA_DeleteOnClose, false);
+                screen.Load();
+                screen.show();
+                failures += !save(screen, out, QStringLiteral("main_") + tag);
+                screen.hide();
+            }
+            {
+                frmAdvance screen(app);
+                screen.Load();
+                screen.show();
+                failures += !save(screen, out, QStringLiteral("advance_") + tag);
+                screen.hide();
+            }
+            auto *menu = new frmMenu(app, withPort, {});
+            menu->Load();
+            menu->show();
+            failures += !save(*menu, out, QStringLiteral("menu_") + tag);
+            menu->Data1();
+            if (frmEngine *engine = menu->engineScreen()) {
+                runEventsFor(2500);
+                failures += !save(*engine, out, QStringLiteral("engine_") + tag);
+                engine->close();
+                runEventsFor(400);
+            }
+            menu->close();
+            runEventsFor(50);
+        }
+    }
+    unit.stop();
+    return failures == 0 ? 0 : 1;
+}
