@@ -33,6 +33,11 @@ bool TakeByte(AppState &state, quint8 byte);
 // Drops the backlog state: Hunting with empty FrameText and ReplyText.
 void ResetToHunting(AppState &state);
 
+// The data menu wires its stream channel once:
+//     connect(&NissanComAuto, &SerialLink::receiveNotification,
+//             [&] { OnReceiveNotification(ctx, NissanComAuto, engineGauges); });
+// and DATA 1 opens the channel with read length 1 and calls StreamRequest.
+//
 // The stream channel's receive notification: one byte per call. Handles the
 // line events, LinkActive off (the buffer is emptied), a backlog of more than
 // 900 bytes between frames (dropped at once), and a complete frame: receive
