@@ -55,6 +55,7 @@ private slots:
     void closingStoresTheChoices();
     void exitEndsTheProgramOnlyFromTheMainMenu();
     void placeholdersShowTheMessageDialog();
+    void skinsHandsOverToTheColourScreen();
 };
 
 void tst_ScreensMain::loadRestoresTheStoredChoices_data()
@@ -279,6 +280,32 @@ void tst_ScreensMain::placeholdersShowTheMessageDialog()
     QCOMPARE(rig.messages, QStringList(2, QStringLiteral("NOT IMPLEMENTED AT THIS TIME")));
     QCOMPARE(rig.aboutShown, 1);
     QVERIFY(screen->isVisible());
+}
+
+void tst_ScreensMain::skinsHandsOverToTheColourScreen()
+{
+    if (!screens::ScreenFlow::hasColorsScreen())
+        QSKIP("this build has no colour settings screen");
+    ScreenRig rig;
+    QVERIFY(rig.useSkin(QStringLiteral("Night"), QStringLiteral("500x300")));
+    rig.setLocal(QStringLiteral("Skins"), QStringLiteral("UseSkins"), QStringLiteral("True"));
+    screens::ScreenFlow flow(rig.app, rig.services());
+    QSignalSpy finished(&flow, &screens::ScreenFlow::finished);
+    QPointer<frmMain> first = flow.showMainMenu();
+
+    clickButton(*first, 2);
+    QVERIFY(!first->isVisible());
+    QCOMPARE(finished.count(), 0);
+    ui::Screen *colours = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && qobject_cast<ui::Screen *>(w))
+            colours = qobject_cast<ui::Screen *>(w);
+    }
+    QVERIFY(colours);
+    QVERIFY(colours->close());
+    QTRY_VERIFY(flow.mainMenu() && flow.mainMenu() != first && flow.mainMenu()->isVisible());
+    clickButton(*flow.mainMenu(), 3);
+    QCOMPARE(finished.count(), 1);
 }
 
 QTEST_MAIN(tst_ScreensMain)
