@@ -39,6 +39,19 @@ bool markedOn(const ui::Screen &screen, ui::ImageBox *mark)
     return mark->picture().toImage() == screen.imgSkins(8)->picture().toImage();
 }
 
+// Counts the paints a control gets.
+class PaintCounter final : public QObject
+{
+public:
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
 } // namespace
 
 class tst_ScreensMain : public QObject
@@ -210,7 +223,12 @@ void tst_ScreensMain::exitIsRefusedWhileConnecting()
     auto screen = openMainMenu(rig);
 
     // The unit stays silent: the attempt fails and the timer reports it later.
+    // No events run meanwhile, yet the gauge is painted at every step.
+    QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+    PaintCounter counter;
+    screen->ProgressGauge()->installEventFilter(&counter);
     clickButton(*screen, 0);
+    QVERIFY(counter.paints >= 3);
     QVERIFY(rig.app.state.Connecting);
     QCOMPARE(screen->ProgressGauge()->Text(), QStringLiteral("INITIALIZING FAILED"));
     clickButton(*screen, 3);
