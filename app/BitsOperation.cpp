@@ -2,8 +2,7 @@
 
 namespace vortana::BitsOperation {
 
-namespace {
-int hexDigit(QChar c)
+int HexDigit(QChar c)
 {
     const char16_t u = c.unicode();
     if (u >= u'0' && u <= u'9')
@@ -14,7 +13,6 @@ int hexDigit(QChar c)
         return u - u'A' + 10;
     return -1;
 }
-} // namespace
 
 HexByte HexToByte(const QString &text)
 {
@@ -23,7 +21,7 @@ HexByte HexToByte(const QString &text)
     for (const QChar c : text) {
         if (c == QLatin1Char(' '))
             continue;
-        const int digit = hexDigit(c);
+        const int digit = HexDigit(c);
         if (digit < 0)
             break;
         number = number * 16 + static_cast<unsigned>(digit);

@@ -4,7 +4,8 @@
 
 namespace vortana::BitsOperation {
 
-struct HexByte {
+struct HexByte
+{
     quint8 value = 0;
     bool invalid = false; // the byte is 0 and the text was not exactly "00"
     bool ok = true;       // false when the number does not fit in a byte
@@ -13,6 +14,9 @@ struct HexByte {
 // Reads hex digits (either case, blanks ignored) up to the first other
 // character: "FF" 255, "a5" 165, "00" 0, "" and "G1" 0 invalid, "1G" 1.
 HexByte HexToByte(const QString &text);
+
+// The value of one hex digit, -1 for any other character.
+int HexDigit(QChar c);
 
 // Two upper-case hex digits.
 QString ByteToHex(quint8 value);

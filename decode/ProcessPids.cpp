@@ -1,6 +1,7 @@
 #include "ProcessPids.h"
 
 #include "AppContext.h"
+#include "BitsOperation.h"
 #include "NumberFormat.h"
 
 #include <algorithm>
@@ -75,16 +76,7 @@ bool IsSecondByteRegister(quint8 reg)
 namespace {
 int hexDigitOrZero(const QString &text, qsizetype i)
 {
-    if (i >= text.size())
-        return 0;
-    const char16_t c = text.at(i).unicode();
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return 0;
+    return i < text.size() ? std::max(0, BitsOperation::HexDigit(text.at(i))) : 0;
 }
 
 // The byte of a one-byte register, from its decimal text.

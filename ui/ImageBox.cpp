@@ -39,17 +39,13 @@ void ImageBox::paintEvent(QPaintEvent *)
 
 void ImageBox::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
-        m_leftDown = true;
+    m_clicks.press(event);
     emit pressed(event->button(), event->buttons());
 }
 
 void ImageBox::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool click = event->button() == Qt::LeftButton && m_leftDown &&
-                       rect().contains(event->position().toPoint());
-    if (event->button() == Qt::LeftButton)
-        m_leftDown = false;
+    const bool click = m_clicks.release(event, rect());
     emit released(event->button(), event->buttons());
     if (click)
         emit clicked();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ClickTracker.h"
+
 #include <QPixmap>
 #include <QWidget>
 
@@ -33,7 +35,7 @@ protected:
 private:
     QPixmap m_picture;
     bool m_stretch = false;
-    bool m_leftDown = false;
+    ClickTracker m_clicks;
 };
 
 } // namespace vortana::ui

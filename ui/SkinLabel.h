@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ClickTracker.h"
+
 #include <QLabel>
 
 namespace vortana::ui {
@@ -36,7 +38,7 @@ protected:
 private:
     bool m_autoSize = true;
     bool m_keepCentre = false;
-    bool m_leftDown = false;
+    ClickTracker m_clicks;
 };
 
 } // namespace vortana::ui

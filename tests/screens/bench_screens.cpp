@@ -6,9 +6,10 @@
 #include "AppContext.h"
 #include "BarGauge.h"
 #include "Clock.h"
-#include "EcuModel.h"
 #include "FakeSerialLink.h"
 #include "HomeWriter.h"
+#include "MemoryLink.h"
+#include "RecordedStream.h"
 #include "RecordingPrompter.h"
 #include "ScreenFlow.h"
 #include "SettingsStore.h"
@@ -39,74 +40,6 @@ public:
         return false;
     }
 };
-
-// The stream channel playing bytes from memory, one per read, as a notification takes them.
-class MemoryLink final : public SerialLink
-{
-public:
-    QByteArray bytes;
-    qsizetype at = 0;
-    int threshold = 1;
-
-    bool setPortNumber(int) override { return true; }
-    int portNumber() const override { return 1; }
-    bool open() override { return true; }
-    void close() override {}
-    bool isOpen() const override { return true; }
-    void setReadLength(int) override {}
-    int readLength() const override { return 1; }
-    void setReceiveThreshold(int t) override { threshold = t; }
-    int receiveThreshold() const override { return threshold; }
-    std::optional<int> waitingCount() override { return int(bytes.size() - at); }
-    bool discard() override
-    {
-        at = bytes.size();
-        return true;
-    }
-    bool send(const QByteArray &) override { return true; }
-    std::optional<QByteArray> read() override
-    {
-        if (at >= bytes.size())
-            return QByteArray();
-        return bytes.mid(at++, 1);
-    }
-    int eventCode() const override { return kDataReceived; }
-    bool waitForBytes(int) override { return at < bytes.size(); }
-};
-
-constexpr int kRegisters[] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09,
-                              0x0A, 0x0B, 0x0C, 0x0D, 0x0F, 0x11, 0x12, 0x13, 0x14};
-
-// Complete frames as the simulated unit sends them after a full request.
-QList<QByteArray> recordedFrames(int count)
-{
-    ecusim::EcuModel unit;
-    qint64 now = 0;
-    unit.receive(QByteArray::fromHex("FFFFEF"), now);
-    for (const int r : kRegisters) {
-        unit.receive(quint8(0x5A), now += 25);
-        unit.receive(quint8(r), now += 25);
-        unit.receive(quint8(0x30), now += 25);
-    }
-    now += 1000;
-    unit.takeDue(now);
-    for (const int r : kRegisters) {
-        unit.receive(quint8(0x5A), now);
-        unit.receive(quint8(r), now);
-    }
-    unit.receive(quint8(0xF0), now);
-    QByteArray stream;
-    for (int s = 0; s < count * 2; ++s)
-        stream += unit.takeDue(now += 25);
-    QList<QByteArray> frames;
-    const QByteArray head = QByteArray::fromHex("FF13");
-    for (qsizetype at = stream.indexOf(head); at >= 0 && frames.size() < count;
-         at = stream.indexOf(head, at + 2)) {
-        if (at + 21 <= stream.size())
-            frames << stream.mid(at, 21);
-    }
-    return frames;
-}
 
 struct Program
 {
@@ -149,11 +82,11 @@ void BM_FrameIntoPaintedGauges(benchmark::State &st)
     s.TemperatureUnit = QStringLiteral("C");
     s.LinkActive = true;
     s.ActiveDataScreen = QStringLiteral("ENGINE");
-    for (const int r : kRegisters)
+    for (const int r : test::kStreamRegisters)
         s.RequestedRegisters[r] = true;
     s.ExpectedLength = 19;
 
-    MemoryLink link;
+    test::MemoryLink link;
     EngineGauges gauges;
     screens::frmEngine screen(p.app, &link, &gauges);
     screen.setAttribute(Qt::WA_DeleteOnClose, false);
@@ -161,7 +94,7 @@ void BM_FrameIntoPaintedGauges(benchmark::State &st)
     screen.show();
     QCoreApplication::processEvents();
 
-    const QList<QByteArray> frames = recordedFrames(64);
+    const QList<QByteArray> frames = test::RecordedFrames(64);
     if (frames.isEmpty()) {
         st.SkipWithError("no frames from the simulated unit");
         return;

@@ -7,7 +7,8 @@
 namespace vortana::test {
 
 // Time that moves only when the code under test pauses or waits.
-class FakeClock final : public Clock {
+class FakeClock final : public Clock
+{
 public:
     qint64 nowMs() const override { return m_now; }
     void pause(int ms) override { advance(ms > 0 ? ms : 0); }

@@ -6,7 +6,8 @@
 
 namespace vortana::test {
 
-class MemorySettingsStore final : public SettingsStore {
+class MemorySettingsStore final : public SettingsStore
+{
 public:
     std::optional<QString> value(const QString &section, const QString &name) const override
     {

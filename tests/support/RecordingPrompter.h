@@ -9,9 +9,11 @@
 namespace vortana::test {
 
 // Records every message box; answers questions from a script (Ok otherwise).
-class RecordingPrompter final : public Prompter {
+class RecordingPrompter final : public Prompter
+{
 public:
-    struct Shown {
+    struct Shown
+    {
         QString text;
         QString title;
         int style;
