@@ -3,6 +3,10 @@
 #include <QDeadlineTimer>
 #include <QMetaObject>
 
+#ifdef Q_OS_UNIX
+#include <poll.h>
+#endif
+
 namespace vortana {
 
 namespace {
@@ -17,7 +21,10 @@ QtSerialLink::QtSerialLink(DeviceResolver resolver, QObject *parent)
     connect(&m_serial, &QSerialPort::errorOccurred, this, &QtSerialLink::onError);
 }
 
-QtSerialLink::~QtSerialLink() { close(); }
+QtSerialLink::~QtSerialLink()
+{
+    close();
+}
 
 bool QtSerialLink::setPortNumber(int port)
 {
@@ -38,11 +45,10 @@ bool QtSerialLink::open()
     m_serial.setReadBufferSize(kReceiveBufferSize);
     if (!m_serial.open(QIODevice::ReadWrite))
         return false;
-    const bool configured = m_serial.setBaudRate(QSerialPort::Baud9600) &&
-                            m_serial.setDataBits(QSerialPort::Data8) &&
-                            m_serial.setParity(QSerialPort::NoParity) &&
-                            m_serial.setStopBits(QSerialPort::OneStop) &&
-                            m_serial.setFlowControl(QSerialPort::NoFlowControl);
+    const bool configured =
+        m_serial.setBaudRate(QSerialPort::Baud9600) && m_serial.setDataBits(QSerialPort::Data8) &&
+        m_serial.setParity(QSerialPort::NoParity) && m_serial.setStopBits(QSerialPort::OneStop) &&
+        m_serial.setFlowControl(QSerialPort::NoFlowControl);
     if (!configured) {
         m_serial.close();
         return false;
@@ -145,14 +151,31 @@ void QtSerialLink::deliverNotification()
     scheduleNotification();
 }
 
+bool QtSerialLink::lineHungUp() const
+{
+#ifdef Q_OS_UNIX
+    // A read may fail for a moment (nothing there after all); only a hang-up
+    // of the line is final.
+    pollfd p{static_cast<int>(m_serial.handle()), POLLIN, 0};
+    return m_serial.isOpen() && ::poll(&p, 1, 0) > 0 &&
+           (p.revents & (POLLHUP | POLLERR | POLLNVAL));
+#else
+    return false;
+#endif
+}
+
 void QtSerialLink::onError(QSerialPort::SerialPortError error)
 {
     if (error == QSerialPort::NoError)
         return;
     m_eventCode = kEventError;
-    // A vanished device (cable pulled) leaves the port unusable: close it so
-    // isOpen() tells the truth and every later operation fails cleanly.
-    if (error == QSerialPort::ResourceError && m_serial.isOpen())
+    // A vanished device (cable pulled, a USB adapter gone, a terminal hung up:
+    // reads then fail for good) leaves the port unusable. Close it so isOpen()
+    // tells the truth, every later operation fails cleanly, and the driver's
+    // endless read errors do not keep the event loop spinning.
+    const bool lineGone =
+        error == QSerialPort::ResourceError || (error == QSerialPort::ReadError && lineHungUp());
+    if (lineGone && m_serial.isOpen())
         m_serial.close();
 }
 

@@ -9,7 +9,8 @@
 namespace vortana {
 
 // The real channel: a QSerialPort at 9600 8N1 without flow control.
-class QtSerialLink final : public SerialLink {
+class QtSerialLink final : public SerialLink
+{
     Q_OBJECT
 public:
     using DeviceResolver = std::function<QString(int port)>;
@@ -41,6 +42,7 @@ private:
     void scheduleNotification();
     void deliverNotification();
     void onError(QSerialPort::SerialPortError error);
+    bool lineHungUp() const;
 
     DeviceResolver m_resolver;
     QSerialPort m_serial;

@@ -39,6 +39,12 @@ public:
         if (m_keepSlave >= 0)
             ::close(m_keepSlave);
     }
+    void hangUp()
+    {
+        ::close(m_master);
+        ::close(m_keepSlave);
+        m_master = m_keepSlave = -1;
+    }
     bool ok() const { return m_master >= 0 && !m_slavePath.isEmpty(); }
     QString slavePath() const { return m_slavePath; }
 
@@ -180,6 +186,21 @@ private slots:
         QCOMPARE(link.portNumber(), 3);
         link.close();
         QVERIFY(link.setPortNumber(2));
+    }
+
+    void aHangUpClosesTheChannel()
+    {
+        PtyPeer peer;
+        if (!peer.ok())
+            QSKIP("no pseudo-terminal available");
+        QtSerialLink link([&](int) { return peer.slavePath(); });
+        QVERIFY(link.open());
+        link.setReceiveThreshold(1);
+        peer.hangUp();
+        // The line is gone: the channel says so instead of reporting errors forever.
+        QTRY_VERIFY(!link.isOpen());
+        QVERIFY(!link.send(QByteArray(1, '\x30')));
+        QVERIFY(!link.read().has_value());
     }
 
     void aMissingDeviceFailsCleanly()
