@@ -6,6 +6,17 @@
 
 namespace vortana {
 
+bool AsksOnlyForInformation(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "-h" || arg == "--help" || arg == "--help-all" || arg == "-v" ||
+            arg == "--version" || arg == "-?")
+            return true;
+    }
+    return false;
+}
+
 CommandLine ParseCommandLine(const QCoreApplication &app)
 {
     QCommandLineParser parser;

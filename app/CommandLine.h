@@ -7,7 +7,8 @@ class QCoreApplication;
 
 namespace vortana {
 
-struct CommandLine {
+struct CommandLine
+{
     QString home; // the runtime home folder
     bool demo = false;
 };
@@ -15,5 +16,8 @@ struct CommandLine {
 // Parses --home DIR (else $VORTANA_HOME, else the executable's folder) and
 // --demo; --help and --version print and exit as usual.
 CommandLine ParseCommandLine(const QCoreApplication &app);
+
+// True when the arguments ask for help or the version, which need no windows.
+bool AsksOnlyForInformation(int argc, char *argv[]);
 
 } // namespace vortana

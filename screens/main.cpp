@@ -15,11 +15,26 @@
 
 #include <memory>
 
+namespace {
+void nameTheProgram()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("vortana"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VORTANA_VERSION));
+}
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    // --help and --version answer without a display: a car computer's shell may have none.
+    if (vortana::AsksOnlyForInformation(argc, argv)) {
+        QCoreApplication information(argc, argv);
+        nameTheProgram();
+        vortana::ParseCommandLine(information);
+        return 0;
+    }
+
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("vortana"));
-    QApplication::setApplicationVersion(QStringLiteral(VORTANA_VERSION));
+    nameTheProgram();
     // The program ends when the main menu closes, not when the last window does:
     // screens hand over to each other by closing themselves.
     QApplication::setQuitOnLastWindowClosed(false);

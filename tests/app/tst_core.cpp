@@ -1,6 +1,7 @@
 // HexToByte, flags, folder names, the error log and the link parameter store.
 #include "AppContext.h"
 #include "BitsOperation.h"
+#include "CommandLine.h"
 #include "Flags.h"
 #include "GlobalFunctions.h"
 #include "LinkParameters.h"
@@ -16,7 +17,8 @@
 using namespace vortana;
 using StringMap = QMap<QString, QString>;
 
-class TestCore : public QObject {
+class TestCore : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -36,7 +38,8 @@ private slots:
         QTest::newRow("blanks are ignored") << " 1 0" << 16 << false << true;
         QTest::newRow("zero with a blank is not exactly 00") << "0 0" << 0 << true << true;
         QTest::newRow("above 255 fails") << "100" << 0 << false << false;
-        QTest::newRow("long runs fail without overflow") << "FFFFFFFFFFFFFFFFFFFF" << 0 << false << false;
+        QTest::newRow("long runs fail without overflow")
+            << "FFFFFFFFFFFFFFFFFFFF" << 0 << false << false;
     }
     void hexToByte()
     {
@@ -50,6 +53,30 @@ private slots:
             QCOMPARE(int(result.value), value);
             QCOMPARE(result.invalid, invalid);
         }
+    }
+
+    void informationOnlyArguments_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("informationOnly");
+        QTest::newRow("no arguments") << QStringList{} << false;
+        QTest::newRow("demo with a home") << QStringList{"--demo", "--home", "/tmp/x"} << false;
+        QTest::newRow("version") << QStringList{"--version"} << true;
+        QTest::newRow("help after other options") << QStringList{"--demo", "-h"} << true;
+        QTest::newRow("a home folder named like an option is still a folder")
+            << QStringList{"--home=--version"} << false;
+    }
+    void informationOnlyArguments()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(bool, informationOnly);
+        QList<QByteArray> bytes{"vortana"};
+        for (const QString &a : args)
+            bytes << a.toLocal8Bit();
+        std::vector<char *> argv;
+        for (QByteArray &b : bytes)
+            argv.push_back(b.data());
+        QCOMPARE(AsksOnlyForInformation(int(argv.size()), argv.data()), informationOnly);
     }
 
     void flags_data()
@@ -101,7 +128,8 @@ private slots:
         QFile f(dir.filePath("Skins/Night/500x300/buttonup.jpg"));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
-        const QString found = ResolvePath(dir.path(), {"SKINS", "night", "500X300", "ButtonUP.Jpg"});
+        const QString found =
+            ResolvePath(dir.path(), {"SKINS", "night", "500X300", "ButtonUP.Jpg"});
         QCOMPARE(found, dir.filePath("Skins/Night/500x300/buttonup.jpg"));
         // Missing parts are kept as asked for.
         QCOMPARE(ResolvePath(dir.path(), {"skins", "Day"}), dir.filePath("Skins/Day"));
@@ -173,14 +201,12 @@ private slots:
         QTest::newRow("empty store gives the defaults")
             << StringMap{} << QStringList{"FF", "FF", "EF"} << defaults;
         QTest::newRow("stored bytes are split by position")
-            << StringMap{{"Settings/EngineInit", "00FF10"}}
-            << QStringList{"00", "FF", "10"} << defaults;
-        QTest::newRow("a present empty value is used")
-            << StringMap{{"Settings/EngineInit", ""}} << QStringList{"", "", ""}
+            << StringMap{{"Settings/EngineInit", "00FF10"}} << QStringList{"00", "FF", "10"}
             << defaults;
-        QTest::newRow("five digits overlap")
-            << StringMap{{"Settings/EngineInit", "FFFEF"}}
-            << QStringList{"FF", "FE", "EF"} << defaults;
+        QTest::newRow("a present empty value is used")
+            << StringMap{{"Settings/EngineInit", ""}} << QStringList{"", "", ""} << defaults;
+        QTest::newRow("five digits overlap") << StringMap{{"Settings/EngineInit", "FFFEF"}}
+                                             << QStringList{"FF", "FE", "EF"} << defaults;
         QTest::newRow("stored delays are taken unchanged")
             << StringMap{{"Settings/D1", "5"}, {"Settings/D6", "abc"}}
             << QStringList{"FF", "FF", "EF"} << QStringList{"5", "100", "100", "25", "25", "abc"};
