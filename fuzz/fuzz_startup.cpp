@@ -1,0 +1,103 @@
+// Start-up with any Local.Ini, then the colour settings screen opened on any
+// DisplayList.ini and scheme list files: nothing crashes, no list name leads
+// outside the home folder, and start-up always reaches the main menu.
+#include "AppContext.h"
+#include "ColorsFixture.h"
+#include "FuzzInput.h"
+#include "SkinLists.h"
+#include "SkinsAndColors.h"
+#include "StartUp.h"
+#include "frmColors.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+using namespace vortana;
+
+namespace {
+
+std::unique_ptr<test::ColorsHome> g_home;
+
+[[noreturn]] void fail(const char *what, const QString &detail = {})
+{
+    std::fprintf(stderr, "fuzz_startup: %s %s\n", what, qPrintable(detail));
+    std::abort();
+}
+
+bool isSingleName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && name != u".." &&
+           name != u"." && !name.contains(QChar(0));
+}
+
+void checkList(const colors::ListFile &list, const char *which)
+{
+    for (const QString &name : list.names)
+        if (!isSingleName(name))
+            fail(which, QStringLiteral("offers a name that is not one folder: ") + name);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "fuzz_startup";
+    static char *argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    g_home = std::make_unique<test::ColorsHome>();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    fuzz::FuzzInput in(data, size);
+    test::ColorsHome &home = *g_home;
+    const quint8 which = in.byte();
+    // Local.Ini first, then the three list files; each piece ends at a 0x00 byte
+    // pair's length prefix so an input can shape every file.
+    const QByteArray localIni = in.take(std::size_t(in.below(2048)));
+    const QByteArray displayList = in.take(std::size_t(in.below(512)));
+    const QByteArray list500 = in.take(std::size_t(in.below(512)));
+    const QByteArray listOther = in.rest();
+
+    home.write(QStringLiteral("Local.Ini"), localIni);
+    if (which & 1)
+        home.write(QStringLiteral("DisplayList.ini"), displayList);
+    else
+        home.remove(QStringLiteral("DisplayList.ini"));
+    home.write(QStringLiteral("Skins/500x300List.ini"), list500);
+    home.write(QStringLiteral("Skins/800x480List.ini"), listOther);
+
+    AppContext &app = home.app;
+    app.state = AppState{};
+    home.prompter.shown.clear();
+    int mainMenus = 0;
+    StartUpHooks hooks;
+    hooks.loadColors = [](AppContext &a) { SkinsAndColors::LoadColors(a); };
+    hooks.showMainMenu = [&](AppContext &) { ++mainMenus; };
+    StartUp(app, hooks);
+    if (mainMenus != 1)
+        fail("start-up did not reach the main menu");
+    if (app.state.FormResolution.isEmpty())
+        fail("start-up left no display resolution");
+
+    checkList(colors::ReadDisplayList(app.home), "DisplayList.ini");
+    checkList(colors::ReadSchemeList(app.home, app.state.FormResolution), "the scheme list");
+    checkList(colors::ReadSchemeList(app.home, QStringLiteral("800x480")), "the 800x480 list");
+
+    if (which & 2) {
+        colors::ColorsServices services;
+        services.showMainMenu = [] {};
+        services.chooseColor = [](const QColor &, QWidget *) { return std::optional<QColor>(); };
+        auto *screen = new colors::frmColors(app, services);
+        screen->Open();
+        delete screen;
+    }
+    QFile::remove(home.path(QStringLiteral("ErrorLog.Txt")));
+    return 0;
+}
