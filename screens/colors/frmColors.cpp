@@ -510,15 +510,20 @@ frmColors *frmColors::ApplyToOpenScreens()
     state.SkinChanged = false;
 
     // The screen reloads to take its own layout for the new scheme and resolution.
+    // The scheme list that raised the choice is still inside its own signal, so
+    // the old screen is only hidden here and deleted once the event loop has it.
     QPointer<frmColors> self(this);
     AppContext &context = app();
     const ColorsServices services = m_services;
+    setAttribute(Qt::WA_DeleteOnClose, false);
     const bool closed = close();
     context.yieldEvents();
     frmColors *current = self.data();
     if (closed || !current) {
         current = new frmColors(context, services);
         current->Open();
+    } else {
+        current->setAttribute(Qt::WA_DeleteOnClose, true);
     }
     current->show();
     current->raise();
@@ -528,6 +533,8 @@ frmColors *frmColors::ApplyToOpenScreens()
         current->showSolidColors(true, true);
     else
         current->showSolidColors(false, false);
+    if (closed && self)
+        self->deleteLater();
     return current;
 }
 

@@ -8,8 +8,10 @@
 #include "SkinLabel.h"
 #include "SkinLists.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -117,6 +119,26 @@ int errorsShown(ColorsHome &home)
 
 const QPoint kTopLeft(10, 10), kTopRight(80, 10), kBottomLeft(10, 80), kBottomRight(80, 80);
 
+// Answers like a real message box: it runs an event loop of its own before
+// the answer comes back, so deferred work of the caller may run inside it.
+class ModalPrompter final : public Prompter
+{
+public:
+    explicit ModalPrompter(Answer answer) : m_answer(answer) {}
+    Answer prompt(const QString &, const QString &, int) override
+    {
+        ++asked;
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, &QEventLoop::quit);
+        loop.exec();
+        return m_answer;
+    }
+    int asked = 0;
+
+private:
+    Answer m_answer;
+};
+
 } // namespace
 
 class tst_colors : public QObject
@@ -147,6 +169,8 @@ private slots:
     void schemeChoiceReskinsEveryOpenScreen();
     void schemeChoiceWithUnsavedColours_data();
     void schemeChoiceWithUnsavedColours();
+    void schemePickedInTheOpenListKeepsTheProgramRunning_data();
+    void schemePickedInTheOpenListKeepsTheProgramRunning();
     void resolutionWithoutListKeepsSchemesAndListComesBack();
     void solidColourToggle();
 };
@@ -751,6 +775,50 @@ void tst_colors::schemeChoiceWithUnsavedColours()
     QVERIFY(o.current());
     QCOMPARE(o.current()->ColorTarget(), QString("SkinSchemes"));
     QCOMPARE(o.mainMenuShown, sameScreen ? 0 : 1);
+}
+
+void tst_colors::schemePickedInTheOpenListKeepsTheProgramRunning_data()
+{
+    QTest::addColumn<bool>("unsaved");
+    QTest::addColumn<Answer>("answer");
+    QTest::newRow("no colour changes") << false << Answer::No;
+    QTest::newRow("unsaved colours answered No") << true << Answer::No;
+    QTest::newRow("unsaved colours answered Yes") << true << Answer::Yes;
+}
+
+// The choice closes and reopens the screen from inside the list's own
+// selection: the old screen and its list must outlive that signal, also when
+// the closing question and the events let through run event loops meanwhile.
+void tst_colors::schemePickedInTheOpenListKeepsTheProgramRunning()
+{
+    QFETCH(bool, unsaved);
+    QFETCH(Answer, answer);
+    ColorsHome home;
+    ModalPrompter prompter(answer);
+    home.app.prompter = &prompter;
+    home.app.yieldEvents = [] { QCoreApplication::processEvents(); };
+    Opened o(home);
+    if (unsaved)
+        QTest::mouseClick(o.palette(), Qt::LeftButton, {}, kTopRight);
+
+    auto *schemes = o.get<QComboBox>("cboSkinSchemes");
+    const int day = schemes->findText("Day");
+    QVERIFY(day >= 0);
+    QPointer<QComboBox> list(schemes);
+    schemes->showPopup();
+    QAbstractItemView *view = schemes->view();
+    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+    const QRect item = view->visualRect(view->model()->index(day, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+
+    QCOMPARE(prompter.asked, unsaved ? 1 : 0);
+    QCOMPARE(home.app.state.SkinScheme, QString("Day"));
+    frmColors *now = o.current();
+    QVERIFY(now);
+    QVERIFY(now != o.screen.data());
+    QCOMPARE(now->ColorTarget(), QString("SkinSchemes"));
+    // The replaced screen goes once control is back in the event loop.
+    QTRY_VERIFY(list.isNull());
 }
 
 void tst_colors::resolutionWithoutListKeepsSchemesAndListComesBack()
