@@ -34,10 +34,15 @@ QString tagOf(const QWidget *control)
 
 void setForeColor(QWidget *control, const QColor &color)
 {
+    // A disabled control shows its text faded into what lies behind it, so an
+    // unavailable button reads as such in any scheme.
+    QColor faded = color;
+    faded.setAlphaF(kDisabledOpacity);
     QPalette p = control->palette();
-    p.setColor(QPalette::WindowText, color);
-    p.setColor(QPalette::Text, color);
-    p.setColor(QPalette::ButtonText, color);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        p.setColor(role, color);
+        p.setColor(QPalette::Disabled, role, faded);
+    }
     control->setPalette(p);
     control->update();
 }
@@ -54,12 +59,14 @@ void setBackColor(QWidget *control, const QColor &color)
 
 QColor foreColor(const QWidget *control)
 {
-    return control->palette().color(usesTextRoles(control) ? QPalette::Text : QPalette::WindowText);
+    return control->palette().color(QPalette::Active,
+                                    usesTextRoles(control) ? QPalette::Text : QPalette::WindowText);
 }
 
 QColor backColor(const QWidget *control)
 {
-    return control->palette().color(usesTextRoles(control) ? QPalette::Base : QPalette::Window);
+    return control->palette().color(QPalette::Active,
+                                    usesTextRoles(control) ? QPalette::Base : QPalette::Window);
 }
 
 void setFontPoints(QWidget *control, double points)

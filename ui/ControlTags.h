@@ -12,7 +12,11 @@ namespace vortana::ui {
 void setTag(QWidget *control, const QString &tag);
 QString tagOf(const QWidget *control);
 
-// Text and background colours as the skin and colour code set them.
+// How much of a disabled control's text and picture shows over its background.
+inline constexpr double kDisabledOpacity = 0.4;
+
+// Text and background colours as the skin and colour code set them; the
+// colours read back are the enabled ones, whatever state the control is in.
 void setForeColor(QWidget *control, const QColor &color);
 void setBackColor(QWidget *control, const QColor &color);
 QColor foreColor(const QWidget *control);

@@ -1,5 +1,7 @@
 #include "ImageBox.h"
 
+#include "ControlTags.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -31,6 +33,8 @@ void ImageBox::paintEvent(QPaintEvent *)
     if (m_picture.isNull())
         return;
     QPainter p(this);
+    if (!isEnabled())
+        p.setOpacity(kDisabledOpacity);
     if (m_stretch)
         p.drawPixmap(rect(), m_picture);
     else

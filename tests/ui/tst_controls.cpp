@@ -1,4 +1,5 @@
 #include "BarGauge.h"
+#include "ControlTags.h"
 #include "ImageBox.h"
 #include "MessageBoxPrompter.h"
 #include "ShapeFrame.h"
@@ -188,6 +189,47 @@ private slots:
         label.setFont(f);
         QCOMPARE(label.height(), label.fontMetrics().height());
         QVERIFY(label.testAttribute(Qt::WA_TranslucentBackground));
+    }
+
+    // An unavailable button must not look like one that takes a touch: its
+    // picture and caption fade into the screen, and come back when enabled.
+    void disabledButtonFadesIntoItsBackground()
+    {
+        QWidget screen;
+        screen.resize(120, 40);
+        QPalette back = screen.palette();
+        back.setColor(QPalette::Window, Qt::black);
+        screen.setPalette(back);
+        screen.setAutoFillBackground(true);
+        auto *picture = new ImageBox(&screen);
+        picture->setStretch(true);
+        picture->setPicture(solid(Qt::white, {4, 4}));
+        picture->setGeometry(0, 0, 50, 40);
+        auto *caption = new SkinLabel("OK", &screen);
+        QFont f = caption->font();
+        f.setPixelSize(30);
+        caption->setFont(f);
+        caption->move(60, 0);
+        setForeColor(caption, Qt::white);
+
+        auto brightest = [&] {
+            const QImage image = screen.grab().toImage();
+            int text = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 60; x < image.width(); ++x)
+                    text = qMax(text, qGray(image.pixel(x, y)));
+            return std::pair(qGray(image.pixel(25, 20)), text);
+        };
+        QCOMPARE(brightest(), std::pair(255, 255));
+        picture->setEnabled(false);
+        caption->setEnabled(false);
+        const auto [dimPicture, dimText] = brightest();
+        QVERIFY2(dimPicture < 160, qPrintable(QString::number(dimPicture)));
+        QVERIFY2(dimText < 160, qPrintable(QString::number(dimText)));
+        QCOMPARE(foreColor(caption), QColor(Qt::white)); // the colour itself is kept
+        picture->setEnabled(true);
+        caption->setEnabled(true);
+        QCOMPARE(brightest(), std::pair(255, 255));
     }
 
     void frameDrawsItsBorderAndLetsPressesThrough()
