@@ -3,11 +3,13 @@
 // outside the home folder, and start-up always reaches the main menu.
 #include "AppContext.h"
 #include "ColorsFixture.h"
+#include "FakeSerialLink.h"
 #include "FuzzInput.h"
 #include "SkinLists.h"
 #include "SkinsAndColors.h"
 #include "StartUp.h"
 #include "frmColors.h"
+#include "frmMain.h"
 
 #include <QApplication>
 
@@ -38,6 +40,11 @@ void checkList(const colors::ListFile &list, const char *which)
     for (const QString &name : list.names)
         if (!isSingleName(name))
             fail(which, QStringLiteral("offers a name that is not one folder: ") + name);
+}
+
+bool portOutOfRange(const AppContext &a)
+{
+    return a.state.ComPort < 1 || a.state.ComPort > 4;
 }
 
 } // namespace
@@ -79,7 +86,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     int mainMenus = 0;
     StartUpHooks hooks;
     hooks.loadColors = [](AppContext &a) { SkinsAndColors::LoadColors(a); };
-    hooks.showMainMenu = [&](AppContext &) { ++mainMenus; };
+    hooks.showMainMenu = [&](AppContext &a) {
+        ++mainMenus;
+        if (!(which & 4))
+            return;
+        // The main menu restores its port and units from Local.Ini as it loads.
+        screens::ScreenServices services;
+        services.makeLink = [](QObject *parent) -> SerialLink * {
+            return new test::FakeSerialLink(nullptr, parent);
+        };
+        services.showMessage = [](AppContext &, const QString &, QWidget *) {};
+        services.showAbout = [](AppContext &, QWidget *) {};
+        screens::frmMain screen(a, services, {});
+        screen.setAttribute(Qt::WA_DeleteOnClose, false);
+        screen.Load();
+        if (portOutOfRange(a))
+            fail("the main menu took a port outside 1 to 4");
+    };
     StartUp(app, hooks);
     if (mainMenus != 1)
         fail("start-up did not reach the main menu");
