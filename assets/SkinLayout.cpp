@@ -78,6 +78,7 @@ Resolution small()
         .buttonFont = 8.25,
         .labelFont = 8.25,
         .boxFont = 8.25,
+        .listFont = 8.25,
         .displayFont = 9.75,
     };
     return r;
@@ -154,6 +155,7 @@ Resolution large()
         .buttonFont = 13,
         .labelFont = 12,
         .boxFont = 9,
+        .listFont = 8.25,
         .displayFont = 11,
     };
     return r;
@@ -417,7 +419,7 @@ QList<IniEntry> colorsScreenKeys(const Resolution &r)
     w.points(QStringLiteral("SolidColorLabelFontSize"), g.labelFont);
     w.points(QStringLiteral("AutoApplyLabelFontSize"), g.labelFont);
     w.points(QStringLiteral("ComboSkinListFontSize"), g.boxFont);
-    w.points(QStringLiteral("ListBoxBackGroundFontSize"), g.boxFont);
+    w.points(QStringLiteral("ListBoxBackGroundFontSize"), g.listFont);
     w.points(QStringLiteral("TextBoxForeGroundFontSize"), g.boxFont);
     w.points(QStringLiteral("TextBoxBackGroundFontSize"), g.boxFont);
     w.points(QStringLiteral("ButtonLabelColorFontSize"), g.buttonFont);

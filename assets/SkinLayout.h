@@ -102,6 +102,9 @@ struct ColorsGeometry
     double buttonFont;
     double labelFont;
     double boxFont;
+    // The list box sample keeps its design width of 200 px, and its drop-down
+    // arrow takes part of it, so its text may need a smaller size than the text boxes.
+    double listFont;
     double displayFont;
 };
 
