@@ -170,8 +170,10 @@ void Screen::showEvent(QShowEvent *event)
         return;
     m_centred = true;
     if (QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        // QRect::center() rounds down on even sizes, which would put a screen
+        // as large as the display one pixel up and left of it.
         const QRect area = s->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
     }
 }
 

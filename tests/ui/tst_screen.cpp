@@ -45,6 +45,30 @@ private slots:
         QVERIFY((screen.geometry().center() - area.center()).manhattanLength() <= 2);
     }
 
+    // On the car panel a screen of the display's size must cover it exactly:
+    // a pixel off leaves a dark seam on one side and cuts the other.
+    void centredToThePixel_data()
+    {
+        QTest::addColumn<bool>("fillsDisplay");
+        QTest::newRow("as large as the display") << true;
+        QTest::newRow("design size") << false;
+    }
+    void centredToThePixel()
+    {
+        QFETCH(bool, fillsDisplay);
+        AppContext app;
+        Screen screen(app, Screen::Unit::Twips);
+        const QRect area = screen.screen()->availableGeometry();
+        if (fillsDisplay)
+            screen.resize(area.size());
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QCOMPARE(screen.pos(), QPoint(area.x() + (area.width() - screen.width()) / 2,
+                                      area.y() + (area.height() - screen.height()) / 2));
+        if (fillsDisplay)
+            QCOMPARE(screen.geometry(), area);
+    }
+
     void twipsAndPoints()
     {
         AppContext app;
