@@ -1,7 +1,7 @@
 #include "IniFile.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -11,7 +11,8 @@ namespace vortana {
 
 namespace {
 
-struct Line {
+struct Line
+{
     qsizetype start = 0; // offset of the first byte of the line
     qsizetype end = 0;   // offset just past its text, before any line break
     qsizetype next = 0;  // offset of the following line
@@ -55,7 +56,8 @@ std::optional<QString> sectionOf(const QString &text)
     return t.mid(1, close - 1).trimmed();
 }
 
-struct KeyValue {
+struct KeyValue
+{
     QString key;
     QString value;
 };
@@ -77,7 +79,8 @@ bool sameName(const QString &a, const QString &b)
 }
 
 // Where a key lives in a file: its line, or the last line of its section.
-struct Location {
+struct Location
+{
     qsizetype keyLine = -1;
     qsizetype sectionLastLine = -1; // last non-blank line of the section (its header at least)
     QString value;
@@ -91,7 +94,7 @@ Location locate(const QByteArray &bytes, const QList<Line> &lines, const QString
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString text = lineText(bytes, lines[i]);
         if (const auto name = sectionOf(text)) {
-            if (where.sectionLastLine >= 0 && inSection)
+            if (where.sectionLastLine >= 0)
                 break; // only the first section of that name counts
             inSection = sameName(*name, section);
             if (inSection)
@@ -131,7 +134,7 @@ QString ReadIniValue(const QString &section, const QString &key, const QString &
     if (!f.open(QIODevice::ReadOnly))
         return {};
     const QByteArray bytes = f.readAll();
-    const Location where = locate(bytes, splitLines(bytes), section, key);
+    const Location where = locate(bytes, splitLines(bytes), section.trimmed(), key.trimmed());
     if (where.keyLine < 0)
         return {};
     return where.value.left(kIniValueMaxLength);
@@ -140,7 +143,10 @@ QString ReadIniValue(const QString &section, const QString &key, const QString &
 bool WriteIniValue(const QString &section, const QString &key, const QString &value,
                    const QString &file)
 {
-    if (file.isEmpty() || section.trimmed().isEmpty() || key.trimmed().isEmpty())
+    // Names are matched trimmed when read, so they are stored trimmed.
+    const QString sectionName = section.trimmed();
+    const QString keyName = key.trimmed();
+    if (file.isEmpty() || sectionName.isEmpty() || keyName.isEmpty())
         return false;
     const QFileInfo info(file);
     if (!info.dir().exists())
@@ -162,7 +168,7 @@ bool WriteIniValue(const QString &section, const QString &key, const QString &va
     flat.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
 
     const QList<Line> lines = splitLines(bytes);
-    const Location where = locate(bytes, lines, section, key);
+    const Location where = locate(bytes, lines, sectionName, keyName);
     const QByteArray eol = lineBreakOf(bytes);
     QByteArray out;
     if (where.keyLine >= 0) {
@@ -173,7 +179,7 @@ bool WriteIniValue(const QString &section, const QString &key, const QString &va
               bytes.mid(line.end);
     } else if (where.sectionLastLine >= 0) {
         const Line &line = lines[where.sectionLastLine];
-        const QByteArray entry = (key + QLatin1Char('=') + flat).toLocal8Bit();
+        const QByteArray entry = (keyName + QLatin1Char('=') + flat).toLocal8Bit();
         if (line.next == line.end) // last line of the file has no break of its own
             out = bytes + eol + entry + eol;
         else
@@ -182,8 +188,8 @@ bool WriteIniValue(const QString &section, const QString &key, const QString &va
         out = bytes;
         if (!out.isEmpty() && !out.endsWith('\n') && !out.endsWith('\r'))
             out += eol;
-        out += (QLatin1Char('[') + section + QLatin1Char(']')).toLocal8Bit() + eol;
-        out += (key + QLatin1Char('=') + flat).toLocal8Bit() + eol;
+        out += (QLatin1Char('[') + sectionName + QLatin1Char(']')).toLocal8Bit() + eol;
+        out += (keyName + QLatin1Char('=') + flat).toLocal8Bit() + eol;
     }
 
     QSaveFile save(file);

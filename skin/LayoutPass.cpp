@@ -64,7 +64,7 @@ bool apply(ui::Screen &screen, QWidget *target, const LayoutRow &row, const QStr
     }
     if (row.property == P::FormWidth || row.property == P::FormHeight) {
         const double pixels = value / ui::kTwipsPerPixel;
-        if (value <= 0 || !fitsPixels(pixels))
+        if (value <= 0 || !std::isfinite(pixels) || pixels > ui::kMaxScreenPixels)
             return false;
         if (row.property == P::FormWidth)
             screen.setFormWidthTwips(value);

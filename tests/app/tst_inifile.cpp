@@ -35,7 +35,8 @@ const QByteArray kSample = "; hand-made comment\r\n"
 
 } // namespace
 
-class TestIniFile : public QObject {
+class TestIniFile : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -44,14 +45,30 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("exact names") << "Skins" << "UseSkins" << "True";
-        QTest::newRow("names ignore letter case") << "SKINS" << "useskins" << "True";
-        QTest::newRow("blanks around the value are dropped") << "Skins" << "SkinScheme" << "Night";
-        QTest::newRow("key with a blank inside") << "skins" << "Form Resolution" << "800x480";
-        QTest::newRow("key of another section") << "frmMain" << "UseSkins" << "";
-        QTest::newRow("missing section") << "Ports" << "COM1" << "";
-        QTest::newRow("missing key") << "frmMain" << "TypeUnits" << "";
-        QTest::newRow("last line of the file") << "frmMain" << "Com Port" << "2";
+        QTest::newRow("exact names") << "Skins"
+                                     << "UseSkins"
+                                     << "True";
+        QTest::newRow("names ignore letter case") << "SKINS"
+                                                  << "useskins"
+                                                  << "True";
+        QTest::newRow("blanks around the value are dropped") << "Skins"
+                                                             << "SkinScheme"
+                                                             << "Night";
+        QTest::newRow("key with a blank inside") << "skins"
+                                                 << "Form Resolution"
+                                                 << "800x480";
+        QTest::newRow("key of another section") << "frmMain"
+                                                << "UseSkins"
+                                                << "";
+        QTest::newRow("missing section") << "Ports"
+                                         << "COM1"
+                                         << "";
+        QTest::newRow("missing key") << "frmMain"
+                                     << "TypeUnits"
+                                     << "";
+        QTest::newRow("last line of the file") << "frmMain"
+                                               << "Com Port"
+                                               << "2";
     }
     void reads()
     {
@@ -85,23 +102,39 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QByteArray>("after");
         QTest::newRow("changes only the key's line")
-            << kSample << "skins" << "skinscheme" << "Day"
-            << QByteArray(kSample).replace("SkinScheme = Night ", "SkinScheme=Day");
+            << kSample << "skins"
+            << "skinscheme"
+            << "Day" << QByteArray(kSample).replace("SkinScheme = Night ", "SkinScheme=Day");
         QTest::newRow("adds a key at the end of its section")
-            << kSample << "Skins" << "Extra" << "1"
-            << QByteArray(kSample).replace("800x480\r\n", "800x480\r\nExtra=1\r\n");
+            << kSample << "Skins"
+            << "Extra"
+            << "1" << QByteArray(kSample).replace("800x480\r\n", "800x480\r\nExtra=1\r\n");
         QTest::newRow("adds a key to the last section without a final break")
-            << QByteArray("[frmMain]\r\nCom Port=2") << "frmMain" << "TypeUnits" << "1"
-            << QByteArray("[frmMain]\r\nCom Port=2\r\nTypeUnits=1\r\n");
-        QTest::newRow("adds a section") << kSample << "frmColors" << "AutoApply" << "False"
-                                        << kSample + "[frmColors]\r\nAutoApply=False\r\n";
-        QTest::newRow("keeps LF line breaks")
-            << QByteArray("[a]\nk=1\n") << "a" << "j" << "2" << QByteArray("[a]\nk=1\nj=2\n");
+            << QByteArray("[frmMain]\r\nCom Port=2") << "frmMain"
+            << "TypeUnits"
+            << "1" << QByteArray("[frmMain]\r\nCom Port=2\r\nTypeUnits=1\r\n");
+        QTest::newRow("adds a section")
+            << kSample << "frmColors"
+            << "AutoApply"
+            << "False" << kSample + "[frmColors]\r\nAutoApply=False\r\n";
+        QTest::newRow("keeps LF line breaks") << QByteArray("[a]\nk=1\n") << "a"
+                                              << "j"
+                                              << "2" << QByteArray("[a]\nk=1\nj=2\n");
         QTest::newRow("a line break in a value stays on its line")
-            << QByteArray("[a]\r\nk=1\r\n") << "a" << "k" << "x\r\n[b]"
-            << QByteArray("[a]\r\nk=x  [b]\r\n");
-        QTest::newRow("creates the file") << QByteArray() << "Skins" << "UseSkins" << "True"
-                                          << QByteArray("[Skins]\r\nUseSkins=True\r\n");
+            << QByteArray("[a]\r\nk=1\r\n") << "a"
+            << "k"
+            << "x\r\n[b]" << QByteArray("[a]\r\nk=x  [b]\r\n");
+        QTest::newRow("names are stored trimmed, as they are read")
+            << QByteArray("[a]\r\n") << " a "
+            << " k "
+            << "1" << QByteArray("[a]\r\nk=1\r\n");
+        QTest::newRow("only the first section of a name counts")
+            << QByteArray("[a]\r\nk=1\r\n[b]\r\nj=2\r\n[A]\r\nj=3\r\n") << "a"
+            << "j"
+            << "4" << QByteArray("[a]\r\nk=1\r\nj=4\r\n[b]\r\nj=2\r\n[A]\r\nj=3\r\n");
+        QTest::newRow("creates the file") << QByteArray() << "Skins"
+                                          << "UseSkins"
+                                          << "True" << QByteArray("[Skins]\r\nUseSkins=True\r\n");
     }
     void writes()
     {
@@ -116,7 +149,8 @@ private slots:
             path = writeFile(dir, before);
         QVERIFY(WriteIniValue(section, key, value, path));
         QCOMPARE(readFile(path), after);
-        QCOMPARE(ReadIniValue(section, key, path), QString(value).replace('\r', ' ').replace('\n', ' '));
+        QCOMPARE(ReadIniValue(section, key, path),
+                 QString(value).replace('\r', ' ').replace('\n', ' '));
         // Nothing but the file itself is left in the folder (no temporary file).
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Local.Ini")});
     }

@@ -187,6 +187,10 @@ private slots:
                                    << "0" << 28;
         QTest::newRow("huge screen") << "MENUFormHeight"
                                      << "9999999" << 1;
+        QTest::newRow("screen larger than any car display") << "MENUFormHeight"
+                                                            << "61455" << 1;
+        QTest::newRow("screen as large as a 4K display") << "MENUFormHeight"
+                                                         << "61440" << 31;
     }
     void passStopsAtFirstBadKey()
     {
