@@ -2,6 +2,7 @@
 
 #include "Units.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -32,6 +33,17 @@ QString tagOf(const QWidget *control)
     return control->property(kTagProperty).toString();
 }
 
+namespace {
+// A list's drop-down is a window of its own and does not inherit the list's
+// colours; without them a dark scheme opens a glaring white list.
+void alsoOnPopup(QWidget *control, void (*setter)(QWidget *, const QColor &), const QColor &color)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(control))
+        if (QAbstractItemView *popup = combo->view())
+            setter(popup, color);
+}
+} // namespace
+
 void setForeColor(QWidget *control, const QColor &color)
 {
     // A disabled control shows its text faded into what lies behind it, so an
@@ -45,6 +57,7 @@ void setForeColor(QWidget *control, const QColor &color)
     }
     control->setPalette(p);
     control->update();
+    alsoOnPopup(control, &setForeColor, color);
 }
 
 void setBackColor(QWidget *control, const QColor &color)
@@ -55,6 +68,7 @@ void setBackColor(QWidget *control, const QColor &color)
     p.setColor(QPalette::Button, color);
     control->setPalette(p);
     control->update();
+    alsoOnPopup(control, &setBackColor, color);
 }
 
 QColor foreColor(const QWidget *control)
