@@ -1,6 +1,7 @@
 #include "AppContext.h"
 #include "Clock.h"
 #include "CommandLine.h"
+#include "EcuOptions.h"
 #include "MessageBoxPrompter.h"
 #include "PortMap.h"
 #include "QtSerialLink.h"
@@ -56,7 +57,13 @@ int main(int argc, char *argv[])
     // the handshake and the scan block this one.
     std::unique_ptr<vortana::ecusim::SimulatorThread> simulator;
     if (options.demo) {
-        simulator = std::make_unique<vortana::ecusim::SimulatorThread>();
+        // The demo unit offers the registers with a gauge of their own, so the
+        // 19 a stream may carry light up as many gauges as they can.
+        vortana::ecusim::EcuOptions unit;
+        unit.offered = vortana::ecusim::parseRegisterList(
+                           QStringLiteral("00-01,04-0D,0F,11-12,14-17,1A-1D,22-23"))
+                           .value_or(unit.offered);
+        simulator = std::make_unique<vortana::ecusim::SimulatorThread>(unit);
         QString error;
         if (simulator->start(&error)) {
             ports.setOverride(simulator->slavePath());
