@@ -617,16 +617,24 @@ void frmColors::LoadAllResolution()
                  QStringLiteral("Invalid property value"), 380);
 }
 
-bool frmColors::CheckAvailableSkin()
+ListFile frmColors::refillSchemeList()
 {
     const QString resolution =
         m_cmbAvailDisplay->currentIndex() >= 0 ? m_cmbAvailDisplay->currentText() : QString();
-    const ListFile list = ReadSchemeList(app().home, resolution);
+    ListFile list = ReadSchemeList(app().home, resolution);
+    if (list.exists) {
+        m_cboSkinSchemes->clear();
+        m_cboSkinSchemes->addItems(list.names);
+        m_cboSkinSchemes->setCurrentIndex(-1);
+    }
+    return list;
+}
+
+bool frmColors::CheckAvailableSkin()
+{
+    const ListFile list = refillSchemeList();
     if (!list.exists)
         return false;
-    m_cboSkinSchemes->clear();
-    m_cboSkinSchemes->addItems(list.names);
-    m_cboSkinSchemes->setCurrentIndex(-1);
     // A list read afresh is usable again, even when opening found none.
     m_cboSkinSchemes->setEnabled(true);
     if (!list.error.isEmpty())
@@ -637,14 +645,9 @@ bool frmColors::CheckAvailableSkin()
 
 bool frmColors::LoadAllSkinSchemes()
 {
-    const QString resolution =
-        m_cmbAvailDisplay->currentIndex() >= 0 ? m_cmbAvailDisplay->currentText() : QString();
-    const ListFile list = ReadSchemeList(app().home, resolution);
+    const ListFile list = refillSchemeList();
     if (!list.exists)
         return false;
-    m_cboSkinSchemes->clear();
-    m_cboSkinSchemes->addItems(list.names);
-    m_cboSkinSchemes->setCurrentIndex(-1);
     if (!list.error.isEmpty()) {
         LogError(app(), QLatin1String(kScreenName), QStringLiteral("LoadAllSkinSchemesError"),
                  list.error, list.errorNumber);

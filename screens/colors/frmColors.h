@@ -2,6 +2,7 @@
 
 #include "ColorRows.h"
 #include "Screen.h"
+#include "SkinLists.h"
 
 #include <QColor>
 #include <QPointer>
@@ -101,6 +102,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Fills cboSkinSchemes from the list of the picked resolution, nothing selected.
+    ListFile refillSchemeList();
+
     void buildControls();
     void placeDesign();
     void wireEvents();
