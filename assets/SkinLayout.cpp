@@ -1,13 +1,23 @@
 #include "SkinLayout.h"
 
+#include "ColorsLayout.h"
+#include "DataMenuLayout.h"
+#include "EngineLayout.h"
+#include "MainMenuLayout.h"
 #include "SkinScheme.h"
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 
 #include <cmath>
+#include <span>
 
 namespace Assets {
+
+namespace skin = vortana::skin;
+namespace screens = vortana::screens;
+namespace colors = vortana::colors;
 
 namespace {
 
@@ -175,271 +185,246 @@ QString number(double value)
     return QString::number(value, 'g', 8);
 }
 
-// Collects keys in the order the screens read them.
-class KeyWriter
+QString twips(double pixels)
 {
-public:
-    explicit KeyWriter(QString prefix) : m_prefix(std::move(prefix)) {}
+    return number(std::round(pixels * kTwipsPerPixel));
+}
 
-    void twips(const QString &key, double pixels)
-    {
-        add(key, number(std::round(pixels * kTwipsPerPixel)));
-    }
-    void points(const QString &key, double pt) { add(key, number(pt)); }
-    void integer(const QString &key, int value) { add(key, QString::number(value)); }
-    void flag(const QString &key, bool on)
-    {
-        add(key, on ? QStringLiteral("True") : QStringLiteral("False"));
-    }
-
-    // "<name>Left", "<name>Top", "<name>Height", "<name>Width".
-    void box(const QString &name, const Box &b)
-    {
-        twips(name + QLatin1String("Left"), b.x);
-        twips(name + QLatin1String("Top"), b.y);
-        twips(name + QLatin1String("Height"), b.h);
-        twips(name + QLatin1String("Width"), b.w);
-    }
-
-    void position(const QString &name, double x, double y)
-    {
-        twips(name + QLatin1String("Left"), x);
-        twips(name + QLatin1String("Top"), y);
-    }
-
-    // A caption label sizes itself to its text, so centring it over its picture is done here.
-    void centredCaption(const QString &name, const Box &image, const QString &text, double pt)
-    {
-        const QSizeF size = textSize(text, pt);
-        position(name, image.x + (image.w - size.width()) / 2.0,
-                 image.y + (image.h - size.height()) / 2.0);
-    }
-
-    // A label to the right of a mark, centred on the mark's height.
-    void besideMark(const QString &name, const Box &mark, int gap, double pt)
-    {
-        const QSizeF size = textSize(QStringLiteral("X"), pt);
-        position(name, mark.x + mark.w + gap, mark.y + (mark.h - size.height()) / 2.0);
-    }
-
-    QList<IniEntry> take() { return std::move(m_entries); }
-
-private:
-    void add(const QString &key, const QString &value)
-    {
-        m_entries.append({m_prefix + key, value});
-    }
-
-    QString m_prefix;
-    QList<IniEntry> m_entries;
+// Where one control of a screen stands, in design pixels, and its text size in points.
+struct Place
+{
+    double x = 0;
+    double y = 0;
+    double w = 0;
+    double h = 0;
+    double font = 0;
+    int border = 0;
 };
 
-void frame(KeyWriter &w, const QString &name, const Box &b, int border)
+Place placeOf(const Box &b)
 {
-    w.integer(name + QLatin1String("Border"), border);
-    w.twips(name + QLatin1String("Left"), b.x);
-    w.twips(name + QLatin1String("Top"), b.y);
-    w.twips(name + QLatin1String("Height"), b.h);
-    w.twips(name + QLatin1String("Width"), b.w);
-    w.flag(name + QLatin1String("Visible"), true);
+    return {double(b.x), double(b.y), double(b.w), double(b.h)};
+}
+
+// A caption label sizes itself to its text, so centring it over its picture is done here.
+Place centredCaption(const Box &image, const QString &text, double pt)
+{
+    const QSizeF size = textSize(text, pt);
+    return {image.x + (image.w - size.width()) / 2.0, image.y + (image.h - size.height()) / 2.0, 0,
+            0, pt};
+}
+
+// A label to the right of a mark, centred on the mark's height.
+Place besideMark(const Box &mark, int gap, double pt)
+{
+    const QSizeF size = textSize(QStringLiteral("X"), pt);
+    return {double(mark.x + mark.w + gap), mark.y + (mark.h - size.height()) / 2.0, 0, 0, pt};
+}
+
+// The controls of one screen by name and array index (-1 for a single control). The key
+// names come from the screen's own layout list, so a key it reads cannot be left out here.
+class Places
+{
+public:
+    Place &operator()(const QByteArray &control, int index = -1)
+    {
+        return m_places[{control, index}];
+    }
+
+    void button(const QByteArray &image, const QByteArray &label, int index, const Box &b,
+                const QString &text, double pt)
+    {
+        (*this)(image, index) = placeOf(b);
+        (*this)(label, index) = centredCaption(b, text, pt);
+    }
+
+    QList<IniEntry> keys(std::span<const skin::LayoutRow> rows, QSize screen) const
+    {
+        QList<IniEntry> entries;
+        for (const skin::LayoutRow &row : rows)
+            entries.append({QString::fromLatin1(row.key), value(row, screen)});
+        return entries;
+    }
+
+private:
+    QString value(const skin::LayoutRow &row, QSize screen) const
+    {
+        using P = skin::LayoutProperty;
+        if (row.property == P::FormWidth)
+            return twips(screen.width());
+        if (row.property == P::FormHeight)
+            return twips(screen.height());
+        const auto it = m_places.constFind({QByteArray(row.control), row.index});
+        if (it == m_places.cend())
+            qFatal("layout key %s names a control the generator does not place", row.key);
+        const Place &p = *it;
+        const auto length = [&row](double pixels) {
+            return row.unit == skin::LayoutUnit::Pixels ? QString::number(qRound(pixels))
+                                                        : twips(pixels);
+        };
+        switch (row.property) {
+        case P::Left:
+            return length(p.x);
+        case P::Top:
+            return length(p.y);
+        case P::Width:
+            return length(p.w);
+        case P::Height:
+            return length(p.h);
+        case P::FontSize:
+            return number(p.font);
+        case P::BorderWidth:
+            return QString::number(p.border);
+        case P::Visible:
+            return QStringLiteral("True");
+        case P::Segments:
+            // Solid bars: the gauge track is white, and blocks on white read as noise.
+            return QStringLiteral("False");
+        case P::FormWidth:
+        case P::FormHeight:
+            break;
+        }
+        return {};
+    }
+
+    QHash<QPair<QByteArray, int>, Place> m_places;
+};
+
+Place frame(const Box &b, int border)
+{
+    Place p = placeOf(b);
+    p.border = border;
+    return p;
 }
 
 QList<IniEntry> mainMenuKeys(const Resolution &r)
 {
     const MainMenuGeometry &g = r.main;
-    KeyWriter w(QString{});
-    w.twips(QStringLiteral("MainFormWidth"), r.screen.width());
-    w.twips(QStringLiteral("MainFormHeight"), r.screen.height());
-    w.twips(QStringLiteral("ProgressBarTop"), g.progress.y);
-    w.twips(QStringLiteral("ProgressBarLeft"), g.progress.x);
-    w.twips(QStringLiteral("ProgressBarHeight"), g.progress.h);
-    w.twips(QStringLiteral("ProgressBarWidth"), g.progress.w);
-    w.flag(QStringLiteral("ProgressBarSegment"), false);
-    frame(w, QStringLiteral("Shape1"), g.portFrame, g.frameBorder);
-    frame(w, QStringLiteral("Shape2"), g.unitFrame, g.frameBorder);
-    w.box(QStringLiteral("PortImage"), g.portImage);
-
-    static const char *const buttonKeys[6] = {"Connect", "Advance", "Skin",
-                                              "Exit",    "Media",   "About"};
+    Places p;
+    p("ProgressGauge") = placeOf(g.progress);
+    p("Shape1") = frame(g.portFrame, g.frameBorder);
+    p("Shape2") = frame(g.unitFrame, g.frameBorder);
+    p("Image2") = placeOf(g.portImage);
     static const char *const buttonTexts[6] = {"CONNECT", "ADVANCE", "SKINS",
                                                "EXIT",    "MEDIA",   "ABOUT"};
-    for (int i = 0; i < 6; ++i) {
-        const QString key = QString::fromLatin1(buttonKeys[i]);
-        w.box(key + QLatin1String("Image"), g.buttons[i]);
-        w.centredCaption(key + QLatin1String("Text"), g.buttons[i],
-                         QString::fromLatin1(buttonTexts[i]), g.buttonFont);
+    for (int i = 0; i < 6; ++i)
+        p.button("imgButtons", "lblButtons", i, g.buttons[i], QString::fromLatin1(buttonTexts[i]),
+                 g.buttonFont);
+    for (int i = 0; i < 4; ++i) {
+        p("imgSelected", i) = placeOf(g.portMarks[i]);
+        p("lblPort" + QByteArray::number(i + 1)) =
+            besideMark(g.portMarks[i], g.labelGap, g.labelFont);
     }
-
-    const auto choice = [&](const QString &key, const Box &mark) {
-        w.besideMark(key + QLatin1String("Label"), mark, g.labelGap, g.labelFont);
-        w.box(key + QLatin1String("Image"), mark);
-    };
-    for (int i = 0; i < 4; ++i)
-        choice(QStringLiteral("Com%1").arg(i + 1), g.portMarks[i]);
-    choice(QStringLiteral("Metric"), g.unitMarks[0]);
-    choice(QStringLiteral("English"), g.unitMarks[1]);
-
-    w.points(QStringLiteral("MetricLabelFontSize"), g.labelFont);
-    w.points(QStringLiteral("EnglishLabelFontSize"), g.labelFont);
-    for (int i = 1; i <= 4; ++i)
-        w.points(QStringLiteral("Port%1LabelFontSize").arg(i), g.labelFont);
-    w.points(QStringLiteral("TitleLabelFontSize"), g.titleFont);
-    for (const char *key : {"ConnectLabelFontSize", "AdvanceLabelFontSize", "SkinsLabelFontSize",
-                            "ExitLabelFontSize", "MediaLabelFontSize", "AboutLabelFontSize"})
-        w.points(QString::fromLatin1(key), g.buttonFont);
-    return w.take();
+    p("imgUnits", 0) = placeOf(g.unitMarks[0]);
+    p("lblMetric") = besideMark(g.unitMarks[0], g.labelGap, g.labelFont);
+    p("imgUnits", 1) = placeOf(g.unitMarks[1]);
+    p("lblEnglish") = besideMark(g.unitMarks[1], g.labelGap, g.labelFont);
+    p("lblCaption").font = g.titleFont;
+    return p.keys(skin::kMainMenuLayout, r.screen);
 }
 
 QList<IniEntry> dataMenuKeys(const Resolution &r)
 {
     const DataMenuGeometry &g = r.menu;
-    KeyWriter w(QStringLiteral("MENU"));
-    w.twips(QStringLiteral("FormWidth"), r.screen.width());
-    w.twips(QStringLiteral("FormHeight"), r.screen.height());
-    static const char *const keys[4] = {"Data1", "Data2", "Dtc", "Main"};
+    Places p;
     static const char *const texts[4] = {"DATA 1", "DATA 2", "DTC", "MAIN MENU"};
-    for (int i = 0; i < 4; ++i) {
-        const QString key = QString::fromLatin1(keys[i]);
-        w.box(key + QLatin1String("Image"), g.buttons[i]);
-        w.centredCaption(key + QLatin1String("Text"), g.buttons[i], QString::fromLatin1(texts[i]),
-                         g.buttonFont);
-    }
-    for (const char *key :
-         {"Data1LabelFontSize", "Data2LabelFontSize", "DTCLabelFontSize", "MainMenuLabelFontSize"})
-        w.points(QString::fromLatin1(key), g.buttonFont);
-    w.points(QStringLiteral("TitleLabelFontSize"), g.titleFont);
-    return w.take();
+    for (int i = 0; i < 4; ++i)
+        p.button("imgButtons", "lblButtons", i, g.buttons[i], QString::fromLatin1(texts[i]),
+                 g.buttonFont);
+    p("lblCaption").font = g.titleFont;
+    return p.keys(skin::kDataMenuLayout, r.screen);
 }
 
 QList<IniEntry> engineKeys(const Resolution &r)
 {
     const EngineGeometry &g = r.engine;
-    KeyWriter w(QStringLiteral("DATA1"));
-    w.twips(QStringLiteral("FormWidth"), r.screen.width());
-    w.twips(QStringLiteral("FormHeight"), r.screen.height());
-    w.box(QStringLiteral("CloseImage"), g.close);
-    w.centredCaption(QStringLiteral("CloseText"), g.close, QStringLiteral("CLOSE"), g.closeFont);
-    frame(w, QStringLiteral("Shape1"), g.frame, g.frameBorder);
-
-    // Gauge n (1-based) stands in column (n - 1) / 5, row (n - 1) % 5.
-    const auto gaugeBox = [&](int n) {
+    Places p;
+    p.button("imgButtons", "lblButtons", 4, g.close, QStringLiteral("CLOSE"), g.closeFont);
+    p("Shape1") = frame(g.frame, g.frameBorder);
+    // Gauge n (1-based) stands in column (n - 1) / 5, row (n - 1) % 5; its caption is n - 1.
+    for (int n = 1; n <= 20; ++n) {
         const int column = (n - 1) / 5;
         const int row = (n - 1) % 5;
-        return Box{g.gridLeft + column * g.columnPitch, g.gridTop + row * g.rowPitch, g.gaugeWidth,
-                   g.gaugeHeight};
-    };
-    for (int i = 0; i < 20; ++i) {
-        const Box gauge = gaugeBox(i + 1);
-        w.position(QStringLiteral("Label%1").arg(i), gauge.x, gauge.y - g.captionRise);
+        const Box gauge{g.gridLeft + column * g.columnPitch, g.gridTop + row * g.rowPitch,
+                        g.gaugeWidth, g.gaugeHeight};
+        p("ProgressBar" + QByteArray::number(n)) = placeOf(gauge);
+        p("Label1", n - 1) = {double(gauge.x), double(gauge.y - g.captionRise), 0, 0,
+                              g.captionFont};
     }
-    for (int n = 1; n <= 20; ++n) {
-        const Box gauge = gaugeBox(n);
-        const QString key = QStringLiteral("ProgressBar%1").arg(n);
-        w.twips(key + QLatin1String("Top"), gauge.y);
-        w.twips(key + QLatin1String("Left"), gauge.x);
-        w.twips(key + QLatin1String("Height"), gauge.h);
-        w.twips(key + QLatin1String("Width"), gauge.w);
-        // Solid bars: the gauge track is white, and blocks on white read as noise.
-        w.flag(key + QLatin1String("Segment"), false);
-    }
-    for (int i = 0; i < 20; ++i)
-        w.points(QStringLiteral("Label%1FontSize").arg(i), g.captionFont);
-    w.points(QStringLiteral("TitleLabelFontSize"), g.titleFont);
-    w.points(QStringLiteral("CloseLabelFontSize"), g.closeFont);
-    return w.take();
+    p("lblCaption").font = g.titleFont;
+    return p.keys(screens::kEngineLayout, r.screen);
 }
 
 QList<IniEntry> colorsScreenKeys(const Resolution &r)
 {
     const ColorsGeometry &g = r.colors;
-    KeyWriter w(QStringLiteral("SKIN"));
-    w.twips(QStringLiteral("FormWidth"), r.screen.width());
-    w.twips(QStringLiteral("FormHeight"), r.screen.height());
-    w.position(QStringLiteral("DisplayList"), g.displayList.x, g.displayList.y);
-
-    static const char *const buttonKeys[4] = {"MoreColor", "OK", "Cancel", "Apply"};
-    static const char *const buttonTexts[4] = {"MORE COLOR...", "OK", "CANCEL", "APPLY"};
-    for (int i = 0; i < 4; ++i) {
-        const QString key = QString::fromLatin1(buttonKeys[i]);
-        w.box(key + QLatin1String("Image"), g.buttons[i]);
-        w.centredCaption(key + QLatin1String("Text"), g.buttons[i],
-                         QString::fromLatin1(buttonTexts[i]), g.buttonFont);
-    }
+    Places p;
+    p("cmbAvailDisplay") = {double(g.displayList.x), double(g.displayList.y), 0, 0, g.displayFont};
+    p.button("imgWindowsColors", "lblWindowsColors", -1, g.buttons[0],
+             QStringLiteral("MORE COLOR..."), g.buttonFont);
+    p.button("imgSave", "lblSave", -1, g.buttons[1], QStringLiteral("OK"), g.buttonFont);
+    p.button("imgExit", "lblExit", -1, g.buttons[2], QStringLiteral("CANCEL"), g.buttonFont);
+    p.button("imgApply", "lblApply", -1, g.buttons[3], QStringLiteral("APPLY"), g.buttonFont);
     // The square lies inside the palette and is placed in the palette's own pixels.
-    w.integer(QStringLiteral("ColorSquareImageLeft"), g.square.x);
-    w.integer(QStringLiteral("ColorSquareImageTop"), g.square.y);
-    w.position(QStringLiteral("ColorPaletteImage"), g.palette.x, g.palette.y);
+    p("picColorsSquare") = {double(g.square.x), double(g.square.y)};
+    p("picColorPalette") = {double(g.palette.x), double(g.palette.y)};
 
     // Rows from top to bottom: label, title, button text, text box back, text box fore,
-    // list box back, scheme list. Text boxes and lists keep their design height of 22 px.
+    // list box back, scheme list; their marks are imgSelected 0, 6, 1, 2, 3, 4, 5.
+    // Text boxes and lists keep their design height of 22 px.
     const auto markAt = [&](int row) {
         return Box{g.markX, g.rowTop + row * g.rowPitch, g.markSize, g.markSize};
     };
+    static const int markIndex[7] = {0, 6, 1, 2, 3, 4, 5};
+    for (int row = 0; row < 7; ++row)
+        p("imgSelected", markIndex[row]) = placeOf(markAt(row));
     const auto labelTop = [&](int row, double pt) {
         return markAt(row).y + (g.markSize - textSize(QStringLiteral("X"), pt).height()) / 2.0;
     };
-    const auto boxTop = [&](int row) { return markAt(row).y + (g.markSize - 22) / 2.0; };
-
-    w.position(QStringLiteral("LabelLabel"), g.sampleX, labelTop(0, g.labelFont));
-    w.box(QStringLiteral("LabelImage"), markAt(0));
-    w.position(QStringLiteral("TitleLabel"), g.sampleX, labelTop(1, g.labelFont));
-    w.box(QStringLiteral("TitleImage"), markAt(1));
+    p("lblLabelColor") = {double(g.sampleX), labelTop(0, g.labelFont), 0, 0, g.labelFont};
+    p("lblTitleColor") = {double(g.sampleX), labelTop(1, g.labelFont), 0, 0, g.labelFont};
 
     const Box sample{g.sampleX, markAt(2).y + (g.markSize - g.buttonSample.height()) / 2,
                      g.buttonSample.width(), g.buttonSample.height()};
+    p("Image1") = placeOf(sample);
     const QSizeF sampleText = textSize(QStringLiteral("TEXT COLOR"), g.buttonFont);
-    w.twips(QStringLiteral("ButtonTextLabelLeft"), sample.x + (sample.w - sampleText.width()) / 2);
-    w.twips(QStringLiteral("ButtonTextTop"), sample.y + (sample.h - sampleText.height()) / 2);
-    w.box(QStringLiteral("ButtonTextImage"), markAt(2));
-    w.twips(QStringLiteral("ButtonImageHeight"), sample.h);
-    w.twips(QStringLiteral("ButtonImageWidth"), sample.w);
-    w.twips(QStringLiteral("ButtonImageLeft"), sample.x);
-    w.twips(QStringLiteral("ButtonImageTop"), sample.y);
+    p("lblButtonLabelColor") = {sample.x + (sample.w - sampleText.width()) / 2,
+                                sample.y + (sample.h - sampleText.height()) / 2, 0, 0,
+                                g.buttonFont};
 
-    static const char *const boxRows[4] = {"TextBackGround", "TextForeColor", "ListBackGround",
-                                           "ListBox"};
-    for (int i = 0; i < 4; ++i) {
-        const QString key = QString::fromLatin1(boxRows[i]);
-        w.position(key + QLatin1String("Label"), g.sampleX, boxTop(3 + i));
-        w.box(key + QLatin1String("Image"), markAt(3 + i));
-    }
-
-    const auto toggle = [&](const QString &key, int x) {
-        const Box check{x, g.toggleTop, g.markSize, g.markSize};
-        w.besideMark(key + QLatin1String("Label"), check, g.labelGap, g.labelFont);
-        w.box(key + QLatin1String("Image"), check);
+    const auto boxAt = [&](int row, double pt) {
+        return Place{double(g.sampleX), markAt(row).y + (g.markSize - 22) / 2.0, 0, 0, pt};
     };
-    toggle(QStringLiteral("SolidColor"), g.solidX);
-    toggle(QStringLiteral("AutoApply"), g.autoApplyX);
+    p("txtTextBoxBackGroundColor") = boxAt(3, g.boxFont);
+    p("txtTextBoxForeGroundColor") = boxAt(4, g.boxFont);
+    p("lstListBoxBackGroundColor") = boxAt(5, g.listFont);
+    p("cboSkinSchemes") = boxAt(6, g.boxFont);
 
-    w.points(QStringLiteral("WindowColorLabelFontSize"), g.buttonFont);
-    w.points(QStringLiteral("ExitLabelFontSize"), g.buttonFont);
-    w.points(QStringLiteral("ApplyLabelFontSize"), g.buttonFont);
-    w.points(QStringLiteral("oKLabelFontSize"), g.buttonFont);
-    w.points(QStringLiteral("SolidColorLabelFontSize"), g.labelFont);
-    w.points(QStringLiteral("AutoApplyLabelFontSize"), g.labelFont);
-    w.points(QStringLiteral("ComboSkinListFontSize"), g.boxFont);
-    w.points(QStringLiteral("ListBoxBackGroundFontSize"), g.listFont);
-    w.points(QStringLiteral("TextBoxForeGroundFontSize"), g.boxFont);
-    w.points(QStringLiteral("TextBoxBackGroundFontSize"), g.boxFont);
-    w.points(QStringLiteral("ButtonLabelColorFontSize"), g.buttonFont);
-    w.points(QStringLiteral("TitleColorFontSize"), g.labelFont);
-    w.points(QStringLiteral("LabelColorFontSize"), g.labelFont);
-    w.points(QStringLiteral("AvailResolutionFontSize"), g.displayFont);
-    return w.take();
+    const Box solid{g.solidX, g.toggleTop, g.markSize, g.markSize};
+    p("imgShowHideSolidColors") = placeOf(solid);
+    p("lblHideSolidColors") = besideMark(solid, g.labelGap, g.labelFont);
+    const Box autoApply{g.autoApplyX, g.toggleTop, g.markSize, g.markSize};
+    p("imgAutoApply") = placeOf(autoApply);
+    p("lblAutoApply") = besideMark(autoApply, g.labelGap, g.labelFont);
+    return p.keys(colors::kColorsLayout, r.screen);
 }
 
 // Shared by the four main screens. The restore box has no place: no screen carries one.
 QList<IniEntry> chromeKeys(const ChromeGeometry *chrome)
 {
-    KeyWriter w(QString{});
-    w.position(QStringLiteral("Caption"), chrome ? chrome->caption.x : 0,
-               chrome ? chrome->caption.y : 0);
-    w.position(QStringLiteral("Close"), chrome ? chrome->close.x : 0, chrome ? chrome->close.y : 0);
-    w.position(QStringLiteral("Restore"), 0, 0);
-    w.position(QStringLiteral("Minimize"), chrome ? chrome->minimise.x : 0,
-               chrome ? chrome->minimise.y : 0);
-    return w.take();
+    const Spot none;
+    const std::pair<const char *, Spot> spots[] = {
+        {"Caption", chrome ? chrome->caption : none},
+        {"Close", chrome ? chrome->close : none},
+        {"Restore", none},
+        {"Minimize", chrome ? chrome->minimise : none},
+    };
+    QList<IniEntry> entries;
+    for (const auto &[name, spot] : spots) {
+        entries.append({QLatin1String(name) + QLatin1String("Left"), twips(spot.x)});
+        entries.append({QLatin1String(name) + QLatin1String("Top"), twips(spot.y)});
+    }
+    return entries;
 }
 
 QList<IniEntry> colorKeys(const SkinScheme &s)
@@ -471,7 +456,7 @@ QList<IniSection> layoutFile(const Resolution &resolution, const SkinScheme &sch
             << colorsScreenKeys(resolution) << chromeKeys(&resolution.chrome);
     return {
         {resolution.name, screens},
-        {kDialogSection, chromeKeys(nullptr)},
+        {skin::kDialogSizeClass, chromeKeys(nullptr)},
         {QStringLiteral("Colors"), colorKeys(scheme)},
     };
 }

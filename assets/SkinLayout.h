@@ -122,9 +122,8 @@ struct Resolution
 
 const QList<Resolution> &defaultResolutions();
 
-// The fixed size class of the advanced settings screen and the dialogs.
+// The fixed size of the advanced settings screen and the dialogs (size class kDialogSizeClass).
 inline constexpr QSize kDialogSize{306, 184};
-inline const QString kDialogSection = QStringLiteral("306x184");
 
 struct IniEntry
 {
