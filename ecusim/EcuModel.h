@@ -36,8 +36,6 @@ public:
 
     explicit EcuModel(const EcuOptions &options = {});
 
-    const EcuOptions &options() const { return m_options; }
-
     void receive(quint8 byte, qint64 nowMs);
     void receive(QByteArrayView bytes, qint64 nowMs);
 
@@ -52,10 +50,6 @@ public:
     bool isStreaming() const { return m_streaming; }
     // The unit has dropped the line (Fault::HangUp) and its last byte has been taken.
     bool hasHungUp() const { return m_dead && m_queue.empty(); }
-    // The registers of the current or last stream, in the order of its frames.
-    const QList<quint8> &streamRegisters() const { return m_streamRegisters; }
-    // Frames of the current or last stream queued so far, spoilt ones included.
-    int framesInStream() const { return m_framesInStream; }
     // The answer a good unit gives to the wake-up: 255 minus its third byte.
     quint8 wakeReply() const { return static_cast<quint8>(0xFF - m_options.wakeBytes[2]); }
     const EngineModel &engine() const { return m_engine; }

@@ -187,7 +187,6 @@ void PtyServer::pump()
                 break;
             written += n;
         }
-        m_sentCount += due.size();
         emit bytesSent(due);
     }
     if (m_model.hasHungUp()) {

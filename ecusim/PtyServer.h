@@ -46,8 +46,6 @@ public:
 
     // Every byte the unit has heard since the server started.
     QByteArray received() const;
-    // Bytes the unit has put on the wire so far.
-    qint64 sentCount() const { return m_sentCount.load(); }
     bool hasHungUp() const { return m_hungUp.load(); }
 
 signals:
@@ -72,7 +70,6 @@ private:
     QElapsedTimer m_drainClock;
     mutable QMutex m_logMutex;
     QByteArray m_received;
-    std::atomic<qint64> m_sentCount{0};
     std::atomic<bool> m_hungUp{false};
 };
 
