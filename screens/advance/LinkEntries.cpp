@@ -1,5 +1,7 @@
 #include "LinkEntries.h"
 
+#include "BitsOperation.h"
+
 namespace vortana::screens {
 
 namespace {
@@ -8,11 +10,7 @@ bool isTwoHexDigits(const QString &text)
 {
     if (text.size() != 2)
         return false;
-    for (const QChar c : text) {
-        if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f')))
-            return false;
-    }
-    return true;
+    return BitsOperation::HexDigit(text[0]) >= 0 && BitsOperation::HexDigit(text[1]) >= 0;
 }
 
 bool isDelay(const QString &text)

@@ -14,6 +14,9 @@ class SerialLink;
 
 namespace vortana::screens {
 
+// What the placeholder buttons show in the message dialog.
+inline const QString kNotImplemented = QStringLiteral("NOT IMPLEMENTED AT THIS TIME");
+
 // What the screens take from the program beyond the shared context: their
 // serial channels and the modal dialogs they open. The program fills these
 // with the real port and the skinned dialogs; tests put in their own.

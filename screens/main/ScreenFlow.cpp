@@ -13,7 +13,7 @@
 namespace vortana::screens {
 
 ScreenFlow::ScreenFlow(AppContext &app, ScreenServices services, QObject *parent)
-    : QObject(parent), m_app(app), m_services(WithDefaultDialogs(std::move(services)))
+    : QObject(parent), m_app(app), m_services(std::move(services))
 {}
 
 ScreenFlow::~ScreenFlow() = default;

@@ -28,7 +28,6 @@ class frmMain : public ui::Screen
 {
     Q_OBJECT
 public:
-    static inline const QString kNotImplemented = QStringLiteral("NOT IMPLEMENTED AT THIS TIME");
     static constexpr int kInitializeTimerMs = 1000;
 
     // Why the screen closed: only Exit (EXIT or the close box) may end the program.

@@ -21,8 +21,6 @@ class frmMenu : public ui::Screen
 {
     Q_OBJECT
 public:
-    static inline const QString kNotImplemented = QStringLiteral("NOT IMPLEMENTED AT THIS TIME");
-
     frmMenu(AppContext &app, ScreenServices services, std::function<void()> showMainMenu,
             QWidget *parent = nullptr);
     ~frmMenu() override;
