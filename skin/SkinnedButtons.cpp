@@ -44,7 +44,41 @@ void wireBox(ui::Screen &screen, ui::ImageBox *box, int upSlot, int downSlot,
     QObject::connect(box, &ui::ImageBox::clicked, box, std::move(onClick));
 }
 
+// A chrome box tagged, and tipped, with the word its skin picture goes by.
+void addChromeBox(ui::Screen &screen, const QString &name, const QString &tip, int slot,
+                  double left, double top)
+{
+    auto *box = screen.addControl(new ui::ImageBox, name, -1, tip);
+    box->setPicture(screen.imgSkins(slot)->picture());
+    box->setToolTip(tip);
+    ui::Screen::placeTwips(box, left, top);
+}
+
 } // namespace
+
+ButtonPair AddButtonPair(ui::Screen &screen, int index, const QString &caption,
+                         const ButtonPlace &place, double fontPoints)
+{
+    auto *image = screen.addControl(new ui::ImageBox, QStringLiteral("imgButtons"), index,
+                                    QStringLiteral("Button"));
+    image->setStretch(true);
+    image->setPicture(screen.imgSkins(0)->picture());
+    ui::Screen::placeTwips(image, place.left, place.top, place.width, place.height);
+
+    auto *label = screen.addControl(new ui::SkinLabel, QStringLiteral("lblButtons"), index,
+                                    QStringLiteral("ButtonLabel"));
+    label->setFont(QFont(kDesignFont));
+    ui::setFontPoints(label, fontPoints);
+    ui::setForeColor(label, Qt::white);
+    if (place.captionWidth > 0) {
+        ui::Screen::placeTwips(label, place.captionLeft, place.captionTop, place.captionWidth, 0);
+        label->setKeepCentre(true);
+    } else {
+        ui::Screen::placeTwips(label, place.captionLeft, place.captionTop);
+    }
+    label->setText(caption);
+    return {image, label};
+}
 
 void WireButtonPair(ui::Screen &screen, ui::ImageBox *image, ui::SkinLabel *caption,
                     std::function<void()> onClick, ImageClick imageClick)
@@ -102,6 +136,16 @@ void WireChrome(ui::Screen &screen, bool drag)
         if (QWidget *caption = screen.control(QStringLiteral("lblCaption")))
             dragger->addHandle(caption);
     }
+}
+
+void AddChrome(ui::Screen &screen, double minimizeLeft, double minimizeTop, double closeLeft,
+               double closeTop)
+{
+    addChromeBox(screen, QStringLiteral("imgMinimize"), QStringLiteral("Minimize"), 6, minimizeLeft,
+                 minimizeTop);
+    addChromeBox(screen, QStringLiteral("imgClose"), QStringLiteral("Close"), 4, closeLeft,
+                 closeTop);
+    WireChrome(screen, true);
 }
 
 } // namespace vortana::skin

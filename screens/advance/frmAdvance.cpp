@@ -2,12 +2,13 @@
 
 #include "AppContext.h"
 #include "ControlTags.h"
+#include "DialogControls.h"
 #include "LayoutPass.h"
 #include "LinkParameters.h"
 #include "ScreenParts.h"
 #include "ShapeFrame.h"
 #include "SkinLabel.h"
-#include "Units.h"
+#include "SkinsAndColors.h"
 #include "frmMessageBox.h"
 
 #include <QLineEdit>
@@ -48,7 +49,7 @@ frmAdvance::frmAdvance(AppContext &app, ShowMessage showMessage, QWidget *parent
 
 void frmAdvance::buildControls()
 {
-    resize(ui::twipsToPixels(4590), ui::twipsToPixels(2760));
+    dialogs::SetDialogSize(*this);
 
     auto *frame = addControl(new ui::ShapeFrame, QStringLiteral("Shape2"));
     frame->setBorderWidth(2);
@@ -75,9 +76,10 @@ void frmAdvance::buildControls()
     const TwipsPoint pictures[] = {{158, 2220}, {1598, 2220}, {3038, 2220}};
     const TwipsPoint labels[] = {{465, 2295}, {2010, 2295}, {3495, 2295}};
     for (int i = 0; i < 3; ++i)
-        addButtonPair(*this, i, QString::fromLatin1(captions[i]),
-                      {pictures[i].left, pictures[i].top, 1395, 345}, labels[i], 8.25,
-                      [this, i] { buttonClicked(i); });
+        skin::AddButtonPair(
+            *this, i, QString::fromLatin1(captions[i]),
+            {pictures[i].left, pictures[i].top, 1395, 345, labels[i].left, labels[i].top}, 8.25);
+    skin::WireButtonArrays(*this, 3, [this](int i) { buttonClicked(i); });
 }
 
 LinkEntries frmAdvance::entries() const
@@ -108,9 +110,8 @@ void frmAdvance::Load()
     const AppState &s = app().state;
     setEntries({{s.InitBytes.Byte1, s.InitBytes.Byte2, s.InitBytes.Byte3},
                 {s.D1, s.D2, s.D3, s.D4, s.D5, s.D6}});
-    RunLoadSequence(*this);
-    setFormWidthTwips(4590);
-    setFormHeightTwips(2760);
+    SkinsAndColors::RunLoadSequence(app(), *this);
+    dialogs::SetDialogSize(*this);
 }
 
 void frmAdvance::buttonClicked(int index)

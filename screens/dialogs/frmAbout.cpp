@@ -1,5 +1,6 @@
 #include "frmAbout.h"
 
+#include "ControlTags.h"
 #include "DialogControls.h"
 #include "LayoutPass.h"
 #include "SkinLabel.h"
@@ -22,12 +23,13 @@ std::array<QString, 3> frmAbout::InformationLines()
 
 frmAbout::frmAbout(AppContext &app, QWidget *parent) : ui::Screen(app, Unit::Pixels, parent)
 {
-    lblMessage = dialogs::AddCentredLabel(*this, QStringLiteral("lblMessage"), -1, QString(),
-                                          QStringLiteral("Times New Roman"), 15.75, false, 248, 540,
-                                          4095, 735);
-    lblMessage->setKeepCentre(false);
+    // A fixed box the product name wraps in.
+    lblMessage =
+        addControl(new ui::SkinLabel, QStringLiteral("lblMessage"), -1, QStringLiteral("Label"));
     lblMessage->setAutoSize(false);
     lblMessage->setWordWrap(true);
+    lblMessage->setFont(QFont(skin::kDesignFont));
+    ui::setFontPoints(lblMessage, 15.75);
     placeTwips(lblMessage, 248, 540, 4095, 735);
     lblMessage->setText(QStringLiteral("VORTANA NISSAN  -CAR PC EDITION-"));
 
@@ -39,7 +41,8 @@ frmAbout::frmAbout(AppContext &app, QWidget *parent) : ui::Screen(app, Unit::Pix
                                               QStringLiteral("Tahoma"), 6, true, 4590 / 2.0,
                                               kTops[i], 0, 150);
     }
-    dialogs::AddButtonPair(*this, 0, QStringLiteral("OK"), 1598, 1395, 1395, 360, 2190, 1470);
+    skin::AddButtonPair(*this, 0, QStringLiteral("OK"),
+                        {1598, 1395, 1395, 360, 2190, 1470, dialogs::kCaptionWidth}, 8.25);
 
     skin::WireButtonArrays(*this, 1, [this](int) { close(); });
     SkinsAndColors::RunLoadSequence(app, *this);

@@ -15,8 +15,9 @@ frmMessageBox::frmMessageBox(AppContext &app, QWidget *parent)
 {
     lblMessage =
         dialogs::AddCentredLabel(*this, QStringLiteral("lblMessage"), -1, QStringLiteral("-"),
-                                 QStringLiteral("Times New Roman"), 12, false, 2250, 825, 105, 285);
-    dialogs::AddButtonPair(*this, 0, QStringLiteral("OK"), 1598, 1380, 1395, 345, 2183, 1455);
+                                 skin::kDesignFont, 12, false, 2250, 825, 105, 285);
+    skin::AddButtonPair(*this, 0, QStringLiteral("OK"),
+                        {1598, 1380, 1395, 345, 2183, 1455, dialogs::kCaptionWidth}, 8.25);
     Image1 = addControl(new ui::ImageBox, QStringLiteral("Image1"));
     Image1->setPicture(ui::BuiltInInformationIcon());
     placeTwips(Image1, 2055, 1995);

@@ -13,10 +13,13 @@ frmSaveChanges::frmSaveChanges(AppContext &app, QWidget *parent)
 {
     lblMessage =
         dialogs::AddCentredLabel(*this, QStringLiteral("lblMessage"), -1, QStringLiteral("-"),
-                                 QStringLiteral("Times New Roman"), 12, false, 2250, 825, 105, 285);
-    dialogs::AddButtonPair(*this, 0, QStringLiteral("YES"), 158, 1380, 1395, 345, 690, 1455);
-    dialogs::AddButtonPair(*this, 1, QStringLiteral("NO"), 1598, 1380, 1395, 345, 2183, 1455);
-    dialogs::AddButtonPair(*this, 2, QStringLiteral("CANCEL"), 3038, 1380, 1395, 345, 3480, 1455);
+                                 skin::kDesignFont, 12, false, 2250, 825, 105, 285);
+    skin::AddButtonPair(*this, 0, QStringLiteral("YES"),
+                        {158, 1380, 1395, 345, 690, 1455, dialogs::kCaptionWidth}, 8.25);
+    skin::AddButtonPair(*this, 1, QStringLiteral("NO"),
+                        {1598, 1380, 1395, 345, 2183, 1455, dialogs::kCaptionWidth}, 8.25);
+    skin::AddButtonPair(*this, 2, QStringLiteral("CANCEL"),
+                        {3038, 1380, 1395, 345, 3480, 1455, dialogs::kCaptionWidth}, 8.25);
 
     skin::WireButtonArrays(
         *this, 3,

@@ -11,7 +11,7 @@
 #include "SerialLink.h"
 #include "ShapeFrame.h"
 #include "SkinLabel.h"
-#include "Units.h"
+#include "SkinsAndColors.h"
 #include "WireProtocol.h"
 
 namespace vortana::screens {
@@ -42,8 +42,6 @@ frmEngine::~frmEngine()
 
 void frmEngine::buildControls()
 {
-    resize(ui::twipsToPixels(7500), ui::twipsToPixels(4500));
-
     m_lblCaption =
         addChromeAndTitle(*this, QStringLiteral("ENGINE"), 765, 75, 8400, 900, 8670, 900);
 
@@ -53,12 +51,8 @@ void frmEngine::buildControls()
 
     for (int i = 0; i < int(kEngineGauges.size()); ++i) {
         const EngineGaugeRow &row = kEngineGauges[i];
-        auto *caption = addControl(new ui::SkinLabel(QString::fromLatin1(row.caption)),
-                                   QStringLiteral("Label1"), i, QStringLiteral("Label"));
-        caption->setFont(QFont(kDesignFont));
-        ui::setFontPoints(caption, 8.25);
-        ui::setForeColor(caption, Qt::black);
-        placeTwips(caption, row.captionLeft, row.captionTop);
+        addLabel(*this, QStringLiteral("Label1"), i, QString::fromLatin1(row.caption),
+                 row.captionLeft, row.captionTop, 8.25);
     }
     for (int i = 0; i < int(kEngineGauges.size()); ++i) {
         const EngineGaugeRow &row = kEngineGauges[i];
@@ -78,11 +72,11 @@ void frmEngine::buildControls()
             m_gauges->set(i + 1, gauge->state());
     }
 
-    const ButtonPair close =
-        addButtonPair(*this, 4, QStringLiteral("CLOSE"), {3075, 3930, 1395, 345}, {3510, 4005},
-                      8.25, [this] { this->close(); });
+    const skin::ButtonPair close = skin::AddButtonPair(*this, 4, QStringLiteral("CLOSE"),
+                                                       {3075, 3930, 1395, 345, 3510, 4005}, 8.25);
+    skin::WireButtonPair(*this, close.image, close.caption, [this] { this->close(); });
     m_imgButton = close.image;
-    m_lblButton = close.label;
+    m_lblButton = close.caption;
 }
 
 ui::BarGauge *frmEngine::ProgressBar(int number) const
@@ -103,7 +97,7 @@ void frmEngine::LoadINISettings()
 void frmEngine::Load()
 {
     AppState &s = app().state;
-    RunLoadSequence(*this);
+    SkinsAndColors::RunLoadSequence(app(), *this);
 
     ui::SkinLabel *speed = Label1(kSpeedCaption);
     if (s.SpeedUnit == QLatin1String("MPH"))

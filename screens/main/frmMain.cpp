@@ -15,6 +15,7 @@
 #include "SerialLink.h"
 #include "ShapeFrame.h"
 #include "SkinLabel.h"
+#include "SkinsAndColors.h"
 #include "WireProtocol.h"
 #include "frmAdvance.h"
 
@@ -167,10 +168,11 @@ void frmMain::buildControls()
 
     for (int i = 0; i < int(std::size(kButtons)); ++i) {
         const MainButton &b = kButtons[i];
-        addButtonPair(*this, i, QString::fromLatin1(b.caption),
-                      {b.picture.left, b.picture.top, 1395, 345}, b.captionAt, 8.25,
-                      [this, i] { buttonClicked(i); });
+        skin::AddButtonPair(
+            *this, i, QString::fromLatin1(b.caption),
+            {b.picture.left, b.picture.top, 1395, 345, b.captionAt.left, b.captionAt.top}, 8.25);
     }
+    skin::WireButtonArrays(*this, int(std::size(kButtons)), [this](int i) { buttonClicked(i); });
 
     m_progress = addControl(new ui::BarGauge, QStringLiteral("ProgressGauge"), -1,
                             QStringLiteral("ProgressBar"));
@@ -191,7 +193,7 @@ void frmMain::Load()
     if (app().settings)
         LoadLinkParameters(app().state, *app().settings);
     m_restoredThisLoad = false;
-    RunLoadSequence(*this);
+    SkinsAndColors::RunLoadSequence(app(), *this);
     // With no complete layout pass the stored choices still hold: the saved
     // port is opened and the units set, and closing stores them unchanged.
     if (!m_restoredThisLoad)
@@ -215,8 +217,6 @@ void frmMain::restoreChoices()
 {
     m_restoredThisLoad = true;
     AppState &s = app().state;
-    showMarks(m_imgSelected, -1);
-    showMarks(m_imgUnits, -1);
 
     // Read from the program folder by name, whatever LocalIniPath says.
     const QString ini = HomeFile(app().home, QStringLiteral("Local.Ini"));

@@ -5,6 +5,7 @@
 #include "ScreenParts.h"
 #include "SerialLink.h"
 #include "SkinLabel.h"
+#include "SkinsAndColors.h"
 #include "StreamReceiver.h"
 #include "StreamRequest.h"
 #include "frmEngine.h"
@@ -59,10 +60,12 @@ void frmMenu::buildControls()
     addChromeAndTitle(*this, QStringLiteral("MENU"), 1230, 330, 8400, 900, 8670, 900);
     for (int i = 0; i < int(std::size(kButtons)); ++i) {
         const MenuButton &b = kButtons[i];
-        addButtonPair(*this, i, QString::fromLatin1(b.caption),
-                      {b.picture.left, b.picture.top, 2490, 1260}, b.caption_at, 15.75,
-                      [this, i] { buttonClicked(i); });
+        skin::AddButtonPair(
+            *this, i, QString::fromLatin1(b.caption),
+            {b.picture.left, b.picture.top, 2490, 1260, b.caption_at.left, b.caption_at.top},
+            15.75);
     }
+    skin::WireButtonArrays(*this, int(std::size(kButtons)), [this](int i) { buttonClicked(i); });
 }
 
 void frmMenu::LoadINISettings()
@@ -72,7 +75,7 @@ void frmMenu::LoadINISettings()
 
 void frmMenu::Load()
 {
-    RunLoadSequence(*this);
+    SkinsAndColors::RunLoadSequence(app(), *this);
 }
 
 void frmMenu::buttonClicked(int index)
