@@ -15,11 +15,6 @@ namespace vortana::skin {
 
 namespace {
 
-bool fitsPixels(double pixels)
-{
-    return std::isfinite(pixels) && std::fabs(pixels) <= ui::kMaxPixels;
-}
-
 // Converts and applies one key; false when the value fails or cannot be taken.
 bool apply(ui::Screen &screen, QWidget *target, const LayoutRow &row, const QString &text)
 {
@@ -75,7 +70,7 @@ bool apply(ui::Screen &screen, QWidget *target, const LayoutRow &row, const QStr
 
     const double pixels = row.unit == LayoutUnit::Pixels ? value : screen.unitsToPixels(value);
     const bool isSize = row.property == P::Width || row.property == P::Height;
-    if (!fitsPixels(pixels) || (isSize && value <= 0))
+    if (!ui::fitsPixels(pixels) || (isSize && value <= 0))
         return false;
     const int px = int(std::lround(pixels));
     switch (row.property) {

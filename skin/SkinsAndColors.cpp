@@ -16,8 +16,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 
-#include <cmath>
-
 namespace vortana::SkinsAndColors {
 
 namespace {
@@ -69,8 +67,7 @@ constexpr std::array<ChromeRow, 4> kChrome{{
 double chromeValue(const ui::Screen &screen, const QString &text)
 {
     const double value = skin::LeadingNumber(text);
-    const double pixels = screen.unitsToPixels(value);
-    return std::isfinite(pixels) && std::fabs(pixels) <= ui::kMaxPixels ? value : 0.0;
+    return ui::fitsPixels(screen.unitsToPixels(value)) ? value : 0.0;
 }
 
 void placeChromeControls(AppContext &app, ui::Screen &screen)
