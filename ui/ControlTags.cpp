@@ -105,4 +105,9 @@ QColor colorFromPacked(qint64 packed)
     return QColor(int(packed & 0xFF), int((packed >> 8) & 0xFF), int((packed >> 16) & 0xFF));
 }
 
+qint64 packedColor(const QColor &color)
+{
+    return color.red() + 256LL * color.green() + 65536LL * color.blue();
+}
+
 } // namespace vortana::ui

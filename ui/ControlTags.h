@@ -29,5 +29,7 @@ double fontPoints(const QWidget *control);
 
 // Packed red + 256 * green + 65536 * blue to a colour; only the low 24 bits count.
 QColor colorFromPacked(qint64 packed);
+// A colour packed the same way.
+qint64 packedColor(const QColor &color);
 
 } // namespace vortana::ui

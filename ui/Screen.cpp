@@ -23,6 +23,14 @@ QString keyOf(const QString &name, int index)
 }
 
 constexpr Qt::WindowFlags kScreenFlags = Qt::Window | Qt::FramelessWindowHint | Qt::Tool;
+
+// Every live screen in the order they were made; the toolkit's own list of
+// windows has no order.
+QList<Screen *> &liveScreens()
+{
+    static QList<Screen *> screens;
+    return screens;
+}
 } // namespace
 
 Screen::Screen(AppContext &app, Unit unit, QWidget *parent)
@@ -41,9 +49,22 @@ Screen::Screen(AppContext &app, Unit unit, QWidget *parent)
     }
     m_imgProgressBar = new BarGauge(m_picture1);
     m_imgProgressBar->setBarPicture(BuiltInGaugeFill());
+    liveScreens().append(this);
 }
 
-Screen::~Screen() = default;
+Screen::~Screen()
+{
+    liveScreens().removeOne(this);
+}
+
+QList<Screen *> Screen::openScreens()
+{
+    QList<Screen *> open;
+    for (Screen *screen : std::as_const(liveScreens()))
+        if (!screen->m_closed && (screen->isVisible() || screen->isMinimized()))
+            open.append(screen);
+    return open;
+}
 
 void Screen::registerControl(QWidget *control, const QString &name, int index, const QString &tag)
 {
@@ -160,12 +181,14 @@ void Screen::closeEvent(QCloseEvent *event)
     }
     SaveINISettings();
     event->accept();
+    m_closed = true;
     emit closed();
 }
 
 void Screen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    m_closed = false;
     if (m_centred)
         return;
     m_centred = true;

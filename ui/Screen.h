@@ -91,6 +91,10 @@ public:
     // Shows the screen application-modal and returns when it has closed.
     void showModal();
 
+    // Every screen open now, shown or minimised and not closed, in the order
+    // they were made. A screen is already out of it when its closed() is emitted.
+    static QList<Screen *> openScreens();
+
 signals:
     void closed();
 
@@ -118,6 +122,7 @@ private:
     QPixmap m_background;
     bool m_centred = false;
     bool m_minimisedByBox = false;
+    bool m_closed = false; // closed and not shown again since
 };
 
 } // namespace vortana::ui

@@ -17,13 +17,13 @@
 #include "SkinsAndColors.h"
 #include "Units.h"
 
-#include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -44,11 +44,6 @@ constexpr int kRadioOn = 8;
 constexpr int kRadioOff = 9;
 constexpr int kButtonUp = 0;
 
-qint64 packed(const QColor &c)
-{
-    return c.red() + 256LL * c.green() + 65536LL * c.blue();
-}
-
 void setPart(QWidget *control, ColorPart part, const QColor &color)
 {
     if (!control)
@@ -57,28 +52,6 @@ void setPart(QWidget *control, ColorPart part, const QColor &color)
         ui::setForeColor(control, color);
     else
         ui::setBackColor(control, color);
-}
-
-// Screens in the order they were first seen open. The Screen base keeps no
-// list of its own, so every screen found is stamped when it is first met.
-QList<QPointer<ui::Screen>> &seenScreens()
-{
-    static QList<QPointer<ui::Screen>> screens;
-    return screens;
-}
-
-constexpr char kClosedProperty[] = "vortanaScreenClosed";
-
-void noteScreen(ui::Screen *screen)
-{
-    auto &seen = seenScreens();
-    seen.removeIf([](const QPointer<ui::Screen> &s) { return s.isNull(); });
-    for (const auto &s : std::as_const(seen))
-        if (s == screen)
-            return;
-    seen.append(screen);
-    QObject::connect(screen, &ui::Screen::closed, screen,
-                     [screen] { screen->setProperty(kClosedProperty, true); });
 }
 
 } // namespace
@@ -100,7 +73,6 @@ frmColors::frmColors(AppContext &app, ColorsServices services, QWidget *parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::StrongFocus);
-    noteScreen(this);
     buildControls();
     placeDesign();
     wireEvents();
@@ -416,12 +388,9 @@ void frmColors::toggleAutoApply()
 void frmColors::tickTimer1()
 {
     auto follow = [this](ui::ImageBox *image, ui::SkinLabel *caption) {
-        if (!image->isEnabled() && m_unsavedChanges) {
-            image->setEnabled(true);
-            caption->setEnabled(true);
-        } else if (image->isEnabled() && !m_unsavedChanges) {
-            image->setEnabled(false);
-            caption->setEnabled(false);
+        if (image->isEnabled() != m_unsavedChanges) {
+            image->setEnabled(m_unsavedChanges);
+            caption->setEnabled(m_unsavedChanges);
         }
     };
     follow(m_imgSave, m_lblSave);
@@ -440,7 +409,7 @@ bool frmColors::SaveChanges()
         for (const ColorRow &row : kColorRows) {
             if (!row.saveKey)
                 continue;
-            const QString value = QString::number(packed(sampleColor(row)));
+            const QString value = QString::number(ui::packedColor(sampleColor(row)));
             const bool ok =
                 !file.isEmpty() &&
                 WriteIniValue(QStringLiteral("Colors"), QLatin1String(row.saveKey), value, file);
@@ -467,16 +436,16 @@ bool frmColors::SaveChanges()
     return true;
 }
 
-QList<ui::Screen *> frmColors::OpenScreens()
+void frmColors::reloadColors(const ui::Screen *skip)
 {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *screen = qobject_cast<ui::Screen *>(w); screen && screen->isVisible())
-            noteScreen(screen);
-    QList<ui::Screen *> open;
-    for (const auto &s : std::as_const(seenScreens()))
-        if (s && !s->property(kClosedProperty).toBool() && (s->isVisible() || s->isMinimized()))
-            open.append(s.data());
-    return open;
+    AppState &state = app().state;
+    if (!state.ColorsChanged)
+        return;
+    SkinsAndColors::LoadColors(app());
+    for (ui::Screen *screen : ui::Screen::openScreens())
+        if (screen != skip)
+            SkinsAndColors::SetColors(app(), *screen);
+    state.ColorsChanged = false;
 }
 
 frmColors *frmColors::ApplyToOpenScreens()
@@ -485,24 +454,17 @@ frmColors *frmColors::ApplyToOpenScreens()
     // Unsaved edits on the samples must survive until the closing question of
     // the reopening, so a Yes there saves what the user picked; the reopened
     // screen paints itself afresh anyway.
-    const bool keepPreview = state.SkinChanged && m_unsavedChanges;
-    auto paints = [&](ui::Screen *screen) { return !(keepPreview && screen == this); };
-    if (state.ColorsChanged) {
-        SkinsAndColors::LoadColors(app());
-        for (ui::Screen *screen : OpenScreens())
-            if (paints(screen))
-                SkinsAndColors::SetColors(app(), *screen);
-        state.ColorsChanged = false;
-    }
+    const ui::Screen *unpainted = state.SkinChanged && m_unsavedChanges ? this : nullptr;
+    reloadColors(unpainted);
     if (!state.SkinChanged)
         return this;
 
     const bool autoApply = m_autoApply;
     const bool solid = m_solidShown;
     const Qt::WindowStates windowState = this->windowState();
-    for (ui::Screen *screen : OpenScreens()) {
+    for (ui::Screen *screen : ui::Screen::openScreens()) {
         SkinsAndColors::LoadSkins(app(), *screen, true);
-        if (paints(screen))
+        if (screen != unpainted)
             SkinsAndColors::SetColors(app(), *screen);
     }
     setWindowState(windowState | Qt::WindowMinimized);
@@ -529,10 +491,7 @@ frmColors *frmColors::ApplyToOpenScreens()
     current->raise();
     current->activateWindow();
     current->setAutoApplyMark(autoApply);
-    if (solid)
-        current->showSolidColors(true, true);
-    else
-        current->showSolidColors(false, false);
+    current->showSolidColors(solid, solid);
     if (closed && self)
         self->deleteLater();
     return current;
@@ -676,7 +635,7 @@ void frmColors::chooseScheme(int index)
     // The other main screens take their pictures from the new resolution's
     // folder too; with the old size class their background would not be found
     // there and the failure would revert the scheme just chosen.
-    for (ui::Screen *screen : OpenScreens())
+    for (ui::Screen *screen : ui::Screen::openScreens())
         if (screen != this && screen->Tag2() == oldResolution)
             screen->setTag2(state.FormResolution);
     state.PreviousSkinScheme = state.SkinScheme;
@@ -721,15 +680,8 @@ bool frmColors::QueryUnload()
 void frmColors::afterClose()
 {
     m_timer1->stop();
-    AppState &state = app().state;
     // What was saved shows on the screens left open and on the main menu about to appear.
-    if (state.ColorsChanged) {
-        SkinsAndColors::LoadColors(app());
-        for (ui::Screen *screen : OpenScreens())
-            if (screen != this)
-                SkinsAndColors::SetColors(app(), *screen);
-        state.ColorsChanged = false;
-    }
+    reloadColors(nullptr);
     if (m_services.showMainMenu)
         m_services.showMainMenu();
 }

@@ -5,7 +5,6 @@
 #include "SkinLists.h"
 
 #include <QColor>
-#include <QPointer>
 
 #include <array>
 #include <functional>
@@ -94,9 +93,6 @@ public:
     void moreColor();
     void tickTimer1();
 
-    // Every open screen in the order they opened.
-    static QList<ui::Screen *> OpenScreens();
-
 protected:
     bool QueryUnload() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -115,6 +111,8 @@ private:
     void pickAt(PixelPicture *picture, const QPoint &pos);
     QColor sampleColor(const ColorRow &row) const;
     void afterClose();
+    // When the colours changed: reloads them onto every open screen but skip.
+    void reloadColors(const ui::Screen *skip);
 
     ColorsServices m_services;
     QString m_colorTarget = QStringLiteral("Label");

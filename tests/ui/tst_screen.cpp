@@ -150,6 +150,28 @@ private slots:
         QCOMPARE(screen.saves, 1);
         QCOMPARE(closed.count(), 1);
     }
+
+    // The colour settings repaint exactly the screens the user still sees.
+    void openScreensInTheOrderMade()
+    {
+        AppContext app;
+        Screen first(app, Screen::Unit::Twips);
+        Screen hidden(app, Screen::Unit::Twips);
+        Screen last(app, Screen::Unit::Twips);
+        last.show();
+        first.show();
+        QCOMPARE(Screen::openScreens(), (QList<Screen *>{&first, &last}));
+
+        bool openWhileClosing = true;
+        connect(&first, &Screen::closed, this,
+                [&] { openWhileClosing = Screen::openScreens().contains(&first); });
+        QVERIFY(first.close());
+        QVERIFY(!openWhileClosing);
+        QCOMPARE(Screen::openScreens(), (QList<Screen *>{&last}));
+
+        first.show();
+        QCOMPARE(Screen::openScreens(), (QList<Screen *>{&first, &last}));
+    }
 };
 
 QTEST_MAIN(TestScreen)
