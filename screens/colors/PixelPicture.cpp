@@ -28,8 +28,6 @@ std::optional<QColor> PixelPicture::pixelAt(const QPoint &pos) const
 {
     if (!rect().contains(pos))
         return std::nullopt;
-    if (m_picture.isNull())
-        return palette().color(QPalette::Window);
     if (!m_picture.rect().contains(pos))
         return palette().color(QPalette::Window);
     return QColor(m_picture.pixel(pos));

@@ -27,7 +27,7 @@ ListFile ReadListFile(const QString &path)
             return list;
         }
         const QString name = QString::fromLocal8Bit(raw).trimmed();
-        if (!name.isEmpty() && IsSingleFolderName(name))
+        if (IsSingleFolderName(name))
             list.names.append(name);
     }
     return list;

@@ -3,6 +3,7 @@
 #include "AppContext.h"
 #include "ColorsScreen.h"
 #include "RecordingPrompter.h"
+#include "SkinsAndColors.h"
 
 #include <QColor>
 #include <QDir>
@@ -93,14 +94,14 @@ public:
                      const QMap<QString, QString> &overrides = {}) const
     {
         const QString folder = QStringLiteral("Skins/%1/%2/").arg(scheme, resolution);
-        const char *slotNames[] = {"ButtonUP",  "ButtonDN",   "CheckON",         "CheckOFF", "CloseUP",
-                               "CloseDN",   "MinimizeUP", "MinimizeDN",      "RadioON",  "RadioOFF",
-                               "RestoreUP", "RestoreDN",  "ProgressBarImage"};
-        int shade = 0;
-        for (const char *slot : slotNames) {
+        QStringList files;
+        for (const char *file : SkinsAndColors::kSlotFiles)
+            files << QLatin1String(file);
+        files << QLatin1String(SkinsAndColors::kGaugeFillFile);
+        for (int slot = 0; slot < files.size(); ++slot) {
             QImage picture(12, 12, QImage::Format_RGB32);
-            picture.fill(look.lighter(100 + 4 * shade++));
-            writePicture(folder + QLatin1String(slot) + QStringLiteral(".Jpg"), picture);
+            picture.fill(lookOf(look, slot));
+            writePicture(folder + files[slot], picture);
         }
         QImage background(40, 40, QImage::Format_RGB32);
         background.fill(look);
