@@ -37,7 +37,8 @@ HexByte HexToByte(const QString &text)
 
 QString ByteToHex(quint8 value)
 {
-    return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
+    const char digits[2] = {HexDigitChar(value >> 4), HexDigitChar(value)};
+    return QString::fromLatin1(digits, 2);
 }
 
 } // namespace vortana::BitsOperation

@@ -18,6 +18,12 @@ HexByte HexToByte(const QString &text);
 // The value of one hex digit, -1 for any other character.
 int HexDigit(QChar c);
 
+// The upper-case hex digit of a value 0 to 15, for texts built a byte at a time.
+constexpr char HexDigitChar(int value)
+{
+    return "0123456789ABCDEF"[value & 0x0F];
+}
+
 // Two upper-case hex digits.
 QString ByteToHex(quint8 value);
 

@@ -1,6 +1,7 @@
 #include "StreamReceiver.h"
 
 #include "AppContext.h"
+#include "BitsOperation.h"
 #include "Clock.h"
 #include "EngineGauges.h"
 #include "FrameParser.h"
@@ -10,16 +11,6 @@
 namespace vortana::NISSANRequestReceive {
 
 namespace {
-void setHexDigits(QString &text, quint8 byte)
-{
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    const QLatin1Char pair[2] = {QLatin1Char(kDigits[byte >> 4]),
-                                 QLatin1Char(kDigits[byte & 0x0F])};
-    text.resize(2);
-    text[0] = pair[0];
-    text[1] = pair[1];
-}
-
 void yield(AppContext &ctx)
 {
     if (ctx.yieldEvents)
@@ -49,7 +40,10 @@ void ResetToHunting(AppState &state)
 
 bool TakeByte(AppState &state, quint8 byte)
 {
-    setHexDigits(state.ReplyText, byte);
+    // Written in place: the text keeps its buffer from byte to byte.
+    state.ReplyText.resize(2);
+    state.ReplyText[0] = QLatin1Char(BitsOperation::HexDigitChar(byte >> 4));
+    state.ReplyText[1] = QLatin1Char(BitsOperation::HexDigitChar(byte));
     switch (CurrentReceiverState(state)) {
     case ReceiverState::Collecting:
         state.FrameText += state.ReplyText;

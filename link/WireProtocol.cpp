@@ -6,13 +6,12 @@ namespace vortana::NISSANRequestReceive {
 
 void AppendReplyHex(QString &replyText, const QByteArray &bytes)
 {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
     replyText.reserve(replyText.size() + 3 * bytes.size());
     for (const char c : bytes) {
         const auto byte = static_cast<quint8>(c);
         replyText += QLatin1Char(' ');
-        replyText += QLatin1Char(kDigits[byte >> 4]);
-        replyText += QLatin1Char(kDigits[byte & 0x0F]);
+        replyText += QLatin1Char(BitsOperation::HexDigitChar(byte >> 4));
+        replyText += QLatin1Char(BitsOperation::HexDigitChar(byte));
     }
 }
 
