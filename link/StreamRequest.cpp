@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "LinkDelays.h"
 #include "SerialLink.h"
+#include "StreamReceiver.h"
 #include "WireProtocol.h"
 
 namespace vortana::NISSANRequestReceive {
@@ -12,13 +13,10 @@ bool StreamRequest(AppContext &ctx, SerialLink &link)
 {
     AppState &state = ctx.state;
     link.setReceiveThreshold(0);
-    state.ReplyText.clear();
-    state.FrameText.clear();
+    ResetToHunting(state);
     state.FrameLength = 0;
     state.FrameByteCount = 0;
     state.ExpectedLength = 0;
-    state.SyncSeen = false;
-    state.Collecting = false;
     std::fill_n(state.RequestedRegisters.begin(), kScanRegisterCount, false);
 
     if (!link.isOpen() || !state.LinkActive)
