@@ -55,17 +55,8 @@ const DecoderRow *FindDecoder(quint8 code)
 
 bool IsTwoByteRegister(quint8 reg)
 {
-    switch (reg) {
-    case 0x00:
-    case 0x02:
-    case 0x04:
-    case 0x06:
-    case 0x14:
-    case 0x22:
-        return true;
-    default:
-        return false;
-    }
+    const DecoderRow *row = FindDecoder(reg);
+    return row && row->bytes == 2;
 }
 
 bool IsSecondByteRegister(quint8 reg)
