@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <limits>
 
 namespace vortana::ProcessPids {
 
@@ -78,21 +77,6 @@ double ReadBackNumber(const QString &text)
     double number = 0.0;
     std::from_chars(buffer, buffer + length, number);
     return negative ? -number : number;
-}
-
-qint32 RoundHalfEven(double value)
-{
-    if (!std::isfinite(value))
-        return 0;
-    const double lower = std::floor(value);
-    double rounded;
-    if (std::fabs(value - lower - 0.5) < kHalfTolerance)
-        rounded = std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
-    else
-        rounded = std::round(value);
-    constexpr double kMin = std::numeric_limits<qint32>::min();
-    constexpr double kMax = std::numeric_limits<qint32>::max();
-    return static_cast<qint32>(std::clamp(rounded, kMin, kMax));
 }
 
 } // namespace vortana::ProcessPids

@@ -14,7 +14,4 @@ QString FormatNumber(double value, int decimals);
 // digits; whatever follows is ignored and no number at all reads as 0.
 double ReadBackNumber(const QString &text);
 
-// Nearest whole number, halves to the even neighbour; held within 32 bits.
-qint32 RoundHalfEven(double value);
-
 } // namespace vortana::ProcessPids

@@ -3,13 +3,24 @@
 #include "AppContext.h"
 #include "BitsOperation.h"
 #include "NumberFormat.h"
+#include "Rounding.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace vortana::ProcessPids {
 
 namespace {
 constexpr double kNoLimit = 0.0;
+
+// The bar's Value for a displayed number: halves to even, held within 32 bits
+// (a number read back from text is always finite).
+qint32 barValue(double shown, int factor)
+{
+    constexpr double kMin = std::numeric_limits<qint32>::min();
+    constexpr double kMax = std::numeric_limits<qint32>::max();
+    return static_cast<qint32>(std::clamp(RoundHalfEven(shown * factor), kMin, kMax));
+}
 } // namespace
 
 // Ascending by code; gauges as the engine data screen numbers them.
@@ -174,7 +185,7 @@ void DecodeRegister(AppContext &ctx, const EngineGauges &gauges, quint8 code)
                 // Re-read the slot: a screen closed by a signal handler empties it.
                 gauge = gauges.gauge(row->gauge);
                 if (accepted && gauge)
-                    gauge->setValue(RoundHalfEven(shown * row->factor));
+                    gauge->setValue(barValue(shown, row->factor));
             }
         }
     }

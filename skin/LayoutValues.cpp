@@ -32,17 +32,6 @@ std::optional<float> ParseNumber(const QString &text)
     return value;
 }
 
-double RoundHalfEven(double value)
-{
-    const double floor = std::floor(value);
-    const double diff = value - floor;
-    if (diff > 0.5)
-        return floor + 1;
-    if (diff < 0.5)
-        return floor;
-    return std::fmod(floor, 2.0) == 0.0 ? floor : floor + 1;
-}
-
 std::optional<qint16> ParseInteger(const QString &text)
 {
     const std::optional<float> number = ParseNumber(text);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Rounding.h"
+
 #include <QString>
 
 #include <optional>
@@ -19,7 +21,7 @@ std::optional<bool> ParseLayoutFlag(const QString &text);
 // of the text, trailing text ignored; no number at all reads as 0.
 double LeadingNumber(const QString &text);
 
-// Nearest whole number with halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
-double RoundHalfEven(double value);
+// Layout values round halves to even, as the rest of the program does.
+using vortana::RoundHalfEven;
 
 } // namespace vortana::skin

@@ -2,6 +2,7 @@
 #include "EngineGauges.h"
 #include "NumberFormat.h"
 #include "ProcessPids.h"
+#include "Rounding.h"
 
 #include <QLocale>
 #include <QTest>
@@ -203,7 +204,7 @@ void TestProcessPids::numberFormats()
     const QString shown = ProcessPids::FormatNumber(value, decimals);
     QCOMPARE(shown, text);
     QCOMPARE(ProcessPids::ReadBackNumber(shown), readBack);
-    QCOMPARE(ProcessPids::RoundHalfEven(ProcessPids::ReadBackNumber(shown)), rounded);
+    QCOMPARE(RoundHalfEven(ProcessPids::ReadBackNumber(shown)), rounded);
     // Trailing characters and the empty text, as the read-back meets them.
     QCOMPARE(ProcessPids::ReadBackNumber(shown + QStringLiteral(" V")), readBack);
     QCOMPARE(ProcessPids::ReadBackNumber(QString()), 0.0);

@@ -1,0 +1,18 @@
+#include "Rounding.h"
+
+#include <cmath>
+
+namespace vortana {
+
+double RoundHalfEven(double value)
+{
+    const double floor = std::floor(value);
+    const double diff = value - floor;
+    if (diff > 0.5)
+        return floor + 1;
+    if (diff < 0.5)
+        return floor;
+    return std::fmod(floor, 2.0) == 0.0 ? floor : floor + 1;
+}
+
+} // namespace vortana
