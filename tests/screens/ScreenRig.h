@@ -6,15 +6,18 @@
 #include "HomeWriter.h"
 #include "IniFile.h"
 #include "RecordingPrompter.h"
+#include "Screen.h"
 #include "ScreenServices.h"
 #include "SettingsStore.h"
 #include "SkinsAndColors.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 
@@ -93,6 +96,25 @@ struct ScreenRig
         s.showMessage = [this](AppContext &, const QString &text, QWidget *) { messages << text; };
         s.showAbout = [this](AppContext &, QWidget *) { ++aboutShown; };
         return s;
+    }
+};
+
+// A click on the caption of imgButtons(index) / lblButtons(index).
+inline void clickButton(ui::Screen &screen, int index)
+{
+    QTest::mouseClick(screen.control(QStringLiteral("lblButtons"), index), Qt::LeftButton);
+}
+
+// Counts the paints the controls it filters get.
+class PaintCounter final : public QObject
+{
+public:
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
     }
 };
 

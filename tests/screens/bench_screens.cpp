@@ -12,6 +12,7 @@
 #include "RecordedStream.h"
 #include "RecordingPrompter.h"
 #include "ScreenFlow.h"
+#include "ScreenRig.h"
 #include "SettingsStore.h"
 #include "SkinsAndColors.h"
 #include "StartUp.h"
@@ -21,25 +22,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QEvent>
 #include <QTemporaryDir>
 
 using namespace vortana;
 
 namespace {
-
-// Counts the paints the gauges really get, so the figure covers drawing.
-class PaintCounter final : public QObject
-{
-public:
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 struct Program
 {
@@ -99,7 +86,8 @@ void BM_FrameIntoPaintedGauges(benchmark::State &st)
         st.SkipWithError("no frames from the simulated unit");
         return;
     }
-    PaintCounter counter;
+    // The paints the gauges really get, so the figure covers drawing.
+    test::PaintCounter counter;
     for (int n = 1; n <= 20; ++n)
         screen.ProgressBar(n)->installEventFilter(&counter);
     qsizetype next = 0;

@@ -23,10 +23,7 @@ struct Advance
         screen.Load();
         screen.show();
     }
-    void click(int index)
-    {
-        QTest::mouseClick(screen.control(QStringLiteral("lblButtons"), index), Qt::LeftButton);
-    }
+    void click(int index) { clickButton(screen, index); }
     void type(QLineEdit *box, const QString &text)
     {
         box->clear();

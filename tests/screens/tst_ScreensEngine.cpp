@@ -24,11 +24,6 @@ namespace {
 constexpr quint8 kStop = 0x30;
 constexpr quint8 kEndOfRequest = 0xF0;
 
-void clickButton(ui::Screen &screen, int index)
-{
-    QTest::mouseClick(screen.control(QStringLiteral("lblButtons"), index), Qt::LeftButton);
-}
-
 // A data menu as the hand-over leaves it: link active, port 2 chosen.
 std::unique_ptr<frmMenu> openDataMenu(ScreenRig &rig, int *mainMenuShown)
 {

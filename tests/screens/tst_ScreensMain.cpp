@@ -29,28 +29,10 @@ std::unique_ptr<frmMain> openMainMenu(ScreenRig &rig)
     return screen;
 }
 
-void clickButton(ui::Screen &screen, int index)
-{
-    QTest::mouseClick(screen.control(QStringLiteral("lblButtons"), index), Qt::LeftButton);
-}
-
 bool markedOn(const ui::Screen &screen, ui::ImageBox *mark)
 {
     return mark->picture().toImage() == screen.imgSkins(8)->picture().toImage();
 }
-
-// Counts the paints a control gets.
-class PaintCounter final : public QObject
-{
-public:
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 } // namespace
 
