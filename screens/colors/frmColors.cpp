@@ -19,7 +19,6 @@
 
 #include <QColorDialog>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -35,7 +34,6 @@ namespace {
 constexpr char kScreenName[] = "frmColors";
 constexpr double kTextPoints = 8.25;
 constexpr double kTitlePoints = 9.75;
-const QString kFontFamily = QStringLiteral("Times New Roman");
 
 // Image slots of the screen's image set.
 constexpr int kCheckOn = 2;
@@ -198,7 +196,7 @@ void frmColors::buildControls()
         caption->raise();
 
     for (QWidget *control : controls()) {
-        control->setFont(QFont(kFontFamily));
+        control->setFont(QFont(skin::kDesignFont));
         ui::setFontPoints(control, kTextPoints);
     }
     ui::setFontPoints(m_lblCaption, kTitlePoints);
