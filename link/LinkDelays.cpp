@@ -26,7 +26,6 @@ LinkDelays ConvertDelays(const AppState &state)
     d.D3 = DelayMs(state.D3, kDefaultInitDelayMs);
     d.D4 = DelayMs(state.D4, kDefaultScanDelayMs);
     d.D5 = DelayMs(state.D5, kDefaultScanDelayMs);
-    d.D6 = DelayMs(state.D6, kDefaultScanDelayMs);
     return d;
 }
 

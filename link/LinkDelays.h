@@ -17,7 +17,8 @@ inline constexpr int kDefaultScanDelayMs = 25;  // D4 to D6
 // typed wrongly never stalls the link.
 int DelayMs(const QString &text, int fallback);
 
-// The pauses of one attempt, converted from the texts D1 to D6.
+// The pauses of one connection attempt, converted from the texts D1 to D5
+// (the stream request reads D6 itself).
 struct LinkDelays
 {
     int D1 = kDefaultInitDelayMs;
@@ -25,7 +26,6 @@ struct LinkDelays
     int D3 = kDefaultInitDelayMs;
     int D4 = kDefaultScanDelayMs;
     int D5 = kDefaultScanDelayMs;
-    int D6 = kDefaultScanDelayMs;
 };
 
 LinkDelays ConvertDelays(const AppState &state);
