@@ -117,7 +117,7 @@ void WireButtonArrays(ui::Screen &screen, int count, const std::function<void(in
     }
 }
 
-void WireChrome(ui::Screen &screen, bool drag)
+void WireChrome(ui::Screen &screen)
 {
     QPointer<ui::Screen> target(&screen);
     if (auto *close = screen.controlAs<ui::ImageBox>(QStringLiteral("imgClose")))
@@ -130,12 +130,10 @@ void WireChrome(ui::Screen &screen, bool drag)
             if (target)
                 target->minimizeScreen();
         });
-    if (drag) {
-        auto *dragger = new WindowDragger(&screen);
-        dragger->addHandle(&screen);
-        if (QWidget *caption = screen.control(QStringLiteral("lblCaption")))
-            dragger->addHandle(caption);
-    }
+    auto *dragger = new WindowDragger(&screen);
+    dragger->addHandle(&screen);
+    if (QWidget *caption = screen.control(QStringLiteral("lblCaption")))
+        dragger->addHandle(caption);
 }
 
 void AddChrome(ui::Screen &screen, double minimizeLeft, double minimizeTop, double closeLeft,
@@ -145,7 +143,7 @@ void AddChrome(ui::Screen &screen, double minimizeLeft, double minimizeTop, doub
                  minimizeTop);
     addChromeBox(screen, QStringLiteral("imgClose"), QStringLiteral("Close"), 4, closeLeft,
                  closeTop);
-    WireChrome(screen, true);
+    WireChrome(screen);
 }
 
 } // namespace vortana::skin

@@ -60,9 +60,9 @@ void WireButtonArrays(ui::Screen &screen, int count, const std::function<void(in
 
 // The close and minimise boxes imgClose and imgMinimize (left press shows the
 // pressed picture, left release the released one, a click closes or
-// minimises), and with drag on, moving the window by its background or
-// lblCaption. Boxes the screen lacks are skipped.
-void WireChrome(ui::Screen &screen, bool drag = true);
+// minimises), and moving the window by its background or lblCaption. Boxes
+// the screen lacks are skipped.
+void WireChrome(ui::Screen &screen);
 
 // Adds imgMinimize and imgClose at their design places (twips) with their
 // released pictures and tips, then wires the chrome with the drag. Add the
