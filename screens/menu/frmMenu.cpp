@@ -4,7 +4,6 @@
 #include "Disconnect.h"
 #include "ScreenParts.h"
 #include "SerialLink.h"
-#include "SkinLabel.h"
 #include "SkinsAndColors.h"
 #include "StreamReceiver.h"
 #include "StreamRequest.h"
