@@ -35,10 +35,4 @@ HexByte HexToByte(const QString &text)
     return result;
 }
 
-QString ByteToHex(quint8 value)
-{
-    const char digits[2] = {HexDigitChar(value >> 4), HexDigitChar(value)};
-    return QString::fromLatin1(digits, 2);
-}
-
 } // namespace vortana::BitsOperation

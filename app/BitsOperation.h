@@ -24,7 +24,4 @@ constexpr char HexDigitChar(int value)
     return "0123456789ABCDEF"[value & 0x0F];
 }
 
-// Two upper-case hex digits.
-QString ByteToHex(quint8 value);
-
 } // namespace vortana::BitsOperation

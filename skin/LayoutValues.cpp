@@ -1,5 +1,7 @@
 #include "LayoutValues.h"
 
+#include "Rounding.h"
+
 #include <QLocale>
 
 #include <cmath>

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Rounding.h"
-
 #include <QString>
 
 #include <optional>
@@ -20,8 +18,5 @@ std::optional<bool> ParseLayoutFlag(const QString &text);
 // The lenient reading of chrome and colour values: the leading decimal number
 // of the text, trailing text ignored; no number at all reads as 0.
 double LeadingNumber(const QString &text);
-
-// Layout values round halves to even, as the rest of the program does.
-using vortana::RoundHalfEven;
 
 } // namespace vortana::skin

@@ -6,6 +6,7 @@
 #include "IniFile.h"
 #include "LayoutValues.h"
 #include "Paths.h"
+#include "Rounding.h"
 #include "Screen.h"
 #include "SkinPaths.h"
 
@@ -45,7 +46,7 @@ void LoadColors(AppContext &app)
     }};
     const QString file = skin::SkinIniPath(app);
     for (const auto &[key, value] : keys) {
-        const double number = skin::RoundHalfEven(
+        const double number = RoundHalfEven(
             skin::LeadingNumber(ReadIniValue(QStringLiteral("Colors"), QLatin1String(key), file)));
         // Out of range keeps the value held before.
         if (number >= std::numeric_limits<qint32>::min() &&
