@@ -6,25 +6,12 @@
 
 namespace vortana {
 
-// One byte of the initialisation sequence per field, each as two hex digits.
-struct InitByteTexts {
-    QString Byte1;
-    QString Byte2;
-    QString Byte3;
-};
-
-// The bytes of the register being decoded, as hex and as decimal text.
-struct RegisterBytes {
-    QString High;
-    QString Low;
-};
-
 inline constexpr int kRegisterTableSize = 72;
 
-// Program-wide state, created empty at start and touched only by the UI thread.
-// Member names are the program's own names for these values.
-struct AppState {
-    // Skin settings read at start-up.
+// Skin settings read at start-up, and the flags that make the colour settings
+// screen reapply colours or skins to every open screen.
+struct SkinSettings
+{
     QString LocalIniPath;
     bool UseSkins = false;
     QString SkinScheme;
@@ -32,9 +19,12 @@ struct AppState {
     QString FormResolution;
     bool ColorsChanged = false;
     bool SkinChanged = false;
+};
 
-    // Colour values: packed red + 256 * green + 65536 * blue, except
-    // ButtonDownForeColor, an index into the 16-colour palette.
+// Colour values: packed red + 256 * green + 65536 * blue, except
+// ButtonDownForeColor, an index into the 16-colour palette.
+struct ColorValues
+{
     qint32 LabelForeColor = 0;
     qint32 TitleColor = 0;
     qint32 ButtonForeColor = 0;
@@ -42,36 +32,86 @@ struct AppState {
     qint32 TextBoxForeColor = 0;
     qint32 ListBoxBackColor = 0;
     qint32 ButtonDownForeColor = 0;
+};
 
-    // User choices and link parameters.
+// What the user chose on the main menu: the port and the units.
+struct UserChoices
+{
     qint16 ComPort = 0;
     QString TypeUnits;
     QString SpeedUnit;
     QString TemperatureUnit;
+};
+
+// One byte of the initialisation sequence per field, each as two hex digits.
+struct InitByteTexts
+{
+    QString Byte1;
+    QString Byte2;
+    QString Byte3;
+};
+
+// The stored link parameters as texts: the wake-up bytes and the pauses in
+// whole milliseconds.
+struct LinkParameterTexts
+{
     InitByteTexts InitBytes;
     QString D1, D2, D3, D4, D5, D6;
+};
 
-    // Link flags and texts.
+// Where the link stands.
+struct LinkFlags
+{
     bool Connecting = false;
     bool LinkActive = false;
     QString ActiveDataScreen;
-    QString ReplyText;
+};
 
-    // Register tables, indexed by register number.
+// Register tables, indexed by register number.
+struct RegisterTables
+{
     std::array<bool, kRegisterTableSize> AvailableRegisters{};
     std::array<bool, kRegisterTableSize> RequestedRegisters{};
+};
 
-    // Stream receiver state.
+// The stream receiver: the last reply as hex text and the framing state.
+struct StreamReceiverState
+{
+    QString ReplyText;
     qint16 ExpectedLength = 0;
     bool SyncSeen = false;
     bool Collecting = false;
     qint32 FrameLength = 0;
     qint32 FrameByteCount = 0;
     QString FrameText;
+};
 
-    // The register handed to its decoder.
+// The bytes of one register, as hex and as decimal text.
+struct RegisterBytes
+{
+    QString High;
+    QString Low;
+};
+
+// The register handed to its decoder.
+struct RegisterUnderDecoding
+{
     RegisterBytes RegisterHex;
     RegisterBytes RegisterDec;
+};
+
+// Program-wide state, created empty at start and touched only by the UI
+// thread, grouped by concern so a function can take just the part it works on.
+struct AppState
+{
+    SkinSettings skin;
+    ColorValues colors;
+    UserChoices choices;
+    LinkParameterTexts params;
+    LinkFlags link;
+    RegisterTables registers;
+    StreamReceiverState rx;
+    RegisterUnderDecoding decoding;
 };
 
 } // namespace vortana

@@ -35,4 +35,9 @@ HexByte HexToByte(const QString &text)
     return result;
 }
 
+bool IsTwoHexDigits(const QString &text)
+{
+    return text.size() == 2 && HexDigit(text[0]) >= 0 && HexDigit(text[1]) >= 0;
+}
+
 } // namespace vortana::BitsOperation

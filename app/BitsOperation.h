@@ -18,6 +18,10 @@ HexByte HexToByte(const QString &text);
 // The value of one hex digit, -1 for any other character.
 int HexDigit(QChar c);
 
+// Exactly two hex digits, either case, nothing around them: one byte as the
+// link parameters hold it.
+bool IsTwoHexDigits(const QString &text);
+
 // The upper-case hex digit of a value 0 to 15, for texts built a byte at a time.
 constexpr char HexDigitChar(int value)
 {

@@ -1,6 +1,5 @@
 #include "LinkParameters.h"
 
-#include "AppState.h"
 #include "SettingsStore.h"
 
 namespace vortana {
@@ -8,40 +7,56 @@ namespace vortana {
 namespace {
 
 const QString kSection = QStringLiteral("Settings");
+const QString kEngineInitKey = QStringLiteral("EngineInit");
 
-struct DelayRow {
-    const char *name;
-    QString AppState::*field;
-    const char *fallback;
-};
-
-constexpr DelayRow kDelays[] = {
-    {"D1", &AppState::D1, "100"}, {"D2", &AppState::D2, "100"}, {"D3", &AppState::D3, "100"},
-    {"D4", &AppState::D4, "25"},  {"D5", &AppState::D5, "25"},  {"D6", &AppState::D6, "25"},
-};
+// The bytes are cut by position, so short texts give short or overlapping
+// pieces, as the store's readers have always done.
+InitByteTexts splitInit(const QString &init)
+{
+    return {init.mid(0, 2), init.mid(2, 2), init.right(2)};
+}
 
 } // namespace
 
-void LoadLinkParameters(AppState &state, const SettingsStore &store)
+LinkParameterTexts DefaultLinkParameters()
 {
-    // A present value is used as it is, even an empty one; short texts give
-    // short or overlapping pieces, as the bytes are cut by position.
-    const QString init =
-        store.value(kSection, QStringLiteral("EngineInit")).value_or(QStringLiteral("FFFFEF"));
-    state.InitBytes.Byte1 = init.mid(0, 2);
-    state.InitBytes.Byte2 = init.mid(2, 2);
-    state.InitBytes.Byte3 = init.right(2);
-    for (const DelayRow &row : kDelays)
-        state.*row.field = store.value(kSection, QLatin1String(row.name))
-                               .value_or(QLatin1String(row.fallback));
+    LinkParameterTexts params;
+    params.InitBytes = splitInit(QLatin1String(kDefaultEngineInit));
+    for (const PauseRow &row : kPauseRows)
+        params.*row.field = QString::number(row.defaultMs);
+    return params;
 }
 
-void SaveLinkParameters(const AppState &state, SettingsStore &store)
+std::optional<int> ParsePauseMs(const QString &text)
 {
-    store.setValue(kSection, QStringLiteral("EngineInit"),
-                   state.InitBytes.Byte1 + state.InitBytes.Byte2 + state.InitBytes.Byte3);
-    for (const DelayRow &row : kDelays)
-        store.setValue(kSection, QLatin1String(row.name), state.*row.field);
+    if (text.isEmpty() || text.size() > 3)
+        return std::nullopt;
+    int value = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+void LoadLinkParameters(LinkParameterTexts &params, const SettingsStore &store)
+{
+    // A present value is used as it is, even an empty one.
+    const LinkParameterTexts defaults = DefaultLinkParameters();
+    params.InitBytes = splitInit(
+        store.value(kSection, kEngineInitKey).value_or(QLatin1String(kDefaultEngineInit)));
+    for (const PauseRow &row : kPauseRows)
+        params.*row.field =
+            store.value(kSection, QLatin1String(row.name)).value_or(defaults.*row.field);
+}
+
+void SaveLinkParameters(const LinkParameterTexts &params, SettingsStore &store)
+{
+    store.setValue(kSection, kEngineInitKey,
+                   params.InitBytes.Byte1 + params.InitBytes.Byte2 + params.InitBytes.Byte3);
+    for (const PauseRow &row : kPauseRows)
+        store.setValue(kSection, QLatin1String(row.name), params.*row.field);
 }
 
 } // namespace vortana

@@ -40,7 +40,7 @@ void StartUp(AppContext &app, const StartUpHooks &hooks)
     protectedStep([&] {
         const QString ini = HomeFile(app.home, QStringLiteral("Local.Ini"));
         if (PathExists(ini)) {
-            s.LocalIniPath = ini;
+            s.skin.LocalIniPath = ini;
         } else if (app.prompter) {
             app.prompter->prompt(QStringLiteral("Could Not Load Skins or File Not Found"),
                                  QStringLiteral("ERROR"), MessageStyle::Error);
@@ -48,34 +48,36 @@ void StartUp(AppContext &app, const StartUpHooks &hooks)
     });
 
     protectedStep([&] {
-        s.UseSkins = ParseFlag(ReadIniValue(kSkins, QStringLiteral("UseSkins"), s.LocalIniPath))
-                         .value_or(false);
+        s.skin.UseSkins =
+            ParseFlag(ReadIniValue(kSkins, QStringLiteral("UseSkins"), s.skin.LocalIniPath))
+                .value_or(false);
     });
 
     protectedStep([&] {
-        if (!s.UseSkins)
+        if (!s.skin.UseSkins)
             return;
-        s.SkinScheme = ReadIniValue(kSkins, QStringLiteral("SkinScheme"), s.LocalIniPath);
-        s.PreviousSkinScheme = s.SkinScheme;
+        s.skin.SkinScheme = ReadIniValue(kSkins, QStringLiteral("SkinScheme"), s.skin.LocalIniPath);
+        s.skin.PreviousSkinScheme = s.skin.SkinScheme;
         // A name that is not one folder counts as a missing folder: it never
         // reaches outside the skin tree.
-        const bool usable =
-            !s.SkinScheme.trimmed().isEmpty() && IsSingleFolderName(s.SkinScheme) &&
-            PathExists(ResolvePath(app.home, {kSkins, s.SkinScheme}));
+        const bool usable = !s.skin.SkinScheme.trimmed().isEmpty() &&
+                            IsSingleFolderName(s.skin.SkinScheme) &&
+                            PathExists(ResolvePath(app.home, {kSkins, s.skin.SkinScheme}));
         if (!usable) {
             if (app.prompter)
-                app.prompter->prompt(SkinFolderMessage(s.SkinScheme),
+                app.prompter->prompt(SkinFolderMessage(s.skin.SkinScheme),
                                      QStringLiteral("Skin Folder..."), MessageStyle::Information);
-            s.SkinScheme.clear();
-            s.PreviousSkinScheme.clear();
-            s.UseSkins = false;
+            s.skin.SkinScheme.clear();
+            s.skin.PreviousSkinScheme.clear();
+            s.skin.UseSkins = false;
         }
     });
 
     protectedStep([&] {
-        s.FormResolution = ReadIniValue(kSkins, QStringLiteral("Form Resolution"), s.LocalIniPath);
-        if (s.FormResolution.isEmpty())
-            s.FormResolution = QStringLiteral("500x300");
+        s.skin.FormResolution =
+            ReadIniValue(kSkins, QStringLiteral("Form Resolution"), s.skin.LocalIniPath);
+        if (s.skin.FormResolution.isEmpty())
+            s.skin.FormResolution = QStringLiteral("500x300");
     });
 
     protectedStep([&] {

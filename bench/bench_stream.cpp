@@ -33,13 +33,13 @@ struct Fixture
     {
         ctx.clock = &systemClock;
         AppState &s = ctx.state;
-        s.LinkActive = true;
-        s.ActiveDataScreen = QStringLiteral("ENGINE");
-        s.TemperatureUnit = QStringLiteral("C");
-        s.SpeedUnit = QStringLiteral("KPH");
+        s.link.LinkActive = true;
+        s.link.ActiveDataScreen = QStringLiteral("ENGINE");
+        s.choices.TemperatureUnit = QStringLiteral("C");
+        s.choices.SpeedUnit = QStringLiteral("KPH");
         for (int r : test::kStreamRegisters)
-            s.RequestedRegisters[r] = true;
-        s.ExpectedLength = qint16(std::size(test::kStreamRegisters));
+            s.registers.RequestedRegisters[r] = true;
+        s.rx.ExpectedLength = qint16(std::size(test::kStreamRegisters));
         for (int i = 0; i < EngineGauges::kCount; ++i) {
             owned[i] = std::make_unique<GaugeState>();
             gauges.set(i + 1, owned[i].get());
@@ -65,8 +65,11 @@ void BM_ReceiverParserDecoders(benchmark::State &state)
     for (auto _ : state) {
         frames = 0;
         for (const char c : stream) {
-            if (NISSANRequestReceive::TakeByte(f.ctx.state, static_cast<quint8>(c))) {
-                NISSANRequestReceive::ParseFrame(f.ctx, f.link, f.gauges);
+            if (NISSANRequestReceive::TakeByte(f.ctx.state.rx, f.ctx.state.link.LinkActive,
+                                               static_cast<quint8>(c))) {
+                NISSANRequestReceive::ParseFrame(f.ctx.state.rx, f.ctx.state.registers,
+                                                 f.ctx.state.decoding, f.ctx.state.choices,
+                                                 f.gauges, f.link, f.ctx.yieldEvents);
                 ++frames;
             }
         }

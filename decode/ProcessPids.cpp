@@ -1,6 +1,6 @@
 #include "ProcessPids.h"
 
-#include "AppContext.h"
+#include "AppState.h"
 #include "BitsOperation.h"
 #include "NumberFormat.h"
 #include "Rounding.h"
@@ -101,12 +101,13 @@ struct Reading
     QString text;
 };
 
-Reading compute(const DecoderRow &row, const AppState &state)
+Reading compute(const DecoderRow &row, const RegisterUnderDecoding &record,
+                const UserChoices &units)
 {
     const bool twoBytes = row.bytes == 2;
     const double raw =
-        twoBytes ? AssembleTwoBytes(state.RegisterHex.High, state.RegisterHex.Low) : 0.0;
-    const double b = twoBytes ? 0.0 : decimalByte(state.RegisterDec.High);
+        twoBytes ? AssembleTwoBytes(record.RegisterHex.High, record.RegisterHex.Low) : 0.0;
+    const double b = twoBytes ? 0.0 : decimalByte(record.RegisterDec.High);
 
     double value = 0.0;
     switch (row.formula) {
@@ -132,17 +133,17 @@ Reading compute(const DecoderRow &row, const AppState &state)
         value = b / 2;
         break;
     case Formula::Temperature:
-        if (state.TemperatureUnit == QLatin1String("C"))
+        if (units.TemperatureUnit == QLatin1String("C"))
             value = b - 50;
-        else if (state.TemperatureUnit == QLatin1String("F"))
+        else if (units.TemperatureUnit == QLatin1String("F"))
             value = (b - 50) * 1.8 + 32;
         else
             return {};
         break;
     case Formula::VehicleSpeed:
-        if (state.SpeedUnit == QLatin1String("KPH"))
+        if (units.SpeedUnit == QLatin1String("KPH"))
             value = b * 2;
-        else if (state.SpeedUnit == QLatin1String("MPH"))
+        else if (units.SpeedUnit == QLatin1String("MPH"))
             value = b * 2 * 0.621;
         else
             return {};
@@ -151,7 +152,7 @@ Reading compute(const DecoderRow &row, const AppState &state)
         value = 110 - b;
         break;
     case Formula::AsReceived:
-        return {true, state.RegisterDec.High};
+        return {true, record.RegisterDec.High};
     case Formula::AssembleOnly:
     case Formula::ReceivedOnly:
         return {};
@@ -166,15 +167,16 @@ quint16 AssembleTwoBytes(const QString &high, const QString &low)
                                 16 * hexDigitOrZero(low, 0) + hexDigitOrZero(low, 1));
 }
 
-void DecodeRegister(AppContext &ctx, const EngineGauges &gauges, quint8 code)
+void DecodeRegister(const RegisterUnderDecoding &record, const UserChoices &units,
+                    const EngineGauges &gauges, quint8 code,
+                    const std::function<void()> &yieldEvents)
 {
     const DecoderRow *row = FindDecoder(code);
     if (row) {
-        const AppState &state = ctx.state;
-        const bool present =
-            row->bytes == 2 ? !state.RegisterHex.High.isEmpty() : !state.RegisterDec.High.isEmpty();
+        const bool present = row->bytes == 2 ? !record.RegisterHex.High.isEmpty()
+                                             : !record.RegisterDec.High.isEmpty();
         if (present) {
-            const Reading reading = compute(*row, state);
+            const Reading reading = compute(*row, record, units);
             if (reading.shown) {
                 GaugeState *gauge = gauges.gauge(row->gauge);
                 if (gauge)
@@ -189,8 +191,8 @@ void DecodeRegister(AppContext &ctx, const EngineGauges &gauges, quint8 code)
             }
         }
     }
-    if (ctx.yieldEvents)
-        ctx.yieldEvents();
+    if (yieldEvents)
+        yieldEvents();
 }
 
 } // namespace vortana::ProcessPids

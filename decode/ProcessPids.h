@@ -6,9 +6,12 @@
 
 #include <array>
 
+#include <functional>
+
 namespace vortana {
-struct AppContext;
-}
+struct RegisterUnderDecoding;
+struct UserChoices;
+} // namespace vortana
 
 namespace vortana::ProcessPids {
 
@@ -59,10 +62,12 @@ bool IsSecondByteRegister(quint8 reg);
 // high; a missing or non-hex digit counts as 0.
 quint16 AssembleTwoBytes(const QString &high, const QString &low);
 
-// Decodes the register now in RegisterHex / RegisterDec of ctx.state onto its
-// gauge: writes Text, reads the shown number back and, within the accepted
-// range, sets Value. Always ends by letting pending window events run. A
-// code without an operation only yields.
-void DecodeRegister(AppContext &ctx, const EngineGauges &gauges, quint8 code);
+// Decodes the register in the record (RegisterHex / RegisterDec) onto its
+// gauge, in the chosen units: writes Text, reads the shown number back and,
+// within the accepted range, sets Value. Always ends by letting pending window
+// events run. A code without an operation only yields.
+void DecodeRegister(const RegisterUnderDecoding &record, const UserChoices &units,
+                    const EngineGauges &gauges, quint8 code,
+                    const std::function<void()> &yieldEvents);
 
 } // namespace vortana::ProcessPids

@@ -33,7 +33,7 @@ namespace {
 // Three pauses of at most 999 ms, then per register two pauses of at most
 // 999 ms and three answers awaited at most a second each, then the hand-over.
 constexpr qint64 kLongestAttemptMs =
-    3 * kMaxDelayMs + kScanRegisterCount * (2 * kMaxDelayMs + 3 * kReplyTimeoutMs) + 60;
+    3 * kMaxPauseMs + kScanRegisterCount * (2 * kMaxPauseMs + 3 * kReplyTimeoutMs) + 60;
 
 const char *const kKeys[] = {"EngineInit", "D1", "D2", "D3", "D4", "D5", "D6"};
 
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (int k = 0; k < 7; ++k)
         if (present & (1 << k))
             store.values.insert(QStringLiteral("Settings/") + QLatin1String(kKeys[k]), in.text(8));
-    LoadLinkParameters(ctx.state, store);
+    LoadLinkParameters(ctx.state.params, store);
 
     // The unit answers every send from the script: a control byte (0xFF: the
     // cable is pulled, 0xFE: sends are refused from now on, otherwise the
@@ -105,15 +105,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         fail("the attempt outlasted its bound, ms", clock.nowMs());
     if (link.sends().size() > 3 + 3 * kScanRegisterCount)
         fail("more bytes sent than a handshake and a scan hold", link.sends().size());
-    const bool handedOver = dataMenus == 1 && closes == 1 && ctx.state.LinkActive;
-    const bool reporting = timerOn && ctx.state.Connecting && dataMenus == 0;
+    const bool handedOver = dataMenus == 1 && closes == 1 && ctx.state.link.LinkActive;
+    const bool reporting = timerOn && ctx.state.link.Connecting && dataMenus == 0;
     if (handedOver == reporting)
         fail("the attempt neither handed over nor left its failure to be reported");
-    if (handedOver && (ctx.state.Connecting || link.isOpen()))
+    if (handedOver && (ctx.state.link.Connecting || link.isOpen()))
         fail("a handed-over attempt left the channel open or Connecting set");
     if (reporting) {
         InializeTimerFired(ctx, session);
-        if (ctx.state.Connecting || timerOn)
+        if (ctx.state.link.Connecting || timerOn)
             fail("the failure report left Connecting or the timer on");
     }
     QCoreApplication::processEvents();

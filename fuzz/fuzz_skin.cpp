@@ -86,8 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzz::FuzzInput in(data, size);
     AppContext &app = g_home->app;
     g_home->prompter.shown.clear();
-    app.state.UseSkins = true;
-    app.state.ColorsChanged = false;
+    app.state.skin.UseSkins = true;
+    app.state.skin.ColorsChanged = false;
 
     const quint8 mode = in.byte();
     const auto rows = kTables[mode & 3];

@@ -44,7 +44,7 @@ void checkList(const colors::ListFile &list, const char *which)
 
 bool portOutOfRange(const AppContext &a)
 {
-    return a.state.ComPort < 1 || a.state.ComPort > 4;
+    return a.state.choices.ComPort < 1 || a.state.choices.ComPort > 4;
 }
 
 } // namespace
@@ -106,11 +106,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     StartUp(app, hooks);
     if (mainMenus != 1)
         fail("start-up did not reach the main menu");
-    if (app.state.FormResolution.isEmpty())
+    if (app.state.skin.FormResolution.isEmpty())
         fail("start-up left no display resolution");
 
     checkList(colors::ReadDisplayList(app.home), "DisplayList.ini");
-    checkList(colors::ReadSchemeList(app.home, app.state.FormResolution), "the scheme list");
+    checkList(colors::ReadSchemeList(app.home, app.state.skin.FormResolution), "the scheme list");
     checkList(colors::ReadSchemeList(app.home, QStringLiteral("800x480")), "the 800x480 list");
 
     if (which & 2) {

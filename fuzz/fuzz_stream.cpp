@@ -48,14 +48,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     ctx.clock = &clock;
 
     const quint8 setup = in.byte();
-    s.SpeedUnit = QLatin1String(kUnits[setup & 3][0]);
-    s.TemperatureUnit = QLatin1String(kUnits[setup & 3][1]);
-    s.ActiveDataScreen = QLatin1String(kScreens[(setup >> 2) & 3]);
+    s.choices.SpeedUnit = QLatin1String(kUnits[setup & 3][0]);
+    s.choices.TemperatureUnit = QLatin1String(kUnits[setup & 3][1]);
+    s.link.ActiveDataScreen = QLatin1String(kScreens[(setup >> 2) & 3]);
     const int yieldMode = (setup >> 4) & 7;
     link.maxWaiting = (setup & 0x80) ? 4096 : 8;
     for (int reg = 0; reg < kScanRegisterCount; ++reg)
-        s.AvailableRegisters[reg] = in.byte() & 1; // one byte a register keeps inputs readable
-    s.D6 = in.text(4);
+        s.registers.AvailableRegisters[reg] =
+            in.byte() & 1; // one byte a register keeps inputs readable
+    s.params.D6 = in.text(4);
 
     std::array<std::unique_ptr<GaugeState>, EngineGauges::kCount> owned;
     EngineGauges gauges;
@@ -64,10 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         gauges.set(i + 1, owned[i].get());
     }
 
-    s.LinkActive = true;
+    s.link.LinkActive = true;
     if (!StreamRequest(ctx, link))
         fail("a request on an open channel with the link on failed");
-    if (s.ExpectedLength > kMaxRequestedRegisters)
+    if (s.rx.ExpectedLength > kMaxRequestedRegisters)
         fail("more registers requested than a frame carries");
 
     int yields = 0;
@@ -76,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         switch (yieldMode) {
         case 1:
             if (yields % 7 == 0)
-                ResetToHunting(s);
+                ResetToHunting(s.rx);
             break;
         case 2:
             if (yields % 5 == 0)
@@ -109,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 link.present = !link.present; // the port vanishes (or comes back)
                 break;
             case 2:
-                s.LinkActive = !s.LinkActive;
+                s.link.LinkActive = !s.link.LinkActive;
                 break;
             case 3:
                 gauges.clear();
@@ -127,9 +128,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             const bool frame = OnReceiveNotification(ctx, link, gauges);
             if (frame && link.threshold != 1)
                 fail("a handled frame left receive notifications off");
-            if (s.FrameText.size() > 2 * 255)
+            if (s.rx.FrameText.size() > 2 * 255)
                 fail("the frame text outgrew the longest frame");
-            if (link.at == before && link.event == SerialLink::kDataReceived && s.LinkActive)
+            if (link.at == before && link.event == SerialLink::kDataReceived && s.link.LinkActive)
                 fail("a data notification on a live link read nothing");
             if (link.event != SerialLink::kDataReceived)
                 break; // line events read nothing; the next step may end them
@@ -138,18 +139,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     // The same bytes through the bare state machine and the parser.
     AppState bare;
-    bare.LinkActive = true;
-    bare.ExpectedLength = s.ExpectedLength;
-    bare.RequestedRegisters = s.RequestedRegisters;
+    bare.link.LinkActive = true;
+    bare.rx.ExpectedLength = s.rx.ExpectedLength;
+    bare.registers.RequestedRegisters = s.registers.RequestedRegisters;
     AppContext bareCtx;
     bareCtx.clock = &clock;
     bareCtx.state = bare;
     for (const char ch : link.bytes) {
-        if (TakeByte(bareCtx.state, static_cast<quint8>(ch))) {
-            if (bareCtx.state.FrameText.size() != 2 * bareCtx.state.ExpectedLength)
+        if (TakeByte(bareCtx.state.rx, bareCtx.state.link.LinkActive, static_cast<quint8>(ch))) {
+            if (bareCtx.state.rx.FrameText.size() != 2 * bareCtx.state.rx.ExpectedLength)
                 fail("a completed frame does not hold its length");
-            ParseFrame(bareCtx, link, gauges);
-            if (!bareCtx.state.FrameText.isEmpty())
+            ParseFrame(bareCtx.state.rx, bareCtx.state.registers, bareCtx.state.decoding,
+                       bareCtx.state.choices, gauges, link, bareCtx.yieldEvents);
+            if (!bareCtx.state.rx.FrameText.isEmpty())
                 fail("the parser left a frame behind");
         }
     }

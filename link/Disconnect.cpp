@@ -7,7 +7,7 @@ namespace vortana::NISSANRequestReceive {
 
 void DISCONNECTED(AppContext &ctx, SerialLink &streamLink, SerialLink *codesLink)
 {
-    ctx.state.LinkActive = false;
+    ctx.state.link.LinkActive = false;
     if (streamLink.isOpen())
         streamLink.close();
     if (codesLink && codesLink->isOpen())

@@ -1,6 +1,6 @@
 #include "FrameParser.h"
 
-#include "AppContext.h"
+#include "AppState.h"
 #include "BitsOperation.h"
 #include "EngineGauges.h"
 #include "ProcessPids.h"
@@ -10,12 +10,9 @@
 namespace vortana::NISSANRequestReceive {
 
 namespace {
-void clearRecord(AppState &state)
+void clearRecord(RegisterUnderDecoding &record)
 {
-    state.RegisterHex.High.clear();
-    state.RegisterHex.Low.clear();
-    state.RegisterDec.High.clear();
-    state.RegisterDec.Low.clear();
+    record = RegisterUnderDecoding{};
 }
 
 void setByte(QString &hex, QString &dec, const QString &digits)
@@ -25,34 +22,35 @@ void setByte(QString &hex, QString &dec, const QString &digits)
 }
 } // namespace
 
-void ParseFrame(AppContext &ctx, SerialLink &link, const EngineGauges &gauges)
+void ParseFrame(StreamReceiverState &rx, const RegisterTables &registers,
+                RegisterUnderDecoding &record, const UserChoices &units, const EngineGauges &gauges,
+                SerialLink &link, const std::function<void()> &yieldEvents)
 {
-    AppState &state = ctx.state;
     // The frame is moved out: a decoder that lets events run may see a new
     // request reset FrameText, and this frame must still be walked as it came.
-    const QString frame = std::move(state.FrameText);
-    state.FrameText.clear();
-    const auto requested = state.RequestedRegisters;
+    const QString frame = std::move(rx.FrameText);
+    rx.FrameText.clear();
+    const auto requested = registers.RequestedRegisters;
     const qsizetype available = frame.size() / 2;
     qsizetype position = 0; // in bytes
 
-    clearRecord(state);
+    clearRecord(record);
     for (int reg = 0; reg < kScanRegisterCount && position < available; ++reg) {
         if (!requested[reg])
             continue;
-        clearRecord(state);
+        clearRecord(record);
         const auto code = static_cast<quint8>(reg);
         const bool pairComplete = ProcessPids::IsTwoByteRegister(code) &&
                                   reg + 1 < kScanRegisterCount && requested[reg + 1];
         if (pairComplete) {
             if (position + 2 > available)
                 break;
-            setByte(state.RegisterHex.High, state.RegisterDec.High, frame.mid(2 * position, 2));
-            setByte(state.RegisterHex.Low, state.RegisterDec.Low, frame.mid(2 * position + 2, 2));
+            setByte(record.RegisterHex.High, record.RegisterDec.High, frame.mid(2 * position, 2));
+            setByte(record.RegisterHex.Low, record.RegisterDec.Low, frame.mid(2 * position + 2, 2));
             position += 2;
             ++reg; // the second byte is consumed with its register
         } else {
-            setByte(state.RegisterHex.High, state.RegisterDec.High, frame.mid(2 * position, 2));
+            setByte(record.RegisterHex.High, record.RegisterDec.High, frame.mid(2 * position, 2));
             ++position;
             // A first byte without its second, or a second without its first,
             // is no reading: consumed here so later registers stay in place.
@@ -60,9 +58,9 @@ void ParseFrame(AppContext &ctx, SerialLink &link, const EngineGauges &gauges)
                 continue;
         }
         if (ProcessPids::FindDecoder(code))
-            ProcessPids::DecodeRegister(ctx, gauges, code);
+            ProcessPids::DecodeRegister(record, units, gauges, code, yieldEvents);
     }
-    state.ReplyText.clear();
+    rx.ReplyText.clear();
     link.setReceiveThreshold(1);
 }
 

@@ -46,35 +46,35 @@ void InitializeEcu(AppContext &ctx, SerialLink &link, ConnectSession &session)
         gauge->setValue(1);
         gauge->setText(QStringLiteral("INITIALIZING ECU..."));
     }
-    session.delays = ConvertDelays(state);
+    session.delays = ConvertDelays(state.params);
     session.registerCount = kScanRegisterCount;
 
     // From here a failure ends the attempt silently; the failure timer reports it.
     call(session.hooks.startInitializeTimer);
-    state.Connecting = true;
+    state.link.Connecting = true;
 
     link.setReceiveThreshold(0);
     link.setReadLength(0);
     if (!link.discard())
         return;
-    state.ReplyText.clear();
+    state.rx.ReplyText.clear();
     setValue(session, 2);
-    state.AvailableRegisters.fill(false);
+    state.registers.AvailableRegisters.fill(false);
     setValue(session, 3);
 
-    const auto byte3 = BitsOperation::HexToByte(state.InitBytes.Byte3);
+    const auto byte3 = BitsOperation::HexToByte(state.params.InitBytes.Byte3);
     if (!byte3.ok)
         return;
     const quint8 expected = 255 - byte3.value;
-    state.ActiveDataScreen = QStringLiteral("ENGINE");
+    state.link.ActiveDataScreen = QStringLiteral("ENGINE");
 
-    if (!sendHexByte(link, state.InitBytes.Byte1))
+    if (!sendHexByte(link, state.params.InitBytes.Byte1))
         return;
     ctx.clock->pause(session.delays.D1);
-    if (!sendHexByte(link, state.InitBytes.Byte2))
+    if (!sendHexByte(link, state.params.InitBytes.Byte2))
         return;
     ctx.clock->pause(session.delays.D2);
-    if (!sendHexByte(link, state.InitBytes.Byte3))
+    if (!sendHexByte(link, state.params.InitBytes.Byte3))
         return;
     ctx.clock->pause(session.delays.D3);
 
@@ -83,10 +83,10 @@ void InitializeEcu(AppContext &ctx, SerialLink &link, ConnectSession &session)
     const auto answer = link.read();
     if (!answer)
         return;
-    AppendReplyHex(state.ReplyText, *answer);
+    AppendReplyHex(state.rx.ReplyText, *answer);
     setValue(session, 4);
 
-    const auto last = LastReplyByte(state.ReplyText);
+    const auto last = LastReplyByte(state.rx.ReplyText);
     if (last && *last == expected) {
         setValue(session, 10);
         call(session.hooks.stopInitializeTimer);
@@ -99,7 +99,7 @@ void InitializeEcu(AppContext &ctx, SerialLink &link, ConnectSession &session)
 
 bool WaitForReply(AppContext &ctx, SerialLink &link)
 {
-    ctx.state.ReplyText.clear();
+    ctx.state.rx.ReplyText.clear();
     const qint64 start = ctx.clock->nowMs();
     for (;;) {
         const auto waiting = link.waitingCount();
@@ -109,7 +109,7 @@ bool WaitForReply(AppContext &ctx, SerialLink &link)
             const auto bytes = link.read();
             if (!bytes)
                 return false;
-            AppendReplyHex(ctx.state.ReplyText, *bytes);
+            AppendReplyHex(ctx.state.rx.ReplyText, *bytes);
             return true;
         }
         const qint64 elapsed = ctx.clock->nowMs() - start;
@@ -134,7 +134,7 @@ void InializeTimerFired(AppContext &ctx, ConnectSession &session)
     else if (ctx.prompter)
         ctx.prompter->prompt(kInitializeFailedMessage, QStringLiteral("VORTANA"),
                              MessageStyle::Information);
-    ctx.state.Connecting = false;
+    ctx.state.link.Connecting = false;
     session.reportingFailure = false;
 }
 

@@ -26,7 +26,7 @@ Probe probeRegister(AppContext &ctx, SerialLink &link, ConnectSession &session, 
     ctx.clock->pause(session.delays.D4);
     if (!WaitForReply(ctx, link))
         return Probe::ChannelFailed;
-    if (LastReplyByte(state.ReplyText) != kCommandAck)
+    if (LastReplyByte(state.rx.ReplyText) != kCommandAck)
         return Probe::Done;
 
     if (!link.discard() || !link.sendByte(static_cast<quint8>(reg)))
@@ -34,9 +34,9 @@ Probe probeRegister(AppContext &ctx, SerialLink &link, ConnectSession &session, 
     ctx.clock->pause(session.delays.D5);
     if (!WaitForReply(ctx, link))
         return Probe::ChannelFailed;
-    if (LastReplyByte(state.ReplyText) == static_cast<quint8>(reg)) {
+    if (LastReplyByte(state.rx.ReplyText) == static_cast<quint8>(reg)) {
         ++found;
-        state.AvailableRegisters[reg] = true;
+        state.registers.AvailableRegisters[reg] = true;
     }
 
     if (!link.sendByte(kStopByte) || !WaitForReply(ctx, link))
@@ -66,7 +66,7 @@ void ScanRegisters(AppContext &ctx, SerialLink &link, ConnectSession &session)
         }
     }
 
-    ctx.state.Connecting = false;
+    ctx.state.link.Connecting = false;
     if (found == 0 && ctx.prompter)
         ctx.prompter->prompt(QStringLiteral("Unable To Scan Valid Register"),
                              QStringLiteral("AUTO SCAN"), MessageStyle::Warning);
@@ -79,7 +79,7 @@ void ScanRegisters(AppContext &ctx, SerialLink &link, ConnectSession &session)
 
 void ConnectingGood(AppContext &ctx, SerialLink &link, ConnectSession &session)
 {
-    ctx.state.LinkActive = true;
+    ctx.state.link.LinkActive = true;
     if (session.ProgressGauge)
         session.ProgressGauge->setText(QStringLiteral("SCANNING SUCCESS..."));
     if (link.isOpen())

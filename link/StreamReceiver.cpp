@@ -18,56 +18,55 @@ void yield(AppContext &ctx)
 }
 } // namespace
 
-ReceiverState CurrentReceiverState(const AppState &state)
+ReceiverState CurrentReceiverState(const StreamReceiverState &rx)
 {
-    if (state.Collecting)
+    if (rx.Collecting)
         return ReceiverState::Collecting;
-    return state.SyncSeen ? ReceiverState::Synced : ReceiverState::Hunting;
+    return rx.SyncSeen ? ReceiverState::Synced : ReceiverState::Hunting;
 }
 
-void SetReceiverState(AppState &state, ReceiverState next)
+void SetReceiverState(StreamReceiverState &rx, ReceiverState next)
 {
-    state.SyncSeen = next == ReceiverState::Synced;
-    state.Collecting = next == ReceiverState::Collecting;
+    rx.SyncSeen = next == ReceiverState::Synced;
+    rx.Collecting = next == ReceiverState::Collecting;
 }
 
-void ResetToHunting(AppState &state)
+void ResetToHunting(StreamReceiverState &rx)
 {
-    SetReceiverState(state, ReceiverState::Hunting);
-    state.FrameText.clear();
-    state.ReplyText.clear();
+    SetReceiverState(rx, ReceiverState::Hunting);
+    rx.FrameText.clear();
+    rx.ReplyText.clear();
 }
 
-bool TakeByte(AppState &state, quint8 byte)
+bool TakeByte(StreamReceiverState &rx, bool linkActive, quint8 byte)
 {
     // Written in place: the text keeps its buffer from byte to byte.
-    state.ReplyText.resize(2);
-    state.ReplyText[0] = QLatin1Char(BitsOperation::HexDigitChar(byte >> 4));
-    state.ReplyText[1] = QLatin1Char(BitsOperation::HexDigitChar(byte));
-    switch (CurrentReceiverState(state)) {
+    rx.ReplyText.resize(2);
+    rx.ReplyText[0] = QLatin1Char(BitsOperation::HexDigitChar(byte >> 4));
+    rx.ReplyText[1] = QLatin1Char(BitsOperation::HexDigitChar(byte));
+    switch (CurrentReceiverState(rx)) {
     case ReceiverState::Collecting:
-        state.FrameText += state.ReplyText;
-        ++state.FrameByteCount;
-        if (state.FrameByteCount < state.FrameLength)
+        rx.FrameText += rx.ReplyText;
+        ++rx.FrameByteCount;
+        if (rx.FrameByteCount < rx.FrameLength)
             return false;
-        state.FrameByteCount = 0;
-        SetReceiverState(state, ReceiverState::Hunting);
-        return state.LinkActive && state.FrameText.size() == 2 * qsizetype(state.FrameLength);
+        rx.FrameByteCount = 0;
+        SetReceiverState(rx, ReceiverState::Hunting);
+        return linkActive && rx.FrameText.size() == 2 * qsizetype(rx.FrameLength);
     case ReceiverState::Synced:
         if (byte == kSyncByte) {
-            ResetToHunting(state);
+            ResetToHunting(rx);
             return false;
         }
-        state.FrameLength = byte;
-        SetReceiverState(state, state.FrameLength == state.ExpectedLength
-                                    ? ReceiverState::Collecting
-                                    : ReceiverState::Hunting);
-        state.FrameText.clear();
+        rx.FrameLength = byte;
+        SetReceiverState(rx, rx.FrameLength == rx.ExpectedLength ? ReceiverState::Collecting
+                                                                 : ReceiverState::Hunting);
+        rx.FrameText.clear();
         return false;
     case ReceiverState::Hunting:
         if (byte == kSyncByte)
-            SetReceiverState(state, ReceiverState::Synced);
-        state.FrameText.clear();
+            SetReceiverState(rx, ReceiverState::Synced);
+        rx.FrameText.clear();
         return false;
     }
     return false;
@@ -92,32 +91,33 @@ bool OnReceiveNotification(AppContext &ctx, SerialLink &link, const EngineGauges
             yield(ctx);
             return false;
         }
-        if (!state.LinkActive) {
+        if (!state.link.LinkActive) {
             link.setReadLength(0);
             link.discard();
             return false;
         }
-        const ReceiverState before = CurrentReceiverState(state);
+        const ReceiverState before = CurrentReceiverState(state.rx);
         if (before != ReceiverState::Collecting &&
             link.waitingCount().value_or(0) > kBacklogLimit) {
             link.setReadLength(0);
             link.discard();
             link.setReadLength(1);
-            ResetToHunting(state);
+            ResetToHunting(state.rx);
             return false;
         }
         const auto bytes = link.read();
         if (!bytes || bytes->isEmpty())
             return false;
-        if (TakeByte(state, static_cast<quint8>(bytes->at(0)))) {
+        if (TakeByte(state.rx, state.link.LinkActive, static_cast<quint8>(bytes->at(0)))) {
             frameTaken = true;
             link.setReceiveThreshold(0);
             if (ctx.clock)
                 ctx.clock->pause(0);
-            if (state.ActiveDataScreen == QLatin1String("ENGINE"))
-                ParseFrame(ctx, link, gauges);
+            if (state.link.ActiveDataScreen == QLatin1String("ENGINE"))
+                ParseFrame(state.rx, state.registers, state.decoding, state.choices, gauges, link,
+                           ctx.yieldEvents);
             else
-                state.FrameText.clear();
+                state.rx.FrameText.clear();
             link.setReceiveThreshold(1);
         } else if (before == ReceiverState::Hunting) {
             yield(ctx);
@@ -127,7 +127,7 @@ bool OnReceiveNotification(AppContext &ctx, SerialLink &link, const EngineGauges
         // A failure ends this notification quietly; a frame cut short must not
         // leave notifications off, or the stream would halt for good.
         if (frameTaken) {
-            state.FrameText.clear();
+            state.rx.FrameText.clear();
             link.setReceiveThreshold(1);
         }
     }

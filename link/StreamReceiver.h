@@ -4,14 +4,14 @@
 
 namespace vortana {
 struct AppContext;
-struct AppState;
+struct StreamReceiverState;
 struct EngineGauges;
 class SerialLink;
 } // namespace vortana
 
 namespace vortana::NISSANRequestReceive {
 
-// The framing state, held in AppState's SyncSeen / Collecting flags.
+// The framing state, held in the receiver's SyncSeen / Collecting flags.
 enum class ReceiverState
 {
     Hunting,
@@ -19,19 +19,19 @@ enum class ReceiverState
     Collecting
 };
 
-ReceiverState CurrentReceiverState(const AppState &state);
-void SetReceiverState(AppState &state, ReceiverState next);
+ReceiverState CurrentReceiverState(const StreamReceiverState &rx);
+void SetReceiverState(StreamReceiverState &rx, ReceiverState next);
 
 // The framing state machine, without any I/O: feeds one received byte
 // (ReplyText becomes its two hex digits) through sync 0xFF, the length byte
 // (a frame is taken only when it equals ExpectedLength) and the data bytes
 // (collected in FrameText). True when this byte completed a frame whose text
-// holds exactly its length in bytes while LinkActive is on: hand it to
+// holds exactly its length in bytes while the link is active: hand it to
 // ParseFrame.
-bool TakeByte(AppState &state, quint8 byte);
+bool TakeByte(StreamReceiverState &rx, bool linkActive, quint8 byte);
 
 // Drops the backlog state: Hunting with empty FrameText and ReplyText.
-void ResetToHunting(AppState &state);
+void ResetToHunting(StreamReceiverState &rx);
 
 // The data menu wires its stream channel once:
 //     connect(&NissanComAuto, &SerialLink::receiveNotification,

@@ -86,7 +86,7 @@ int main(int argc, char *argv[])
     vortana::StartUp(app,
                      {[](vortana::AppContext &ctx) { vortana::SkinsAndColors::LoadColors(ctx); },
                       [&](vortana::AppContext &ctx) {
-                          ports.setLocalIniPath(ctx.state.LocalIniPath);
+                          ports.setLocalIniPath(ctx.state.skin.LocalIniPath);
                           flow.showMainMenu();
                       }});
     const int result = QApplication::exec();

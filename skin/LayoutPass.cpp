@@ -119,7 +119,7 @@ LayoutResult RunLayoutPass(ui::Screen &screen, std::span<const LayoutRow> rows,
 LayoutResult LayoutPass(ui::Screen &screen, std::span<const LayoutRow> rows,
                         const std::function<void()> &atEnd)
 {
-    screen.setTag2(screen.app().state.FormResolution);
+    screen.setTag2(screen.app().state.skin.FormResolution);
     return RunLayoutPass(screen, rows, atEnd);
 }
 

@@ -36,13 +36,13 @@ void LoadColors(AppContext &app)
 {
     AppState &s = app.state;
     const std::array<std::pair<const char *, qint32 *>, 7> keys{{
-        {"LabelForeColor", &s.LabelForeColor},
-        {"TitleColor", &s.TitleColor},
-        {"ButtonForeColor", &s.ButtonForeColor},
-        {"TextBoxBackColor", &s.TextBoxBackColor},
-        {"TextBoxForeColor", &s.TextBoxForeColor},
-        {"ListBoxBackColor", &s.ListBoxBackColor},
-        {"ButtonDownForeColor", &s.ButtonDownForeColor},
+        {"LabelForeColor", &s.colors.LabelForeColor},
+        {"TitleColor", &s.colors.TitleColor},
+        {"ButtonForeColor", &s.colors.ButtonForeColor},
+        {"TextBoxBackColor", &s.colors.TextBoxBackColor},
+        {"TextBoxForeColor", &s.colors.TextBoxForeColor},
+        {"ListBoxBackColor", &s.colors.ListBoxBackColor},
+        {"ButtonDownForeColor", &s.colors.ButtonDownForeColor},
     }};
     const QString file = skin::SkinIniPath(app);
     for (const auto &[key, value] : keys) {
@@ -112,18 +112,18 @@ void SetColors(AppContext &app, ui::Screen &screen)
         if (tag.toLower().contains(QLatin1String("nocolorchange")))
             continue;
         if (tag == QLatin1String("Label")) {
-            walk.fore(control, s.LabelForeColor);
+            walk.fore(control, s.colors.LabelForeColor);
         } else if (tag == QLatin1String("TitleColor")) {
-            walk.fore(control, s.TitleColor);
+            walk.fore(control, s.colors.TitleColor);
         } else if (tag == QLatin1String("ButtonLabel")) {
-            walk.fore(control, s.ButtonForeColor);
+            walk.fore(control, s.colors.ButtonForeColor);
         } else if (const Kind kind = kindOf(control); kind != Kind::Other && haveColorFile) {
             if (kind == Kind::TextBox) {
-                walk.fore(control, s.TextBoxForeColor);
-                walk.back(control, s.TextBoxBackColor);
+                walk.fore(control, s.colors.TextBoxForeColor);
+                walk.back(control, s.colors.TextBoxBackColor);
             } else {
-                walk.back(control, s.ListBoxBackColor);
-                walk.fore(control, s.TextBoxForeColor);
+                walk.back(control, s.colors.ListBoxBackColor);
+                walk.fore(control, s.colors.TextBoxForeColor);
             }
         }
     }

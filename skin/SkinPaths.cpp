@@ -7,8 +7,8 @@ namespace vortana::skin {
 
 QString SkinDir(const AppContext &app)
 {
-    const QString &scheme = app.state.SkinScheme;
-    const QString &resolution = app.state.FormResolution;
+    const QString &scheme = app.state.skin.SkinScheme;
+    const QString &resolution = app.state.skin.FormResolution;
     if (app.home.isEmpty() || !IsSingleFolderName(scheme) || !IsSingleFolderName(resolution))
         return {};
     return ResolvePath(app.home, {QStringLiteral("Skins"), scheme, resolution});
@@ -24,7 +24,7 @@ QString SkinFile(const AppContext &app, const QString &name)
 
 QString SkinIniPath(const AppContext &app)
 {
-    return SkinFile(app, app.state.SkinScheme + QStringLiteral(".Ini"));
+    return SkinFile(app, app.state.skin.SkinScheme + QStringLiteral(".Ini"));
 }
 
 } // namespace vortana::skin

@@ -17,14 +17,14 @@ namespace {
 void showPressed(ui::Screen &screen, ui::ImageBox *image, ui::SkinLabel *caption)
 {
     image->setPicture(screen.imgSkins(1)->picture());
-    ui::setForeColor(caption,
-                     SkinsAndColors::PressedCaptionColor(screen.app().state.ButtonDownForeColor));
+    ui::setForeColor(caption, SkinsAndColors::PressedCaptionColor(
+                                  screen.app().state.colors.ButtonDownForeColor));
 }
 
 void showReleased(ui::Screen &screen, ui::ImageBox *image, ui::SkinLabel *caption)
 {
     image->setPicture(screen.imgSkins(0)->picture());
-    ui::setForeColor(caption, ui::colorFromPacked(screen.app().state.ButtonForeColor));
+    ui::setForeColor(caption, ui::colorFromPacked(screen.app().state.colors.ButtonForeColor));
 }
 
 // A chrome box: left press and left release swap its two pictures.

@@ -89,7 +89,7 @@ void placeChromeControls(AppContext &app, ui::Screen &screen)
 bool applyScheme(AppContext &app, ui::Screen &screen, bool placeChrome, Failure &failure)
 {
     const QString dir = skin::SkinDir(app);
-    if (!app.state.SkinScheme.isEmpty() && !dir.isEmpty() && QFileInfo(dir).isDir()) {
+    if (!app.state.skin.SkinScheme.isEmpty() && !dir.isEmpty() && QFileInfo(dir).isDir()) {
         for (int slot = 0; slot < int(kSlotFiles.size()); ++slot) {
             QPixmap picture;
             if (!loadPicture(skin::SkinFile(app, QLatin1String(kSlotFiles[slot])), picture,
@@ -152,7 +152,7 @@ int SlotForTag(const QString &tag)
 
 void LoadSkins(AppContext &app, ui::Screen &screen, bool placeChrome)
 {
-    if (!app.state.UseSkins)
+    if (!app.state.skin.UseSkins)
         return;
     Failure failure;
     if (applyScheme(app, screen, placeChrome, failure))
@@ -162,9 +162,9 @@ void LoadSkins(AppContext &app, ui::Screen &screen, bool placeChrome)
              failure.description, failure.number,
              QStringLiteral("Unable to load this skin. Reverting back to the previous skin."),
              MessageStyle::Information);
-    app.state.SkinScheme = app.state.PreviousSkinScheme;
+    app.state.skin.SkinScheme = app.state.skin.PreviousSkinScheme;
     if (applyScheme(app, screen, placeChrome, failure)) {
-        app.state.ColorsChanged = true;
+        app.state.skin.ColorsChanged = true;
         return;
     }
     LogError(app, QStringLiteral("SkinsAndColors"), QStringLiteral("LoadSkinsError"),

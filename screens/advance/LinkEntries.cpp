@@ -1,46 +1,41 @@
 #include "LinkEntries.h"
 
 #include "BitsOperation.h"
+#include "LinkParameters.h"
 
 namespace vortana::screens {
 
-namespace {
-
-bool isTwoHexDigits(const QString &text)
+LinkEntries ToEntries(const LinkParameterTexts &params)
 {
-    if (text.size() != 2)
-        return false;
-    return BitsOperation::HexDigit(text[0]) >= 0 && BitsOperation::HexDigit(text[1]) >= 0;
+    LinkEntries e;
+    e.bytes = {params.InitBytes.Byte1, params.InitBytes.Byte2, params.InitBytes.Byte3};
+    for (int i = 0; i < int(kPauseRows.size()); ++i)
+        e.delays[i] = params.*kPauseRows[i].field;
+    return e;
 }
 
-bool isDelay(const QString &text)
+LinkParameterTexts ToParameters(const LinkEntries &entries)
 {
-    if (text.isEmpty() || text.size() > 3)
-        return false;
-    for (const QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return true;
+    LinkParameterTexts params;
+    params.InitBytes = {entries.bytes[0], entries.bytes[1], entries.bytes[2]};
+    for (int i = 0; i < int(kPauseRows.size()); ++i)
+        params.*kPauseRows[i].field = entries.delays[i];
+    return params;
 }
-
-} // namespace
 
 LinkEntries DefaultLinkEntries()
 {
-    return {{QStringLiteral("FF"), QStringLiteral("FF"), QStringLiteral("EF")},
-            {QStringLiteral("100"), QStringLiteral("100"), QStringLiteral("100"),
-             QStringLiteral("25"), QStringLiteral("25"), QStringLiteral("25")}};
+    return ToEntries(DefaultLinkParameters());
 }
 
 std::optional<QString> LinkEntriesProblem(const LinkEntries &entries)
 {
     for (int i = 0; i < int(entries.bytes.size()); ++i) {
-        if (!isTwoHexDigits(entries.bytes[i]))
+        if (!BitsOperation::IsTwoHexDigits(entries.bytes[i]))
             return QStringLiteral("INIT BYTE %1: USE TWO HEX DIGITS").arg(i + 1);
     }
     for (int i = 0; i < int(entries.delays.size()); ++i) {
-        if (!isDelay(entries.delays[i]))
+        if (!ParsePauseMs(entries.delays[i]))
             return QStringLiteral("D%1: USE A WHOLE NUMBER 0 TO 999").arg(i + 1);
     }
     return std::nullopt;

@@ -107,9 +107,7 @@ void frmAdvance::LoadINISettings()
 
 void frmAdvance::Load()
 {
-    const AppState &s = app().state;
-    setEntries({{s.InitBytes.Byte1, s.InitBytes.Byte2, s.InitBytes.Byte3},
-                {s.D1, s.D2, s.D3, s.D4, s.D5, s.D6}});
+    setEntries(ToEntries(app().state.params));
     SkinsAndColors::RunLoadSequence(app(), *this);
     dialogs::SetDialogSize(*this);
 }
@@ -145,13 +143,9 @@ bool frmAdvance::Apply()
         m_showMessage(*problem);
         return false;
     }
-    AppState &s = app().state;
-    s.InitBytes = {e.bytes[0], e.bytes[1], e.bytes[2]};
-    QString *delays[] = {&s.D1, &s.D2, &s.D3, &s.D4, &s.D5, &s.D6};
-    for (int i = 0; i < 6; ++i)
-        *delays[i] = e.delays[i];
+    app().state.params = ToParameters(e);
     if (app().settings)
-        SaveLinkParameters(s, *app().settings);
+        SaveLinkParameters(app().state.params, *app().settings);
     return true;
 }
 

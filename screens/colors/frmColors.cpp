@@ -399,7 +399,7 @@ bool frmColors::SaveChanges()
 {
     AppState &state = app().state;
     // With no scheme in use there is no layout file to write the colours to.
-    const bool noScheme = state.SkinScheme.trimmed().isEmpty();
+    const bool noScheme = state.skin.SkinScheme.trimmed().isEmpty();
     const QString file = noScheme ? QString() : skin::SkinIniPath(app());
     QStringList failed;
     bool wroteAny = false;
@@ -420,7 +420,7 @@ bool frmColors::SaveChanges()
     if (!failed.isEmpty()) {
         // Edits that never reached the file stay unsaved, so OK and closing do not lose them.
         if (wroteAny)
-            state.ColorsChanged = true;
+            state.skin.ColorsChanged = true;
         LogError(app(), QLatin1String(kScreenName), QStringLiteral("SaveChanges"),
                  QStringLiteral("Could not write %1 to %2")
                      .arg(failed.join(QStringLiteral(", ")),
@@ -429,7 +429,7 @@ bool frmColors::SaveChanges()
         return false;
     }
     m_unsavedChanges = false;
-    state.ColorsChanged = true;
+    state.skin.ColorsChanged = true;
     m_lblExit->setText(QStringLiteral("CLOSE"));
     return true;
 }
@@ -437,13 +437,13 @@ bool frmColors::SaveChanges()
 void frmColors::reloadColors(const ui::Screen *skip)
 {
     AppState &state = app().state;
-    if (!state.ColorsChanged)
+    if (!state.skin.ColorsChanged)
         return;
     SkinsAndColors::LoadColors(app());
     for (ui::Screen *screen : ui::Screen::openScreens())
         if (screen != skip)
             SkinsAndColors::SetColors(app(), *screen);
-    state.ColorsChanged = false;
+    state.skin.ColorsChanged = false;
 }
 
 frmColors *frmColors::ApplyToOpenScreens()
@@ -452,9 +452,9 @@ frmColors *frmColors::ApplyToOpenScreens()
     // Unsaved edits on the samples must survive until the closing question of
     // the reopening, so a Yes there saves what the user picked; the reopened
     // screen paints itself afresh anyway.
-    const ui::Screen *unpainted = state.SkinChanged && m_unsavedChanges ? this : nullptr;
+    const ui::Screen *unpainted = state.skin.SkinChanged && m_unsavedChanges ? this : nullptr;
     reloadColors(unpainted);
-    if (!state.SkinChanged)
+    if (!state.skin.SkinChanged)
         return this;
 
     const bool autoApply = m_autoApply;
@@ -467,7 +467,7 @@ frmColors *frmColors::ApplyToOpenScreens()
     }
     setWindowState(windowState | Qt::WindowMinimized);
     setWindowState(windowState);
-    state.SkinChanged = false;
+    state.skin.SkinChanged = false;
 
     // The screen reloads to take its own layout for the new scheme and resolution.
     // The scheme list that raised the choice is still inside its own signal, so
@@ -504,7 +504,7 @@ frmColors *frmColors::applyAction()
 bool frmColors::runLayoutPass()
 {
     AppState &state = app().state;
-    setTag2(state.FormResolution);
+    setTag2(state.skin.FormResolution);
     const QString square =
         ResolvePath(app().home, {QStringLiteral("Bitmaps"), QStringLiteral("ColorSquare.Jpg")});
     if (PathExists(square) && !m_square->loadPicture(square))
@@ -513,8 +513,8 @@ bool frmColors::runLayoutPass()
         ResolvePath(app().home, {QStringLiteral("Bitmaps"), QStringLiteral("ColorPicker.Jpg")});
     if (PathExists(palette) && !m_palette->loadPicture(palette))
         return false;
-    const std::optional<bool> autoApply = skin::ParseLayoutFlag(
-        ReadIniValue(QStringLiteral("frmColors"), QStringLiteral("AutoApply"), state.LocalIniPath));
+    const std::optional<bool> autoApply = skin::ParseLayoutFlag(ReadIniValue(
+        QStringLiteral("frmColors"), QStringLiteral("AutoApply"), state.skin.LocalIniPath));
     if (!autoApply)
         return false;
     setAutoApplyMark(*autoApply);
@@ -530,11 +530,11 @@ void frmColors::SaveINISettings()
 {
     if (m_closeAnswered)
         return; // a close that asked about unsaved colours stores nothing else
-    const QString &ini = app().state.LocalIniPath;
+    const QString &ini = app().state.skin.LocalIniPath;
     WriteIniValue(QStringLiteral("frmColors"), QStringLiteral("AutoApply"), FlagText(m_autoApply),
                   ini);
     WriteIniValue(QStringLiteral("Skins"), QStringLiteral("Form Resolution"),
-                  app().state.FormResolution, ini);
+                  app().state.skin.FormResolution, ini);
 }
 
 void frmColors::Open()
@@ -567,7 +567,7 @@ void frmColors::LoadAllResolution()
                  list.errorNumber);
         return;
     }
-    const int index = FindResolution(list.names, app().state.FormResolution);
+    const int index = FindResolution(list.names, app().state.skin.FormResolution);
     m_cmbAvailDisplay->setCurrentIndex(index);
     if (index < 0)
         LogError(app(), QLatin1String(kScreenName), QStringLiteral("LoadAllResolution"),
@@ -611,8 +611,8 @@ bool frmColors::LoadAllSkinSchemes()
         return false;
     }
     const AppState &state = app().state;
-    if (!state.SkinScheme.isEmpty() && state.UseSkins) {
-        const int index = FindScheme(list.names, state.SkinScheme);
+    if (!state.skin.SkinScheme.isEmpty() && state.skin.UseSkins) {
+        const int index = FindScheme(list.names, state.skin.SkinScheme);
         if (index >= 0) {
             m_cboSkinSchemes->setCurrentIndex(index);
             chooseScheme(index);
@@ -624,10 +624,10 @@ bool frmColors::LoadAllSkinSchemes()
 void frmColors::chooseScheme(int index)
 {
     AppState &state = app().state;
-    const QString oldResolution = state.FormResolution;
-    state.FormResolution =
+    const QString oldResolution = state.skin.FormResolution;
+    state.skin.FormResolution =
         m_cmbAvailDisplay->currentIndex() >= 0 ? m_cmbAvailDisplay->currentText() : QString();
-    setTag2(state.FormResolution);
+    setTag2(state.skin.FormResolution);
     if (m_loading || index < 0 || index >= m_cboSkinSchemes->count())
         return;
     // The other main screens take their pictures from the new resolution's
@@ -635,19 +635,19 @@ void frmColors::chooseScheme(int index)
     // there and the failure would revert the scheme just chosen.
     for (ui::Screen *screen : ui::Screen::openScreens())
         if (screen != this && screen->Tag2() == oldResolution)
-            screen->setTag2(state.FormResolution);
-    state.PreviousSkinScheme = state.SkinScheme;
-    state.SkinScheme = m_cboSkinSchemes->itemText(index);
-    state.UseSkins = true;
+            screen->setTag2(state.skin.FormResolution);
+    state.skin.PreviousSkinScheme = state.skin.SkinScheme;
+    state.skin.SkinScheme = m_cboSkinSchemes->itemText(index);
+    state.skin.UseSkins = true;
     WriteIniValue(QStringLiteral("Skins"), QStringLiteral("UseSkins"), QStringLiteral("True"),
-                  state.LocalIniPath);
-    WriteIniValue(QStringLiteral("Skins"), QStringLiteral("SkinScheme"), state.SkinScheme,
-                  state.LocalIniPath);
+                  state.skin.LocalIniPath);
+    WriteIniValue(QStringLiteral("Skins"), QStringLiteral("SkinScheme"), state.skin.SkinScheme,
+                  state.skin.LocalIniPath);
     // A layout file that ends the pass early still gets the apply step: the new
     // scheme shows as far as its file allows rather than not at all.
     runLayoutPass();
-    state.SkinChanged = true;
-    state.ColorsChanged = true;
+    state.skin.SkinChanged = true;
+    state.skin.ColorsChanged = true;
     frmColors *current = ApplyToOpenScreens();
     if (!current)
         return;

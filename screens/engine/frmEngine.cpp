@@ -100,15 +100,15 @@ void frmEngine::Load()
     SkinsAndColors::RunLoadSequence(app(), *this);
 
     ui::SkinLabel *speed = Label1(kSpeedCaption);
-    if (s.SpeedUnit == QLatin1String("MPH"))
+    if (s.choices.SpeedUnit == QLatin1String("MPH"))
         speed->setText(speed->text() + QStringLiteral(" - MPH"));
-    else if (s.SpeedUnit == QLatin1String("KPH"))
+    else if (s.choices.SpeedUnit == QLatin1String("KPH"))
         speed->setText(speed->text() + QStringLiteral(" - KPH"));
 
     QString suffix;
-    if (s.TemperatureUnit == QLatin1String("F"))
+    if (s.choices.TemperatureUnit == QLatin1String("F"))
         suffix = QStringLiteral(" - {F}");
-    else if (s.TemperatureUnit == QLatin1String("C"))
+    else if (s.choices.TemperatureUnit == QLatin1String("C"))
         suffix = QStringLiteral(" - {C}");
     if (!suffix.isEmpty()) {
         for (const int index : kTemperatureCaptions)
@@ -116,7 +116,7 @@ void frmEngine::Load()
     }
 
     // The small layout is fixed whatever its file says; 4505, not the design 4500.
-    if (s.FormResolution == QLatin1String("500x300")) {
+    if (s.skin.FormResolution == QLatin1String("500x300")) {
         setFormWidthTwips(7500);
         setFormHeightTwips(4505);
     }

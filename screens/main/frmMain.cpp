@@ -191,7 +191,7 @@ void frmMain::buildControls()
 void frmMain::Load()
 {
     if (app().settings)
-        LoadLinkParameters(app().state, *app().settings);
+        LoadLinkParameters(app().state.params, *app().settings);
     m_restoredThisLoad = false;
     SkinsAndColors::RunLoadSequence(app(), *this);
     // With no complete layout pass the stored choices still hold: the saved
@@ -226,7 +226,7 @@ void frmMain::restoreChoices()
         if (stored == candidate)
             port = candidate;
     }
-    s.ComPort = qint16(port);
+    s.choices.ComPort = qint16(port);
     portChoice(port - 1);
 
     unitChoice(ReadIniValue(kSection, kTypeUnitsKey, ini) == QLatin1String("2") ? 1 : 0);
@@ -237,7 +237,7 @@ void frmMain::portChoice(int index)
     if (index < 0 || index > 3)
         return;
     showMarks(m_imgSelected, index);
-    app().state.ComPort = qint16(index + 1);
+    app().state.choices.ComPort = qint16(index + 1);
     if (!m_link)
         return;
     // A port that cannot be opened ends the choice quietly; CONNECT then fails.
@@ -258,9 +258,9 @@ void frmMain::unitChoice(int index)
         return;
     showMarks(m_imgUnits, index);
     AppState &s = app().state;
-    s.TypeUnits = QString::number(index + 1);
-    s.SpeedUnit = index == 0 ? QStringLiteral("KPH") : QStringLiteral("MPH");
-    s.TemperatureUnit = index == 0 ? QStringLiteral("C") : QStringLiteral("F");
+    s.choices.TypeUnits = QString::number(index + 1);
+    s.choices.SpeedUnit = index == 0 ? QStringLiteral("KPH") : QStringLiteral("MPH");
+    s.choices.TemperatureUnit = index == 0 ? QStringLiteral("C") : QStringLiteral("F");
 }
 
 void frmMain::Connect()
@@ -310,7 +310,7 @@ void frmMain::buttonClicked(int index)
 
 bool frmMain::QueryUnload()
 {
-    if (app().state.Connecting) {
+    if (app().state.link.Connecting) {
         // A refused hand-over or SKINS leaves the screen as it was.
         m_closeReason = CloseReason::Exit;
         return false;
@@ -323,10 +323,10 @@ bool frmMain::QueryUnload()
 void frmMain::SaveINISettings()
 {
     AppState &s = app().state;
-    if (s.ComPort < 1 || s.ComPort > 4)
-        s.ComPort = 1;
-    WriteIniValue(kSection, kComPortKey, QString::number(s.ComPort), s.LocalIniPath);
-    WriteIniValue(kSection, kTypeUnitsKey, s.TypeUnits, s.LocalIniPath);
+    if (s.choices.ComPort < 1 || s.choices.ComPort > 4)
+        s.choices.ComPort = 1;
+    WriteIniValue(kSection, kComPortKey, QString::number(s.choices.ComPort), s.skin.LocalIniPath);
+    WriteIniValue(kSection, kTypeUnitsKey, s.choices.TypeUnits, s.skin.LocalIniPath);
 }
 
 } // namespace vortana::screens

@@ -103,7 +103,7 @@ QString frmMenu::portFailedMessage(int port)
 void frmMenu::Data1()
 {
     AppState &s = app().state;
-    s.LinkActive = true;
+    s.link.LinkActive = true;
 
     auto *engine = new frmEngine(app(), m_auto, &m_gauges);
     m_engine = engine;
@@ -117,16 +117,16 @@ void frmMenu::Data1()
         return;
     if (m_auto->isOpen())
         m_auto->close();
-    m_auto->setPortNumber(s.ComPort);
+    m_auto->setPortNumber(s.choices.ComPort);
     if (!m_auto->open()) {
         // The engine data screen stays up showing N/A; its CLOSE brings this menu back.
-        m_services.showMessage(app(), portFailedMessage(s.ComPort), engine);
+        m_services.showMessage(app(), portFailedMessage(s.choices.ComPort), engine);
         return;
     }
     m_auto->setReadLength(1);
     m_auto->setReceiveThreshold(1);
-    s.FrameText.clear();
-    s.FrameLength = 0;
+    s.rx.FrameText.clear();
+    s.rx.FrameLength = 0;
     NISSANRequestReceive::StreamRequest(app(), *m_auto);
 }
 
@@ -135,7 +135,7 @@ void frmMenu::closingSteps()
     if (m_auto)
         NISSANRequestReceive::DISCONNECTED(app(), *m_auto, m_codes);
     else
-        app().state.LinkActive = false;
+        app().state.link.LinkActive = false;
     if (m_showMainMenu)
         m_showMainMenu();
 }

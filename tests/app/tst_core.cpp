@@ -219,9 +219,13 @@ private slots:
         test::MemorySettingsStore store;
         store.values = stored;
         AppState s;
-        LoadLinkParameters(s, store);
-        QCOMPARE((QStringList{s.InitBytes.Byte1, s.InitBytes.Byte2, s.InitBytes.Byte3}), bytes);
-        QCOMPARE((QStringList{s.D1, s.D2, s.D3, s.D4, s.D5, s.D6}), delays);
+        LoadLinkParameters(s.params, store);
+        QCOMPARE((QStringList{s.params.InitBytes.Byte1, s.params.InitBytes.Byte2,
+                              s.params.InitBytes.Byte3}),
+                 bytes);
+        QCOMPARE((QStringList{s.params.D1, s.params.D2, s.params.D3, s.params.D4, s.params.D5,
+                              s.params.D6}),
+                 delays);
         QCOMPARE(store.values, stored); // loading writes nothing
     }
 
@@ -233,15 +237,16 @@ private slots:
             QSettingsStore store;
             QCOMPARE(store.fileName(), dir.filePath("VortanaNissanCarPc.conf"));
             AppState s;
-            s.InitBytes = {"00", "FF", "10"};
-            s.D1 = "10", s.D2 = "20", s.D3 = "30", s.D4 = "40", s.D5 = "50", s.D6 = "60";
-            SaveLinkParameters(s, store);
+            s.params.InitBytes = {"00", "FF", "10"};
+            s.params.D1 = "10", s.params.D2 = "20", s.params.D3 = "30", s.params.D4 = "40",
+            s.params.D5 = "50", s.params.D6 = "60";
+            SaveLinkParameters(s.params, store);
         }
         QSettingsStore again;
         AppState loaded;
-        LoadLinkParameters(loaded, again);
-        QCOMPARE(loaded.InitBytes.Byte3, QStringLiteral("10"));
-        QCOMPARE(loaded.D6, QStringLiteral("60"));
+        LoadLinkParameters(loaded.params, again);
+        QCOMPARE(loaded.params.InitBytes.Byte3, QStringLiteral("10"));
+        QCOMPARE(loaded.params.D6, QStringLiteral("60"));
         QFile f(dir.filePath("VortanaNissanCarPc.conf"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray text = f.readAll();

@@ -16,7 +16,8 @@ const QString kSkinFolderMessage =
                    "from there.");
 }
 
-class TestStartUp : public QObject {
+class TestStartUp : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -30,34 +31,50 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("style");
 
-        QTest::newRow("no Local.Ini") << QByteArray("-") << false << "" << "500x300"
-                                      << "Could Not Load Skins or File Not Found" << "ERROR" << 16;
-        QTest::newRow("no Skins section") << QByteArray("[frmMain]\r\nCom Port=2\r\n") << false
-                                          << "" << "500x300" << "" << "" << 0;
+        QTest::newRow("no Local.Ini") << QByteArray("-") << false << ""
+                                      << "500x300"
+                                      << "Could Not Load Skins or File Not Found"
+                                      << "ERROR" << 16;
+        QTest::newRow("no Skins section")
+            << QByteArray("[frmMain]\r\nCom Port=2\r\n") << false << ""
+            << "500x300"
+            << ""
+            << "" << 0;
         QTest::newRow("TRUE turns skins on")
             << QByteArray("[Skins]\r\nUseSkins=TRUE\r\nSkinScheme=Night\r\n") << true << "Night"
-            << "500x300" << "" << "" << 0;
+            << "500x300"
+            << ""
+            << "" << 0;
         QTest::newRow("a number turns skins on")
             << QByteArray("[Skins]\r\nUseSkins=-1\r\nSkinScheme=Night\r\n") << true << "Night"
-            << "500x300" << "" << "" << 0;
+            << "500x300"
+            << ""
+            << "" << 0;
         QTest::newRow("yes leaves skins off without a message")
             << QByteArray("[Skins]\r\nUseSkins=yes\r\nSkinScheme=Night\r\n") << false << ""
-            << "500x300" << "" << "" << 0;
+            << "500x300"
+            << ""
+            << "" << 0;
         QTest::newRow("empty scheme")
-            << QByteArray("[Skins]\r\nUseSkins=True\r\nSkinScheme=\r\n") << false << "" << "500x300"
-            << kSkinFolderMessage.arg("") << "Skin Folder..." << 64;
+            << QByteArray("[Skins]\r\nUseSkins=True\r\nSkinScheme=\r\n") << false << ""
+            << "500x300" << kSkinFolderMessage.arg("") << "Skin Folder..." << 64;
         QTest::newRow("missing scheme folder")
             << QByteArray("[Skins]\r\nUseSkins=True\r\nSkinScheme=Chrome\r\n") << false << ""
             << "500x300" << kSkinFolderMessage.arg("Chrome") << "Skin Folder..." << 64;
         QTest::newRow("scheme outside the skin tree")
-            << QByteArray("[Skins]\r\nUseSkins=True\r\nSkinScheme=../Skins/Night\r\n") << false << ""
+            << QByteArray("[Skins]\r\nUseSkins=True\r\nSkinScheme=../Skins/Night\r\n") << false
+            << ""
             << "500x300" << kSkinFolderMessage.arg("../Skins/Night") << "Skin Folder..." << 64;
         QTest::newRow("scheme folder in another letter case")
             << QByteArray("[Skins]\r\nUseSkins=True\r\nSkinScheme=NIGHT\r\n") << true << "NIGHT"
-            << "500x300" << "" << "" << 0;
+            << "500x300"
+            << ""
+            << "" << 0;
         QTest::newRow("any resolution is taken unchanged")
-            << QByteArray("[skins]\r\nform resolution=1024x600\r\n") << false << "" << "1024x600"
-            << "" << "" << 0;
+            << QByteArray("[skins]\r\nform resolution=1024x600\r\n") << false << ""
+            << "1024x600"
+            << ""
+            << "" << 0;
     }
     void settings()
     {
@@ -82,15 +99,15 @@ private slots:
         app.home = home.path();
         app.prompter = &prompter;
         QStringList calls;
-        StartUp(app, {[&](AppContext &) { calls << "colors"; },
-                      [&](AppContext &) { calls << "menu"; }});
+        StartUp(app,
+                {[&](AppContext &) { calls << "colors"; }, [&](AppContext &) { calls << "menu"; }});
 
         const AppState &s = app.state;
-        QCOMPARE(s.LocalIniPath, localIni == "-" ? QString() : iniPath);
-        QCOMPARE(s.UseSkins, useSkins);
-        QCOMPARE(s.SkinScheme, scheme);
-        QCOMPARE(s.PreviousSkinScheme, scheme);
-        QCOMPARE(s.FormResolution, resolution);
+        QCOMPARE(s.skin.LocalIniPath, localIni == "-" ? QString() : iniPath);
+        QCOMPARE(s.skin.UseSkins, useSkins);
+        QCOMPARE(s.skin.SkinScheme, scheme);
+        QCOMPARE(s.skin.PreviousSkinScheme, scheme);
+        QCOMPARE(s.skin.FormResolution, resolution);
         QCOMPARE(calls, (QStringList{"colors", "menu"}));
         if (message.isEmpty()) {
             QCOMPARE(prompter.shown.size(), 0);

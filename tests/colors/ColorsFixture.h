@@ -25,11 +25,11 @@ public:
         app.home = dir.path();
         app.prompter = &prompter;
         app.yieldEvents = [this] { ++yields; };
-        app.state.LocalIniPath = path(QStringLiteral("Local.Ini"));
-        app.state.UseSkins = true;
-        app.state.SkinScheme = QStringLiteral("Night");
-        app.state.PreviousSkinScheme = QStringLiteral("Night");
-        app.state.FormResolution = QStringLiteral("500x300");
+        app.state.skin.LocalIniPath = path(QStringLiteral("Local.Ini"));
+        app.state.skin.UseSkins = true;
+        app.state.skin.SkinScheme = QStringLiteral("Night");
+        app.state.skin.PreviousSkinScheme = QStringLiteral("Night");
+        app.state.skin.FormResolution = QStringLiteral("500x300");
         write(QStringLiteral("Local.Ini"), "[Skins]\r\nUseSkins=True\r\nSkinScheme=Night\r\n"
                                            "Form Resolution=500x300\r\n[frmColors]\r\n"
                                            "AutoApply=False\r\n");

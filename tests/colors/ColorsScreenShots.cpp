@@ -36,11 +36,11 @@ int main(int argc, char *argv[])
             vortana::AppContext app;
             app.home = home.path();
             app.prompter = &prompter;
-            app.state.LocalIniPath = QDir(home.path()).filePath(QStringLiteral("Local.Ini"));
-            app.state.UseSkins = true;
-            app.state.SkinScheme = scheme.name;
-            app.state.PreviousSkinScheme = scheme.name;
-            app.state.FormResolution = resolution.name;
+            app.state.skin.LocalIniPath = QDir(home.path()).filePath(QStringLiteral("Local.Ini"));
+            app.state.skin.UseSkins = true;
+            app.state.skin.SkinScheme = scheme.name;
+            app.state.skin.PreviousSkinScheme = scheme.name;
+            app.state.skin.FormResolution = resolution.name;
             vortana::SkinsAndColors::LoadColors(app);
 
             for (const bool solid : {false, true}) {

@@ -106,7 +106,8 @@ QString colorsValue(ColorsHome &home, const char *key, const QString &scheme = "
 
 QString localValue(ColorsHome &home, const char *section, const char *key)
 {
-    return ReadIniValue(QLatin1String(section), QLatin1String(key), home.app.state.LocalIniPath);
+    return ReadIniValue(QLatin1String(section), QLatin1String(key),
+                        home.app.state.skin.LocalIniPath);
 }
 
 int errorsShown(ColorsHome &home)
@@ -224,8 +225,8 @@ void tst_colors::opening()
         home.remove("DisplayList.ini");
     else
         home.write("DisplayList.ini", displayList.toLatin1());
-    home.app.state.FormResolution = formResolution;
-    home.app.state.SkinScheme = "NIGHT"; // letter case is ignored when selecting
+    home.app.state.skin.FormResolution = formResolution;
+    home.app.state.skin.SkinScheme = "NIGHT"; // letter case is ignored when selecting
     Opened o(home);
 
     auto *resolutions = o.get<QComboBox>("cmbAvailDisplay");
@@ -540,7 +541,7 @@ void tst_colors::timerLightsOkAndApply()
 
     QTest::mouseClick(o.get("lblApply"), Qt::LeftButton); // saves and applies
     QCOMPARE(colorsValue(home, "LabelForeColor"), QString::number(packed(ColorsHome::kTopLeft)));
-    QCOMPARE(home.app.state.LabelForeColor, qint32(packed(ColorsHome::kTopLeft)));
+    QCOMPARE(home.app.state.colors.LabelForeColor, qint32(packed(ColorsHome::kTopLeft)));
     o.screen->tickTimer1();
     for (const char *name : {"imgSave", "lblSave", "imgApply", "lblApply"})
         QVERIFY2(!o.get(name)->isEnabled(), name);
@@ -564,7 +565,7 @@ void tst_colors::saveWritesSixKeysAndTurnsCancelIntoClose()
     QCOMPARE(colorsValue(home, "ListBoxBackColor"), QString("8421504"));
     QCOMPARE(colorsValue(home, "ButtonDownForeColor"), QString("12"));
     QVERIFY(!o.screen->UnsavedChanges());
-    QVERIFY(home.app.state.ColorsChanged);
+    QVERIFY(home.app.state.skin.ColorsChanged);
     QCOMPARE(o.get<ui::SkinLabel>("lblExit")->text(), QString("CLOSE"));
 }
 
@@ -589,8 +590,8 @@ void tst_colors::saveThatFailsKeepsTheEdits()
 void tst_colors::noSchemeInUseWritesNowhere()
 {
     ColorsHome home;
-    home.app.state.UseSkins = false;
-    home.app.state.SkinScheme.clear();
+    home.app.state.skin.UseSkins = false;
+    home.app.state.skin.SkinScheme.clear();
     Opened o(home);
     QTest::mouseClick(o.palette(), Qt::LeftButton, {}, kTopRight);
     QVERIFY(o.screen->SaveChanges());
@@ -598,7 +599,7 @@ void tst_colors::noSchemeInUseWritesNowhere()
     QCOMPARE(colorsValue(home, "LabelForeColor"), QString("16777215"));
     QVERIFY(!QFile::exists(home.path("Skins/500x300/.Ini")));
     o.screen->ApplyToOpenScreens(); // reads the colours of no file: black
-    QCOMPARE(home.app.state.LabelForeColor, 0);
+    QCOMPARE(home.app.state.colors.LabelForeColor, 0);
 }
 
 void tst_colors::autoApplySavesOnReleaseAndWhenTurnedOn()
@@ -608,10 +609,10 @@ void tst_colors::autoApplySavesOnReleaseAndWhenTurnedOn()
     auto countWrites = [&] { return home.read("Skins/Night/500x300/Night.Ini"); };
 
     // Turning AUTO APPLY on saves and applies at once, even without a change.
-    home.app.state.LabelForeColor = 1;
+    home.app.state.colors.LabelForeColor = 1;
     QTest::mouseClick(o.get("lblAutoApply"), Qt::LeftButton);
     QVERIFY(o.screen->autoApply());
-    QCOMPARE(home.app.state.LabelForeColor, 16777215); // reloaded from the file
+    QCOMPARE(home.app.state.colors.LabelForeColor, 16777215); // reloaded from the file
     QCOMPARE(o.get<ui::SkinLabel>("lblExit")->text(), QString("CLOSE"));
 
     // Every release saves; a drag keeps the edits unsaved until then.
@@ -672,8 +673,8 @@ void tst_colors::closingQuestion()
     QCOMPARE(localValue(home, "Skins", "Form Resolution"), QString());
     // After Yes the main menu gets the saved colours.
     if (answer == Answer::Yes) {
-        QCOMPARE(home.app.state.LabelForeColor, qint32(packed(ColorsHome::kTopLeft)));
-        QVERIFY(!home.app.state.ColorsChanged);
+        QCOMPARE(home.app.state.colors.LabelForeColor, qint32(packed(ColorsHome::kTopLeft)));
+        QVERIFY(!home.app.state.skin.ColorsChanged);
     }
 }
 
@@ -712,18 +713,18 @@ void tst_colors::schemeChoiceReskinsEveryOpenScreen()
     auto *schemes = o.get<QComboBox>("cboSkinSchemes");
     QCOMPARE(schemes->itemText(0), QString("Day"));
     QCOMPARE(schemes->currentIndex(), -1);
-    QCOMPARE(home.app.state.FormResolution, QString("500x300")); // not before a scheme choice
+    QCOMPARE(home.app.state.skin.FormResolution, QString("500x300")); // not before a scheme choice
     schemes->setCurrentIndex(0);
     emit schemes->activated(0);
 
-    QCOMPARE(home.app.state.SkinScheme, QString("Day"));
-    QCOMPARE(home.app.state.PreviousSkinScheme, QString("Night"));
-    QCOMPARE(home.app.state.FormResolution, QString("800x480"));
+    QCOMPARE(home.app.state.skin.SkinScheme, QString("Day"));
+    QCOMPARE(home.app.state.skin.PreviousSkinScheme, QString("Night"));
+    QCOMPARE(home.app.state.skin.FormResolution, QString("800x480"));
     QCOMPARE(localValue(home, "Skins", "UseSkins"), QString("True"));
     QCOMPARE(localValue(home, "Skins", "SkinScheme"), QString("Day"));
     QCOMPARE(localValue(home, "Skins", "Form Resolution"), QString("800x480"));
     QCOMPARE(localValue(home, "frmColors", "AutoApply"), QString("False"));
-    QVERIFY(!home.app.state.SkinChanged && !home.app.state.ColorsChanged);
+    QVERIFY(!home.app.state.skin.SkinChanged && !home.app.state.skin.ColorsChanged);
     QCOMPARE(errorsShown(home), 0);
 
     // Every open screen drawn from the new scheme, with its colours.
@@ -812,7 +813,7 @@ void tst_colors::schemePickedInTheOpenListKeepsTheProgramRunning()
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
 
     QCOMPARE(prompter.asked, unsaved ? 1 : 0);
-    QCOMPARE(home.app.state.SkinScheme, QString("Day"));
+    QCOMPARE(home.app.state.skin.SkinScheme, QString("Day"));
     frmColors *now = o.current();
     QVERIFY(now);
     QVERIFY(now != o.screen.data());

@@ -68,7 +68,7 @@ void tst_colors_flow::pickOkThenSchemeAndResolutionSurviveARestart()
     QVERIFY(
         Assets::writeHome(rig.home.path(), Assets::HomePart::Skins | Assets::HomePart::LocalIni));
     auto flow = start(rig);
-    QCOMPARE(rig.app.state.SkinScheme, QString("Night"));
+    QCOMPARE(rig.app.state.skin.SkinScheme, QString("Night"));
 
     // SKINS: the colour settings screen replaces the main menu.
     pressSkins(*flow);
@@ -130,8 +130,8 @@ void tst_colors_flow::pickOkThenSchemeAndResolutionSurviveARestart()
     // A restart keeps the scheme and the resolution.
     rig.app.state = AppState();
     auto again = start(rig);
-    QCOMPARE(rig.app.state.SkinScheme, QString("Day"));
-    QCOMPARE(rig.app.state.FormResolution, QString("800x480"));
+    QCOMPARE(rig.app.state.skin.SkinScheme, QString("Day"));
+    QCOMPARE(rig.app.state.skin.FormResolution, QString("800x480"));
     QVERIFY(again->mainMenu());
     QCOMPARE(again->mainMenu()->size(), QSize(800, 480));
     QCOMPARE(again->mainMenu()->backgroundPicture().toImage().pixel(5, 5),

@@ -38,10 +38,10 @@ QString decimalOf(const QString &hex)
 
 void setRegister(AppState &state, const QString &high, const QString &low)
 {
-    state.RegisterHex.High = high;
-    state.RegisterHex.Low = low;
-    state.RegisterDec.High = decimalOf(high);
-    state.RegisterDec.Low = decimalOf(low);
+    state.decoding.RegisterHex.High = high;
+    state.decoding.RegisterHex.Low = low;
+    state.decoding.RegisterDec.High = decimalOf(high);
+    state.decoding.RegisterDec.Low = decimalOf(low);
 }
 } // namespace
 
@@ -157,12 +157,13 @@ void TestProcessPids::decodes()
     QFETCH(int, value);
 
     AppContext ctx;
-    ctx.state.TemperatureUnit = units.section(QLatin1Char('/'), 0, 0);
-    ctx.state.SpeedUnit = units.section(QLatin1Char('/'), 1, 1);
+    ctx.state.choices.TemperatureUnit = units.section(QLatin1Char('/'), 0, 0);
+    ctx.state.choices.SpeedUnit = units.section(QLatin1Char('/'), 1, 1);
     setRegister(ctx.state, high, low);
     Screen screen;
 
-    ProcessPids::DecodeRegister(ctx, screen.gauges, static_cast<quint8>(code));
+    ProcessPids::DecodeRegister(ctx.state.decoding, ctx.state.choices, screen.gauges,
+                                static_cast<quint8>(code), ctx.yieldEvents);
 
     for (int g = 1; g <= EngineGauges::kCount; ++g) {
         if (g == gauge) {
@@ -218,11 +219,15 @@ void TestProcessPids::everyCallYieldsOnce()
     Screen screen;
 
     setRegister(ctx.state, QStringLiteral("10"), QString());
-    ProcessPids::DecodeRegister(ctx, screen.gauges, 0x0C); // decoded
+    ProcessPids::DecodeRegister(ctx.state.decoding, ctx.state.choices, screen.gauges, 0x0C,
+                                ctx.yieldEvents); // decoded
     setRegister(ctx.state, QString(), QString());
-    ProcessPids::DecodeRegister(ctx, screen.gauges, 0x00); // guard skips
-    ProcessPids::DecodeRegister(ctx, screen.gauges, 0x13); // shown nowhere
-    ProcessPids::DecodeRegister(ctx, screen.gauges, 0x08); // no unit chosen
+    ProcessPids::DecodeRegister(ctx.state.decoding, ctx.state.choices, screen.gauges, 0x00,
+                                ctx.yieldEvents); // guard skips
+    ProcessPids::DecodeRegister(ctx.state.decoding, ctx.state.choices, screen.gauges, 0x13,
+                                ctx.yieldEvents); // shown nowhere
+    ProcessPids::DecodeRegister(ctx.state.decoding, ctx.state.choices, screen.gauges, 0x08,
+                                ctx.yieldEvents); // no unit chosen
     QCOMPARE(yields, 4);
 }
 
@@ -235,9 +240,11 @@ void TestProcessPids::emptyOrDestroyedGaugeWritesNowhere()
     QVERIFY(screen.gauges.gauge(1) == nullptr);
 
     setRegister(ctx.state, QStringLiteral("4B"), QString());
-    ProcessPids::DecodeRegister(ctx, screen.gauges, 0x0C);
+    ProcessPids::DecodeRegister(ctx.state.decoding, ctx.state.choices, screen.gauges, 0x0C,
+                                ctx.yieldEvents);
     setRegister(ctx.state, QStringLiteral("02"), QStringLiteral("80"));
-    ProcessPids::DecodeRegister(ctx, screen.gauges, 0x00);
+    ProcessPids::DecodeRegister(ctx.state.decoding, ctx.state.choices, screen.gauges, 0x00,
+                                ctx.yieldEvents);
     QCOMPARE(screen.at(9).Text(), QStringLiteral("N/A"));
     QCOMPARE(screen.at(9).Value(), kUntouched);
 }
@@ -249,7 +256,8 @@ void TestProcessPids::textIgnoresRegionalDecimalSign()
     AppContext ctx;
     Screen screen;
     setRegister(ctx.state, QStringLiteral("E1"), QString());
-    ProcessPids::DecodeRegister(ctx, screen.gauges, 0x0C);
+    ProcessPids::DecodeRegister(ctx.state.decoding, ctx.state.choices, screen.gauges, 0x0C,
+                                ctx.yieldEvents);
     QLocale::setDefault(previous);
     QCOMPARE(screen.at(9).Text(), QStringLiteral("18.00"));
     QCOMPARE(screen.at(9).Value(), 1800);

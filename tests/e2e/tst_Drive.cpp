@@ -98,9 +98,9 @@ QList<int> streamedGauges(const AppState &s)
 {
     QList<int> gauges;
     for (const ProcessPids::DecoderRow &row : ProcessPids::kDecoderRows) {
-        if (row.gauge == 0 || !s.RequestedRegisters[row.code])
+        if (row.gauge == 0 || !s.registers.RequestedRegisters[row.code])
             continue;
-        if (row.bytes == 2 && !s.RequestedRegisters[row.code + 1])
+        if (row.bytes == 2 && !s.registers.RequestedRegisters[row.code + 1])
             continue;
         gauges << row.gauge;
     }
@@ -138,19 +138,19 @@ void tst_Drive::wholeDrive()
     Drive d({});
     QVERIFY(d.start());
     QPointer<frmMain> mainMenu = d.flow->mainMenu();
-    QCOMPARE(d.app.state.ComPort, 1);
+    QCOMPARE(d.app.state.choices.ComPort, 1);
 
     click(mainMenu, 0); // CONNECT: the handshake and the scan block until done
     QVERIFY(d.prompter.shown.isEmpty());
-    QVERIFY(!d.app.state.Connecting);
-    QVERIFY(d.app.state.LinkActive);
+    QVERIFY(!d.app.state.link.Connecting);
+    QVERIFY(d.app.state.link.LinkActive);
     QPointer<frmMenu> dataMenu = d.flow->dataMenu();
     QVERIFY(dataMenu && dataMenu->isVisible());
     QTRY_VERIFY(!mainMenu);
     QCOMPARE(d.finished->count(), 0);
     const ecusim::RegisterSet offered = ecusim::defaultOfferedRegisters();
     for (int r = 0; r < 36; ++r)
-        QCOMPARE(d.app.state.AvailableRegisters[r], offered.test(r));
+        QCOMPARE(d.app.state.registers.AvailableRegisters[r], offered.test(r));
 
     click(dataMenu, 0); // DATA 1
     QPointer<frmEngine> engine = dataMenu->engineScreen();
@@ -185,7 +185,7 @@ void tst_Drive::wholeDrive()
     QCOMPARE(d.unit.received().mid(heard), QByteArray(1, char(kStop)));
 
     click(dataMenu, 3); // MAIN MENU
-    QVERIFY(!d.app.state.LinkActive);
+    QVERIFY(!d.app.state.link.LinkActive);
     mainMenu = d.flow->mainMenu();
     QVERIFY(mainMenu && mainMenu->isVisible());
     QTest::mouseClick(mainMenu->lblEnglish(), Qt::LeftButton);
@@ -207,12 +207,12 @@ void tst_Drive::silentUnitFailsToInitialize()
 
     click(mainMenu, 0);
     QCOMPARE(mainMenu->ProgressGauge()->Text(), QStringLiteral("INITIALIZING FAILED"));
-    QVERIFY(d.app.state.Connecting);
+    QVERIFY(d.app.state.link.Connecting);
     click(mainMenu, 3); // refused while the failure is pending
     QVERIFY(mainMenu && mainMenu->isVisible());
 
     QTRY_COMPARE_WITH_TIMEOUT(d.messages, QStringList{QStringLiteral("INITIALIZE FAILED")}, 10000);
-    QVERIFY(!d.app.state.Connecting);
+    QVERIFY(!d.app.state.link.Connecting);
     QCOMPARE(mainMenu->ProgressGauge()->Text(), QStringLiteral("VORTANA"));
     QVERIFY(!d.flow->dataMenu());
 

@@ -33,9 +33,9 @@ struct ConnectRig
         ctx.clock = &clock;
         ctx.prompter = &prompter;
         AppState &s = ctx.state;
-        s.InitBytes = {QStringLiteral("FF"), QStringLiteral("FF"), QStringLiteral("EF")};
-        s.D1 = s.D2 = s.D3 = QStringLiteral("100");
-        s.D4 = s.D5 = s.D6 = QStringLiteral("25");
+        s.params.InitBytes = {QStringLiteral("FF"), QStringLiteral("FF"), QStringLiteral("EF")};
+        s.params.D1 = s.params.D2 = s.params.D3 = QStringLiteral("100");
+        s.params.D4 = s.params.D5 = s.params.D6 = QStringLiteral("25");
         session.ProgressGauge = &progress;
         auto &h = session.hooks;
         h.startInitializeTimer = [this] { events << QStringLiteral("timer on"); };

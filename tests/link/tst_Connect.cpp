@@ -22,7 +22,7 @@ std::bitset<36> recorded(const AppState &state)
 {
     std::bitset<36> set;
     for (int r = 0; r < 36; ++r)
-        set.set(r, state.AvailableRegisters[r]);
+        set.set(r, state.registers.AvailableRegisters[r]);
     return set;
 }
 } // namespace
@@ -111,27 +111,28 @@ void TestConnect::handshake()
     QFETCH(int, handshakeMs);
 
     ConnectRig rig;
-    rig.ctx.state.InitBytes.Byte3 = byte3;
-    rig.ctx.state.D1 = delays[0];
-    rig.ctx.state.D2 = delays[1];
-    rig.ctx.state.D3 = delays[2];
-    rig.ctx.state.AvailableRegisters.fill(true);
+    rig.ctx.state.params.InitBytes.Byte3 = byte3;
+    rig.ctx.state.params.D1 = delays[0];
+    rig.ctx.state.params.D2 = delays[1];
+    rig.ctx.state.params.D3 = delays[2];
+    rig.ctx.state.registers.AvailableRegisters.fill(true);
     rig.unit.wakeAnswer = answer;
     rig.unit.latencyMs = answerAfterMs;
     rig.unit.ack.clear(); // silent after the handshake: the scan finds nothing
 
     InitializeEcu(rig.ctx, rig.link, rig.session);
 
-    QCOMPARE(rig.ctx.state.ActiveDataScreen, byte3 == "FFF" ? QString() : QStringLiteral("ENGINE"));
+    QCOMPARE(rig.ctx.state.link.ActiveDataScreen,
+             byte3 == "FFF" ? QString() : QStringLiteral("ENGINE"));
     QCOMPARE(rig.events.value(0), QStringLiteral("timer on"));
     if (accepted) {
         QVERIFY(rig.gaugeTexts.contains(QStringLiteral("INITIALIZING SUCCESS...")));
         QCOMPARE(rig.events.value(1), QStringLiteral("timer off"));
         QCOMPARE(rig.events.constLast(), QStringLiteral("show data menu"));
-        QVERIFY(!rig.ctx.state.Connecting);
+        QVERIFY(!rig.ctx.state.link.Connecting);
     } else {
         QCOMPARE(rig.events, QStringList{"timer on"});
-        QVERIFY(rig.ctx.state.Connecting);
+        QVERIFY(rig.ctx.state.link.Connecting);
         QCOMPARE(rig.clock.nowMs(), qint64(handshakeMs));
         QCOMPARE(rig.progress.Text(), byte3 == "FFF" ? QStringLiteral("INITIALIZING ECU...")
                                                      : QStringLiteral("INITIALIZING FAILED"));
@@ -156,7 +157,7 @@ void TestConnect::lateAnswerIsDroppedByTheNextAttempt()
     rig.unit.received = 0;
     rig.unit.wakeAnswer.clear();
     InitializeEcu(rig.ctx, rig.link, rig.session);
-    QCOMPARE(rig.ctx.state.ReplyText, QString());
+    QCOMPARE(rig.ctx.state.rx.ReplyText, QString());
     QCOMPARE(rig.progress.Text(), QStringLiteral("INITIALIZING FAILED"));
 }
 
@@ -167,7 +168,7 @@ void TestConnect::closedPortFailsSilentlyAndTimerReportsOnce()
     InitializeEcu(rig.ctx, rig.link, rig.session);
     QCOMPARE(rig.link.written(), QByteArray());
     QCOMPARE(rig.progress.Text(), QStringLiteral("INITIALIZING ECU..."));
-    QVERIFY(rig.ctx.state.Connecting);
+    QVERIFY(rig.ctx.state.link.Connecting);
     QVERIFY(rig.prompter.shown.isEmpty());
 
     // A repeating timer firing again while the dialog is open is ignored.
@@ -175,7 +176,7 @@ void TestConnect::closedPortFailsSilentlyAndTimerReportsOnce()
     rig.session.hooks.showMessageDialog = [&](const QString &text) {
         ++dialogs;
         QCOMPARE(text, QStringLiteral("INITIALIZE FAILED"));
-        QVERIFY(rig.ctx.state.Connecting); // the main menu still refuses to close
+        QVERIFY(rig.ctx.state.link.Connecting); // the main menu still refuses to close
         InializeTimerFired(rig.ctx, rig.session);
     };
     InializeTimerFired(rig.ctx, rig.session);
@@ -183,7 +184,7 @@ void TestConnect::closedPortFailsSilentlyAndTimerReportsOnce()
     QCOMPARE(rig.events, (QStringList{"timer on", "timer off"}));
     QCOMPARE(rig.progress.Text(), QStringLiteral("VORTANA"));
     QCOMPARE(rig.progress.Value(), 45);
-    QVERIFY(!rig.ctx.state.Connecting);
+    QVERIFY(!rig.ctx.state.link.Connecting);
 
     // Without a dialog hook the Prompter shows the text.
     rig.session.hooks.showMessageDialog = nullptr;
@@ -217,7 +218,7 @@ void TestConnect::waitForReply()
     for (int i = 0; i < arrivalsMs.size(); ++i)
         rig.link.feedAt(arrivalsMs[i], QByteArray(1, char(0x41 + i)));
     QVERIFY(WaitForReply(rig.ctx, rig.link));
-    QCOMPARE(rig.ctx.state.ReplyText, reply);
+    QCOMPARE(rig.ctx.state.rx.ReplyText, reply);
     QCOMPARE(rig.clock.nowMs(), qint64(elapsedMs));
     // The wait sleeps in the channel; it does not spin on the clock.
     QVERIFY(rig.clock.pauses() <= 1);
@@ -259,9 +260,9 @@ void TestConnect::scan()
 
     QCOMPARE(recorded(rig.ctx.state), expected);
     for (int r = 36; r < kRegisterTableSize; ++r)
-        QVERIFY(!rig.ctx.state.AvailableRegisters[r]);
-    QVERIFY(!rig.ctx.state.Connecting);
-    QVERIFY(rig.ctx.state.LinkActive);
+        QVERIFY(!rig.ctx.state.registers.AvailableRegisters[r]);
+    QVERIFY(!rig.ctx.state.link.Connecting);
+    QVERIFY(rig.ctx.state.link.LinkActive);
     QVERIFY(!rig.link.isOpen());
     if (expected.none()) {
         QCOMPARE(rig.prompter.shown.size(), 1);
@@ -341,12 +342,12 @@ void TestConnect::channelFailureMidScan()
 
     QCOMPARE(rig.progress.Text(), QStringLiteral("INITIALIZING FAILED"));
     QCOMPARE(rig.events, (QStringList{"timer on", "timer off", "timer on"}));
-    QVERIFY(rig.ctx.state.Connecting);
+    QVERIFY(rig.ctx.state.link.Connecting);
 
     InializeTimerFired(rig.ctx, rig.session);
     QCOMPARE(rig.events.constLast(), QStringLiteral("dialog INITIALIZE FAILED"));
-    QVERIFY(!rig.ctx.state.Connecting);
-    QVERIFY(!rig.ctx.state.LinkActive);
+    QVERIFY(!rig.ctx.state.link.Connecting);
+    QVERIFY(!rig.ctx.state.link.LinkActive);
 }
 
 QTEST_GUILESS_MAIN(TestConnect)

@@ -141,11 +141,11 @@ struct PtyRig
         ctx.prompter = &prompter;
         ctx.yieldEvents = [] { QCoreApplication::processEvents(); };
         AppState &s = ctx.state;
-        s.InitBytes = {QStringLiteral("FF"), QStringLiteral("FF"), QStringLiteral("EF")};
-        s.D1 = s.D2 = s.D3 = QStringLiteral("100");
-        s.D4 = s.D5 = s.D6 = QStringLiteral("25");
-        s.TemperatureUnit = QStringLiteral("C");
-        s.SpeedUnit = QStringLiteral("KPH");
+        s.params.InitBytes = {QStringLiteral("FF"), QStringLiteral("FF"), QStringLiteral("EF")};
+        s.params.D1 = s.params.D2 = s.params.D3 = QStringLiteral("100");
+        s.params.D4 = s.params.D5 = s.params.D6 = QStringLiteral("25");
+        s.choices.TemperatureUnit = QStringLiteral("C");
+        s.choices.SpeedUnit = QStringLiteral("KPH");
         session.ProgressGauge = &progress;
         session.hooks.startInitializeTimer = [this] { events << QStringLiteral("timer on"); };
         session.hooks.stopInitializeTimer = [this] { events << QStringLiteral("timer off"); };
@@ -221,14 +221,14 @@ void TestLinkPty::connectsScansAndStreamsAMinute()
     QVERIFY(rig.connect());
     QCOMPARE(rig.events,
              (QStringList{"timer on", "timer off", "close main menu", "show data menu"}));
-    QVERIFY(!rig.ctx.state.Connecting);
+    QVERIFY(!rig.ctx.state.link.Connecting);
     QVERIFY(!rig.mainLink->isOpen());
     // The unit offers every register a gauge reads and their second bytes.
     const QList<int> offered = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A,
                                 0x0B, 0x0C, 0x0D, 0x0F, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17,
                                 0x1A, 0x1B, 0x1C, 0x1D, 0x1E, 0x1F, 0x21, 0x22, 0x23};
     for (int r = 0; r < 36; ++r)
-        QCOMPARE(rig.ctx.state.AvailableRegisters[r], offered.contains(r));
+        QCOMPARE(rig.ctx.state.registers.AvailableRegisters[r], offered.contains(r));
 
     const qsizetype heardBefore = sim.heard().size();
     const qsizetype sentBefore = sim.sent().size();
@@ -260,7 +260,7 @@ void TestLinkPty::connectsScansAndStreamsAMinute()
     QVERIFY(rig.shown.last()[3].toDouble() > 11 && rig.shown.last()[3].toDouble() < 15.5);
 
     DISCONNECTED(rig.ctx, *rig.streamLink, nullptr);
-    QVERIFY(!rig.ctx.state.LinkActive);
+    QVERIFY(!rig.ctx.state.link.LinkActive);
 }
 
 void TestLinkPty::handshakeFaults_data()
@@ -282,11 +282,11 @@ void TestLinkPty::handshakeFaults()
     QVERIFY(!rig.connect());
     QCOMPARE(rig.progress.Text(), QStringLiteral("INITIALIZING FAILED"));
     QCOMPARE(rig.events, QStringList{"timer on"});
-    QVERIFY(rig.ctx.state.Connecting);
+    QVERIFY(rig.ctx.state.link.Connecting);
     InializeTimerFired(rig.ctx, rig.session);
     QCOMPARE(rig.events.constLast(), QStringLiteral("INITIALIZE FAILED"));
-    QVERIFY(!rig.ctx.state.Connecting);
-    QVERIFY(!rig.ctx.state.LinkActive);
+    QVERIFY(!rig.ctx.state.link.Connecting);
+    QVERIFY(!rig.ctx.state.link.LinkActive);
 }
 
 void TestLinkPty::streamFaults_data()
@@ -305,7 +305,8 @@ void TestLinkPty::streamFaults()
     options.fault = Fault(fault);
     Simulator sim(options);
     PtyRig rig(sim.begin());
-    rig.ctx.state.D4 = rig.ctx.state.D5 = rig.ctx.state.D6 = QStringLiteral("0");
+    rig.ctx.state.params.D4 = rig.ctx.state.params.D5 = rig.ctx.state.params.D6 =
+        QStringLiteral("0");
 
     QVERIFY(rig.connect());
     const qsizetype sentBefore = sim.sent().size();

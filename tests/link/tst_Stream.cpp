@@ -23,7 +23,7 @@ QList<int> requestedOf(const AppState &state)
 {
     QList<int> list;
     for (int r = 0; r < kRegisterTableSize; ++r)
-        if (state.RequestedRegisters[r])
+        if (state.registers.RequestedRegisters[r])
             list << r;
     return list;
 }
@@ -50,11 +50,11 @@ struct StreamRig
     StreamRig()
     {
         ctx.clock = &clock;
-        ctx.state.LinkActive = true;
-        ctx.state.ActiveDataScreen = QStringLiteral("ENGINE");
-        ctx.state.D6 = QStringLiteral("25");
-        ctx.state.TemperatureUnit = QStringLiteral("C");
-        ctx.state.SpeedUnit = QStringLiteral("KPH");
+        ctx.state.link.LinkActive = true;
+        ctx.state.link.ActiveDataScreen = QStringLiteral("ENGINE");
+        ctx.state.params.D6 = QStringLiteral("25");
+        ctx.state.choices.TemperatureUnit = QStringLiteral("C");
+        ctx.state.choices.SpeedUnit = QStringLiteral("KPH");
         ctx.yieldEvents = [this] {
             ++yields;
             if (onYield)
@@ -74,9 +74,9 @@ struct StreamRig
 
     void request(const QList<int> &available)
     {
-        ctx.state.AvailableRegisters.fill(false);
+        ctx.state.registers.AvailableRegisters.fill(false);
         for (int r : available)
-            ctx.state.AvailableRegisters[r] = true;
+            ctx.state.registers.AvailableRegisters[r] = true;
         QVERIFY(StreamRequest(ctx, link));
     }
     // Runs queued notifications until the channel is drained.
@@ -143,14 +143,14 @@ void TestStream::request()
     QFETCH(QList<int>, availableAfter);
 
     StreamRig rig;
-    rig.ctx.state.RequestedRegisters[40] = true; // beyond the probed range: untouched
+    rig.ctx.state.registers.RequestedRegisters[40] = true; // beyond the probed range: untouched
     rig.request(available);
     QCOMPARE(rig.link.written(), wire);
     QCOMPARE(requestedOf(rig.ctx.state), requested + QList<int>{40});
-    QCOMPARE(rig.ctx.state.ExpectedLength, qint16(requested.size()));
+    QCOMPARE(rig.ctx.state.rx.ExpectedLength, qint16(requested.size()));
     QList<int> stillAvailable;
     for (int r = 0; r < 36; ++r)
-        if (rig.ctx.state.AvailableRegisters[r])
+        if (rig.ctx.state.registers.AvailableRegisters[r])
             stillAvailable << r;
     QCOMPARE(stillAvailable, availableAfter);
 
@@ -166,15 +166,15 @@ void TestStream::requestIsPacedAndEnablesNotifications()
     rig.link.setResponder([](FakeSerialLink &link, const QByteArray &) {
         link.feed(QByteArray::fromHex("77")); // the unit's chatter while listening
     });
-    rig.ctx.state.FrameText = QStringLiteral("ABCD");
-    rig.ctx.state.SyncSeen = true;
+    rig.ctx.state.rx.FrameText = QStringLiteral("ABCD");
+    rig.ctx.state.rx.SyncSeen = true;
     rig.request({0, 1, 12});
     QCOMPARE(rig.link.sends().size(), 7); // one byte per send
     QCOMPARE(rig.clock.nowMs(), qint64(7 * 25));
     QCOMPARE(rig.link.waitingCount().value_or(-1), 0);
     QCOMPARE(rig.link.receiveThreshold(), 1);
-    QCOMPARE(CurrentReceiverState(rig.ctx.state), ReceiverState::Hunting);
-    QCOMPARE(rig.ctx.state.FrameText, QString());
+    QCOMPARE(CurrentReceiverState(rig.ctx.state.rx), ReceiverState::Hunting);
+    QCOMPARE(rig.ctx.state.rx.FrameText, QString());
 }
 
 void TestStream::noRequestWithoutLinkOrPort_data()
@@ -194,12 +194,12 @@ void TestStream::noRequestWithoutLinkOrPort()
     QFETCH(int, failSendsAfter);
 
     StreamRig rig;
-    rig.ctx.state.LinkActive = linkActive;
+    rig.ctx.state.link.LinkActive = linkActive;
     if (!open)
         rig.link.close();
     rig.link.failSendsAfter(failSendsAfter);
     rig.link.setReceiveThreshold(1);
-    rig.ctx.state.AvailableRegisters[12] = true;
+    rig.ctx.state.registers.AvailableRegisters[12] = true;
     QVERIFY(!StreamRequest(rig.ctx, rig.link));
     QCOMPARE(rig.link.receiveThreshold(), 0);
     if (failSendsAfter < 0)
@@ -248,18 +248,18 @@ void TestStream::receiverTransitions()
     QFETCH(QStringList, frames);
 
     AppState s;
-    s.LinkActive = true;
-    s.ExpectedLength = qint16(expectedLength);
+    s.link.LinkActive = true;
+    s.rx.ExpectedLength = qint16(expectedLength);
     QStringList taken;
     for (const char c : bytes) {
         const auto byte = static_cast<quint8>(c);
-        if (TakeByte(s, byte)) {
-            taken << s.FrameText;
-            s.FrameText.clear(); // as the parser leaves it
+        if (TakeByte(s.rx, s.link.LinkActive, byte)) {
+            taken << s.rx.FrameText;
+            s.rx.FrameText.clear(); // as the parser leaves it
         }
     }
     QCOMPARE(taken, frames);
-    QCOMPARE(int(CurrentReceiverState(s)), state);
+    QCOMPARE(int(CurrentReceiverState(s.rx)), state);
 }
 
 void TestStream::notificationGuards_data()
@@ -288,10 +288,11 @@ void TestStream::notificationGuards()
     QFETCH(int, readLengthAfter);
 
     StreamRig rig;
-    rig.ctx.state.LinkActive = linkActive;
-    rig.ctx.state.ExpectedLength = 3;
-    rig.ctx.state.FrameLength = 3;
-    SetReceiverState(rig.ctx.state, collecting ? ReceiverState::Collecting : ReceiverState::Synced);
+    rig.ctx.state.link.LinkActive = linkActive;
+    rig.ctx.state.rx.ExpectedLength = 3;
+    rig.ctx.state.rx.FrameLength = 3;
+    SetReceiverState(rig.ctx.state.rx,
+                     collecting ? ReceiverState::Collecting : ReceiverState::Synced);
     rig.link.feed(QByteArray(waiting, char(0x11)));
     if (eventCode == SerialLink::kDataReceived)
         rig.link.notifyNow();
@@ -300,7 +301,7 @@ void TestStream::notificationGuards()
     QCOMPARE(rig.link.waitingCount().value_or(-1), waitingAfter);
     QCOMPARE(rig.link.readLength(), readLengthAfter);
     if (waiting == 901 && !collecting)
-        QCOMPARE(CurrentReceiverState(rig.ctx.state), ReceiverState::Hunting);
+        QCOMPARE(CurrentReceiverState(rig.ctx.state.rx), ReceiverState::Hunting);
     QCOMPARE(rig.yields, eventCode == SerialLink::kDataReceived ? 0 : 1);
 }
 
@@ -348,11 +349,12 @@ void TestStream::parse()
 
     StreamRig rig;
     for (int r : requested)
-        rig.ctx.state.RequestedRegisters[r] = true;
-    rig.ctx.state.FrameText = frame;
-    rig.ctx.state.ReplyText = QStringLiteral("3C");
+        rig.ctx.state.registers.RequestedRegisters[r] = true;
+    rig.ctx.state.rx.FrameText = frame;
+    rig.ctx.state.rx.ReplyText = QStringLiteral("3C");
     rig.link.setReceiveThreshold(0);
-    ParseFrame(rig.ctx, rig.link, rig.gauges);
+    ParseFrame(rig.ctx.state.rx, rig.ctx.state.registers, rig.ctx.state.decoding,
+               rig.ctx.state.choices, rig.gauges, rig.link, rig.ctx.yieldEvents);
 
     for (int g = 1; g <= EngineGauges::kCount; ++g) {
         QString expected = QStringLiteral("N/A");
@@ -361,8 +363,8 @@ void TestStream::parse()
                 expected = t.section(QLatin1Char('='), 1);
         QCOMPARE(rig.text(g), expected);
     }
-    QCOMPARE(rig.ctx.state.FrameText, QString());
-    QCOMPARE(rig.ctx.state.ReplyText, QString());
+    QCOMPARE(rig.ctx.state.rx.FrameText, QString());
+    QCOMPARE(rig.ctx.state.rx.ReplyText, QString());
     QCOMPARE(rig.link.receiveThreshold(), 1);
 }
 
@@ -466,14 +468,14 @@ void TestStream::disconnect()
         rig.link.close();
     if (codesOpen)
         codes.open();
-    rig.ctx.state.LinkActive = linkActive;
+    rig.ctx.state.link.LinkActive = linkActive;
     DISCONNECTED(rig.ctx, rig.link, &codes);
-    QVERIFY(!rig.ctx.state.LinkActive);
+    QVERIFY(!rig.ctx.state.link.LinkActive);
     QVERIFY(!rig.link.isOpen());
     QVERIFY(!codes.isOpen());
     QCOMPARE(rig.link.written(), QByteArray()); // no stop byte from here
     DISCONNECTED(rig.ctx, rig.link, nullptr);
-    QVERIFY(!rig.ctx.state.LinkActive);
+    QVERIFY(!rig.ctx.state.link.LinkActive);
 }
 
 QTEST_GUILESS_MAIN(TestStream)

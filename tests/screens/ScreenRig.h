@@ -51,7 +51,7 @@ struct ScreenRig
         app.clock = &clock;
         app.prompter = &prompter;
         app.settings = settings.get();
-        app.state.FormResolution = QStringLiteral("500x300");
+        app.state.skin.FormResolution = QStringLiteral("500x300");
     }
 
     QString localIni() const { return QDir(home.path()).filePath(QStringLiteral("Local.Ini")); }
@@ -64,7 +64,7 @@ struct ScreenRig
             f.open(QIODevice::WriteOnly);
         }
         WriteIniValue(section, key, value, localIni());
-        app.state.LocalIniPath = localIni();
+        app.state.skin.LocalIniPath = localIni();
     }
     QString local(const QString &section, const QString &key) const
     {
@@ -76,10 +76,10 @@ struct ScreenRig
     {
         if (!Assets::writeHome(home.path(), Assets::HomePart::Skins))
             return false;
-        app.state.UseSkins = true;
-        app.state.SkinScheme = scheme;
-        app.state.PreviousSkinScheme = scheme;
-        app.state.FormResolution = resolution;
+        app.state.skin.UseSkins = true;
+        app.state.skin.SkinScheme = scheme;
+        app.state.skin.PreviousSkinScheme = scheme;
+        app.state.skin.FormResolution = resolution;
         SkinsAndColors::LoadColors(app);
         return true;
     }

@@ -100,8 +100,8 @@ int main(int argc, char *argv[])
     app.settings = &settings;
     app.yieldEvents = [] { QCoreApplication::processEvents(); };
     AppState &s = app.state;
-    s.SpeedUnit = QStringLiteral("KPH");
-    s.TemperatureUnit = QStringLiteral("C");
+    s.choices.SpeedUnit = QStringLiteral("KPH");
+    s.choices.TemperatureUnit = QStringLiteral("C");
 
     ScreenServices withPort;
     withPort.makeLink = [&ports](QObject *parent) -> SerialLink * {
@@ -129,9 +129,9 @@ int main(int argc, char *argv[])
         const QString list =
             QDir(home.path()).filePath(QStringLiteral("Skins/%1List.ini").arg(resolution));
         for (const QString &scheme : lines(list)) {
-            s.UseSkins = true;
-            s.SkinScheme = s.PreviousSkinScheme = scheme;
-            s.FormResolution = resolution;
+            s.skin.UseSkins = true;
+            s.skin.SkinScheme = s.skin.PreviousSkinScheme = scheme;
+            s.skin.FormResolution = resolution;
             SkinsAndColors::LoadColors(app);
             const QString tag = scheme + QLatin1Char('_') + resolution;
 

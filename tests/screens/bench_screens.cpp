@@ -65,13 +65,13 @@ void BM_FrameIntoPaintedGauges(benchmark::State &st)
     Program p;
     StartUp(p.app, {[](AppContext &ctx) { SkinsAndColors::LoadColors(ctx); }, {}});
     AppState &s = p.app.state;
-    s.SpeedUnit = QStringLiteral("KPH");
-    s.TemperatureUnit = QStringLiteral("C");
-    s.LinkActive = true;
-    s.ActiveDataScreen = QStringLiteral("ENGINE");
+    s.choices.SpeedUnit = QStringLiteral("KPH");
+    s.choices.TemperatureUnit = QStringLiteral("C");
+    s.link.LinkActive = true;
+    s.link.ActiveDataScreen = QStringLiteral("ENGINE");
     for (const int r : test::kStreamRegisters)
-        s.RequestedRegisters[r] = true;
-    s.ExpectedLength = 19;
+        s.registers.RequestedRegisters[r] = true;
+    s.rx.ExpectedLength = 19;
 
     test::MemoryLink link;
     EngineGauges gauges;

@@ -39,9 +39,9 @@ QString stored(ScreenRig &rig, const QString &name)
 void fillFromStore(ScreenRig &rig)
 {
     AppState &s = rig.app.state;
-    s.InitBytes = {QStringLiteral("FF"), QStringLiteral("FF"), QStringLiteral("EF")};
-    s.D1 = s.D2 = s.D3 = QStringLiteral("100");
-    s.D4 = s.D5 = s.D6 = QStringLiteral("25");
+    s.params.InitBytes = {QStringLiteral("FF"), QStringLiteral("FF"), QStringLiteral("EF")};
+    s.params.D1 = s.params.D2 = s.params.D3 = QStringLiteral("100");
+    s.params.D4 = s.params.D5 = s.params.D6 = QStringLiteral("25");
 }
 
 } // namespace
@@ -63,7 +63,7 @@ void tst_ScreensAdvance::showsTheRunningValuesAndWritesNothing()
 {
     ScreenRig rig;
     fillFromStore(rig);
-    rig.app.state.D4 = QStringLiteral("7");
+    rig.app.state.params.D4 = QStringLiteral("7");
     Advance a(rig);
     QCOMPARE(a.screen.txtEngine[2]->text(), QStringLiteral("EF"));
     QCOMPARE(a.screen.txtD[3]->text(), QStringLiteral("7"));
@@ -77,16 +77,16 @@ void tst_ScreensAdvance::defaultStoresTheDefaults()
 {
     ScreenRig rig;
     fillFromStore(rig);
-    rig.app.state.InitBytes.Byte1 = QStringLiteral("00");
-    rig.app.state.D6 = QStringLiteral("0");
+    rig.app.state.params.InitBytes.Byte1 = QStringLiteral("00");
+    rig.app.state.params.D6 = QStringLiteral("0");
     Advance a(rig);
     a.click(0);
     QCOMPARE(stored(rig, QStringLiteral("EngineInit")), QStringLiteral("FFFFEF"));
     const QStringList delays{"100", "100", "100", "25", "25", "25"};
     for (int i = 0; i < 6; ++i)
         QCOMPARE(stored(rig, QStringLiteral("D%1").arg(i + 1)), delays[i]);
-    QCOMPARE(rig.app.state.InitBytes.Byte1, QStringLiteral("FF"));
-    QCOMPARE(rig.app.state.D6, QStringLiteral("25"));
+    QCOMPARE(rig.app.state.params.InitBytes.Byte1, QStringLiteral("FF"));
+    QCOMPARE(rig.app.state.params.D6, QStringLiteral("25"));
     QVERIFY(a.messages.isEmpty());
     QVERIFY(a.screen.isVisible());
 }
@@ -104,8 +104,8 @@ void tst_ScreensAdvance::applyTakesWhatTheLinkCanUse()
     QVERIFY(a.messages.isEmpty());
     QCOMPARE(stored(rig, QStringLiteral("EngineInit")), QStringLiteral("00FF1a"));
     QCOMPARE(stored(rig, QStringLiteral("D6")), QStringLiteral("0"));
-    QCOMPARE(rig.app.state.D3, QStringLiteral("999"));
-    QCOMPARE(rig.app.state.InitBytes.Byte3, QStringLiteral("1a"));
+    QCOMPARE(rig.app.state.params.D3, QStringLiteral("999"));
+    QCOMPARE(rig.app.state.params.InitBytes.Byte3, QStringLiteral("1a"));
 }
 
 void tst_ScreensAdvance::applyRefusesEntriesThatCannotWork_data()
@@ -148,8 +148,8 @@ void tst_ScreensAdvance::applyRefusesEntriesThatCannotWork()
     QCOMPARE(a.messages, QStringList{message});
     QCOMPARE(stored(rig, QStringLiteral("EngineInit")), QStringLiteral("FFFFEF"));
     QCOMPARE(stored(rig, QStringLiteral("D1")), QStringLiteral("<absent>"));
-    QCOMPARE(rig.app.state.D1, QStringLiteral("100"));
-    QCOMPARE(rig.app.state.InitBytes.Byte2, QStringLiteral("FF"));
+    QCOMPARE(rig.app.state.params.D1, QStringLiteral("100"));
+    QCOMPARE(rig.app.state.params.InitBytes.Byte2, QStringLiteral("FF"));
     QVERIFY(a.screen.isVisible());
 }
 
@@ -163,7 +163,7 @@ void tst_ScreensAdvance::closeDropsEditsNotApplied()
         a.click(2);
         QVERIFY(!a.screen.isVisible());
     }
-    QCOMPARE(rig.app.state.D1, QStringLiteral("100"));
+    QCOMPARE(rig.app.state.params.D1, QStringLiteral("100"));
     QCOMPARE(stored(rig, QStringLiteral("D1")), QStringLiteral("<absent>"));
     Advance again(rig);
     QCOMPARE(again.screen.txtD[0]->text(), QStringLiteral("100"));

@@ -27,9 +27,9 @@ constexpr quint8 kEndOfRequest = 0xF0;
 // A data menu as the hand-over leaves it: link active, port 2 chosen.
 std::unique_ptr<frmMenu> openDataMenu(ScreenRig &rig, int *mainMenuShown)
 {
-    rig.app.state.LinkActive = true;
-    rig.app.state.ComPort = 2;
-    rig.app.state.D6 = QStringLiteral("0");
+    rig.app.state.link.LinkActive = true;
+    rig.app.state.choices.ComPort = 2;
+    rig.app.state.params.D6 = QStringLiteral("0");
     auto menu = std::make_unique<frmMenu>(rig.app, rig.services(), [mainMenuShown] {
         if (mainMenuShown)
             ++*mainMenuShown;
@@ -130,8 +130,8 @@ void tst_ScreensEngine::captionsCarryTheUnits()
     QFETCH(QString, coolantCaption);
 
     ScreenRig rig;
-    rig.app.state.SpeedUnit = speed;
-    rig.app.state.TemperatureUnit = temperature;
+    rig.app.state.choices.SpeedUnit = speed;
+    rig.app.state.choices.TemperatureUnit = temperature;
     frmEngine screen(rig.app, nullptr, nullptr);
     screen.Load();
     QCOMPARE(screen.Label1(4)->text(), speedCaption);
@@ -215,12 +215,12 @@ void tst_ScreensEngine::data1StreamsOnTheChosenPort()
     QVERIFY(stream);
 
     for (int round = 1; round <= 2; ++round) {
-        rig.app.state.LinkActive = false; // DATA 1 sets it again
+        rig.app.state.link.LinkActive = false; // DATA 1 sets it again
         clickButton(*menu, 0);
         QPointer<frmEngine> engine = menu->engineScreen();
         QVERIFY(engine && engine->isVisible());
         QVERIFY(!menu->isVisible());
-        QVERIFY(rig.app.state.LinkActive);
+        QVERIFY(rig.app.state.link.LinkActive);
         QVERIFY(stream->isOpen());
         QCOMPARE(stream->portNumber(), 2);
         QCOMPARE(stream->readLength(), 1);
@@ -263,7 +263,7 @@ void tst_ScreensEngine::mainMenuEndsTheLink()
     QVERIFY(!rig.links.value(0)->isOpen());
     clickButton(*menu, 3);
     QVERIFY(!menu->isVisible());
-    QVERIFY(!rig.app.state.LinkActive);
+    QVERIFY(!rig.app.state.link.LinkActive);
     QCOMPARE(mainMenuShown, 1);
     QVERIFY(rig.links.value(0)->written().isEmpty());
 }

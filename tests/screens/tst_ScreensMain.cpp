@@ -116,10 +116,10 @@ void tst_ScreensMain::loadRestoresTheStoredChoices()
 
     auto screen = openMainMenu(rig);
     const AppState &s = rig.app.state;
-    QCOMPARE(s.ComPort, port);
-    QCOMPARE(s.TypeUnits, units);
-    QCOMPARE(s.SpeedUnit, speed);
-    QCOMPARE(s.TemperatureUnit, temperature);
+    QCOMPARE(s.choices.ComPort, port);
+    QCOMPARE(s.choices.TypeUnits, units);
+    QCOMPARE(s.choices.SpeedUnit, speed);
+    QCOMPARE(s.choices.TemperatureUnit, temperature);
     for (int i = 0; i < 4; ++i)
         QCOMPARE(markedOn(*screen, screen->imgSelected(i)), i == port - 1);
     QCOMPARE(markedOn(*screen, screen->imgUnits(0)), units == QLatin1String("1"));
@@ -138,9 +138,9 @@ void tst_ScreensMain::noLocalIniGivesPortOneAndMetricAndWritesNothing()
 {
     ScreenRig rig;
     auto screen = openMainMenu(rig);
-    QCOMPARE(rig.app.state.ComPort, 1);
-    QCOMPARE(rig.app.state.TypeUnits, QStringLiteral("1"));
-    QCOMPARE(rig.app.state.SpeedUnit, QStringLiteral("KPH"));
+    QCOMPARE(rig.app.state.choices.ComPort, 1);
+    QCOMPARE(rig.app.state.choices.TypeUnits, QStringLiteral("1"));
+    QCOMPARE(rig.app.state.choices.SpeedUnit, QStringLiteral("KPH"));
     QVERIFY(rig.links.value(0)->isOpen());
     QCOMPARE(rig.links.value(0)->written(), QByteArray(1, char(kStop)));
 
@@ -157,8 +157,8 @@ void tst_ScreensMain::choicesOutliveALoadWithoutACompleteLayoutPass()
     rig.setLocal(QStringLiteral("frmMain"), QStringLiteral("TypeUnits"), QStringLiteral("2"));
 
     auto screen = openMainMenu(rig);
-    QCOMPARE(rig.app.state.ComPort, 3);
-    QCOMPARE(rig.app.state.SpeedUnit, QStringLiteral("MPH"));
+    QCOMPARE(rig.app.state.choices.ComPort, 3);
+    QCOMPARE(rig.app.state.choices.SpeedUnit, QStringLiteral("MPH"));
     QCOMPARE(rig.links.value(0)->portNumber(), 3);
     QCOMPARE(rig.links.value(0)->openCount(), 1);
     QVERIFY(markedOn(*screen, screen->imgSelected(2)));
@@ -178,7 +178,7 @@ void tst_ScreensMain::portChoiceMovesTheChannel()
     const int before = link->written().size();
 
     QTest::mouseClick(screen->lblPort(1), Qt::LeftButton);
-    QCOMPARE(rig.app.state.ComPort, 2);
+    QCOMPARE(rig.app.state.choices.ComPort, 2);
     QCOMPARE(link->portNumber(), 2);
     QVERIFY(link->isOpen());
     QCOMPARE(link->written().mid(before), QByteArray(1, char(kStop)));
@@ -188,15 +188,15 @@ void tst_ScreensMain::portChoiceMovesTheChannel()
     // A port that cannot be opened still becomes the choice.
     link->setOpenResult(false);
     QTest::mouseClick(screen->imgSelected(3), Qt::LeftButton);
-    QCOMPARE(rig.app.state.ComPort, 4);
+    QCOMPARE(rig.app.state.choices.ComPort, 4);
     QVERIFY(!link->isOpen());
     QVERIFY(markedOn(*screen, screen->imgSelected(3)));
 
     QTest::mouseClick(screen->lblEnglish(), Qt::LeftButton);
-    QCOMPARE(rig.app.state.TypeUnits, QStringLiteral("2"));
-    QCOMPARE(rig.app.state.TemperatureUnit, QStringLiteral("F"));
+    QCOMPARE(rig.app.state.choices.TypeUnits, QStringLiteral("2"));
+    QCOMPARE(rig.app.state.choices.TemperatureUnit, QStringLiteral("F"));
     QTest::mouseClick(screen->imgUnits(0), Qt::LeftButton);
-    QCOMPARE(rig.app.state.SpeedUnit, QStringLiteral("KPH"));
+    QCOMPARE(rig.app.state.choices.SpeedUnit, QStringLiteral("KPH"));
 }
 
 void tst_ScreensMain::exitIsRefusedWhileConnecting()
@@ -211,7 +211,7 @@ void tst_ScreensMain::exitIsRefusedWhileConnecting()
     screen->ProgressGauge()->installEventFilter(&counter);
     clickButton(*screen, 0);
     QVERIFY(counter.paints >= 3);
-    QVERIFY(rig.app.state.Connecting);
+    QVERIFY(rig.app.state.link.Connecting);
     QCOMPARE(screen->ProgressGauge()->Text(), QStringLiteral("INITIALIZING FAILED"));
     clickButton(*screen, 3);
     QVERIFY(screen->isVisible());
@@ -219,7 +219,7 @@ void tst_ScreensMain::exitIsRefusedWhileConnecting()
 
     QTRY_COMPARE_WITH_TIMEOUT(rig.messages, QStringList{QStringLiteral("INITIALIZE FAILED")},
                               10000);
-    QVERIFY(!rig.app.state.Connecting);
+    QVERIFY(!rig.app.state.link.Connecting);
     QCOMPARE(screen->ProgressGauge()->Text(), QStringLiteral("VORTANA"));
 
     clickButton(*screen, 3);
@@ -240,7 +240,7 @@ void tst_ScreensMain::closingStoresTheChoices()
     QVERIFY(!rig.links.value(0)->isOpen());
 
     // A port outside 1 to 4 is stored as 1.
-    rig.app.state.ComPort = 9;
+    rig.app.state.choices.ComPort = 9;
     screen->SaveINISettings();
     QCOMPARE(rig.local(QStringLiteral("frmMain"), QStringLiteral("Com Port")), QStringLiteral("1"));
 }
@@ -252,14 +252,14 @@ void tst_ScreensMain::exitEndsTheProgramOnlyFromTheMainMenu()
     QSignalSpy finished(&flow, &screens::ScreenFlow::finished);
 
     QPointer<frmMain> first = flow.showMainMenu();
-    rig.app.state.LinkActive = true;
+    rig.app.state.link.LinkActive = true;
     QPointer<screens::frmMenu> menu = flow.showDataMenu();
     clickButton(*first, 3); // the data menu is still open
     QVERIFY(!first->isVisible());
     QCOMPARE(finished.count(), 0);
 
     QTest::mouseClick(menu->control(QStringLiteral("lblButtons"), 3), Qt::LeftButton);
-    QVERIFY(!rig.app.state.LinkActive);
+    QVERIFY(!rig.app.state.link.LinkActive);
     QPointer<frmMain> second = flow.mainMenu();
     QVERIFY(second && second != first && second->isVisible());
     QCOMPARE(finished.count(), 0);

@@ -17,8 +17,8 @@ SkinHome::SkinHome()
 {
     app.home = dir.path();
     app.prompter = &prompter;
-    app.state.UseSkins = true;
-    app.state.FormResolution = QStringLiteral("500x300");
+    app.state.skin.UseSkins = true;
+    app.state.skin.FormResolution = QStringLiteral("500x300");
 }
 
 QColor SkinHome::slotColor(int slot, int tint)
@@ -68,9 +68,9 @@ void SkinHome::writeScheme(const QString &scheme, const QString &resolution, con
 
 void SkinHome::use(const QString &scheme, const QString &previous, const QString &resolution)
 {
-    app.state.SkinScheme = scheme;
-    app.state.PreviousSkinScheme = previous;
-    app.state.FormResolution = resolution;
+    app.state.skin.SkinScheme = scheme;
+    app.state.skin.PreviousSkinScheme = previous;
+    app.state.skin.FormResolution = resolution;
 }
 
 QString SkinHome::errorLog() const

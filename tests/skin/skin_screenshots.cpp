@@ -34,9 +34,9 @@ int main(int argc, char **argv)
             AppContext app;
             app.home = home;
             app.prompter = &prompter;
-            app.state.UseSkins = true;
-            app.state.SkinScheme = app.state.PreviousSkinScheme = scheme;
-            app.state.FormResolution = res;
+            app.state.skin.UseSkins = true;
+            app.state.skin.SkinScheme = app.state.skin.PreviousSkinScheme = scheme;
+            app.state.skin.FormResolution = res;
             SkinsAndColors::LoadColors(app);
 
             const QString stem = out + u'/' + QStringLiteral("dialog-") + scheme + u'-' + res;

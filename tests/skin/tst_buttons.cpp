@@ -49,8 +49,8 @@ struct Fixture
     {
         home.writeScheme("Blue", "500x300", "[500x300]\r\n");
         home.use("Blue", "Blue");
-        home.app.state.ButtonForeColor = 0xFF0000; // blue
-        home.app.state.ButtonDownForeColor = 12;   // bright red
+        home.app.state.colors.ButtonForeColor = 0xFF0000; // blue
+        home.app.state.colors.ButtonDownForeColor = 12;   // bright red
         SkinsAndColors::LoadSkins(home.app, screen);
         Q_ASSERT(home.prompter.shown.isEmpty());
     }

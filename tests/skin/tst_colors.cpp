@@ -74,15 +74,15 @@ private slots:
                          "[Colors]\r\nLabelForeColor=" + value + "\r\nTitleColor=" + value +
                              "\r\nButtonDownForeColor=" + value + "\r\n");
         home.use("Blue", "Blue");
-        home.app.state.LabelForeColor = 77;
-        home.app.state.TitleColor = 77;
-        home.app.state.ButtonDownForeColor = 77;
-        home.app.state.ButtonForeColor = 77;
+        home.app.state.colors.LabelForeColor = 77;
+        home.app.state.colors.TitleColor = 77;
+        home.app.state.colors.ButtonDownForeColor = 77;
+        home.app.state.colors.ButtonForeColor = 77;
         SkinsAndColors::LoadColors(home.app);
-        QCOMPARE(home.app.state.LabelForeColor, expected);
-        QCOMPARE(home.app.state.TitleColor, expected);
-        QCOMPARE(home.app.state.ButtonDownForeColor, expected);
-        QCOMPARE(home.app.state.ButtonForeColor, 0); // missing key
+        QCOMPARE(home.app.state.colors.LabelForeColor, expected);
+        QCOMPARE(home.app.state.colors.TitleColor, expected);
+        QCOMPARE(home.app.state.colors.ButtonDownForeColor, expected);
+        QCOMPARE(home.app.state.colors.ButtonForeColor, 0); // missing key
     }
 
     void rulesByTagBeforeKind()
@@ -91,12 +91,12 @@ private slots:
         home.writeScheme("Blue", "500x300", "[Colors]\r\n");
         home.use("Blue", "Blue");
         AppState &s = home.app.state;
-        s.LabelForeColor = packed(255, 0, 0);
-        s.TitleColor = packed(0, 255, 0);
-        s.ButtonForeColor = packed(0, 0, 255);
-        s.TextBoxForeColor = packed(10, 20, 30);
-        s.TextBoxBackColor = packed(40, 50, 60);
-        s.ListBoxBackColor = packed(70, 80, 90);
+        s.colors.LabelForeColor = packed(255, 0, 0);
+        s.colors.TitleColor = packed(0, 255, 0);
+        s.colors.ButtonForeColor = packed(0, 0, 255);
+        s.colors.TextBoxForeColor = packed(10, 20, 30);
+        s.colors.TextBoxBackColor = packed(40, 50, 60);
+        s.colors.ListBoxBackColor = packed(70, 80, 90);
         ColorScreen screen(home.app);
         SkinsAndColors::SetColors(home.app, screen);
 
@@ -125,9 +125,9 @@ private slots:
         SkinHome home;
         home.writeScheme("Blue", "500x300", "[Colors]\r\n");
         home.use("Blue", "Blue");
-        home.app.state.LabelForeColor = -1;
-        home.app.state.TitleColor = 0x1000000;
-        home.app.state.ButtonForeColor = packed(0, 0, 255);
+        home.app.state.colors.LabelForeColor = -1;
+        home.app.state.colors.TitleColor = 0x1000000;
+        home.app.state.colors.ButtonForeColor = packed(0, 0, 255);
         ColorScreen screen(home.app);
         SkinsAndColors::SetColors(home.app, screen);
         QCOMPARE(ui::foreColor(screen.labels[0]), ColorScreen::kDesign);
@@ -144,7 +144,7 @@ private slots:
     void noColourFileKeepsBoxColours()
     {
         SkinHome home;
-        home.app.state.UseSkins = false;
+        home.app.state.skin.UseSkins = false;
         home.use("", "");
         SkinsAndColors::LoadColors(home.app);
         ColorScreen screen(home.app);

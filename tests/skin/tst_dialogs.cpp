@@ -94,7 +94,7 @@ private slots:
     void skinsOffKeepBuiltInLook()
     {
         SkinHome home;
-        home.app.state.UseSkins = false;
+        home.app.state.skin.UseSkins = false;
         home.use("", "");
         SkinsAndColors::LoadColors(home.app);
         frmMessageBox box(home.app);

@@ -55,7 +55,7 @@ private slots:
         SkinHome home;
         home.writeScheme("Blue", "500x300", kChromeIni);
         home.use("Blue", "Blue");
-        home.app.state.UseSkins = false;
+        home.app.state.skin.UseSkins = false;
         ChromeScreen screen(home.app);
         const QPoint captionAt = screen.caption->pos();
         SkinsAndColors::LoadSkins(home.app, screen, true);
@@ -75,7 +75,7 @@ private slots:
         SkinsAndColors::LoadSkins(home.app, screen, true);
 
         QVERIFY(home.prompter.shown.isEmpty());
-        QVERIFY(!home.app.state.ColorsChanged);
+        QVERIFY(!home.app.state.skin.ColorsChanged);
         for (int slot = 0; slot < 12; ++slot)
             QVERIFY2(test::SameColor(test::CentreColor(screen.imgSkins(slot)->picture()),
                                      SkinHome::slotColor(slot)),
@@ -153,8 +153,8 @@ private slots:
         QCOMPARE(home.prompter.shown[0].text,
                  QStringLiteral("Unable to load this skin. Reverting back to the previous skin."));
         QCOMPARE(home.prompter.shown[0].style, 64);
-        QCOMPARE(home.app.state.SkinScheme, QStringLiteral("Good"));
-        QVERIFY(home.app.state.ColorsChanged);
+        QCOMPARE(home.app.state.skin.SkinScheme, QStringLiteral("Good"));
+        QVERIFY(home.app.state.skin.ColorsChanged);
         QVERIFY(test::SameColor(test::CentreColor(screen.button->picture()),
                                 SkinHome::slotColor(0, 1)));
         QCOMPARE(screen.caption->pos(), QPoint(100, 10));
@@ -177,7 +177,7 @@ private slots:
         QCOMPARE(home.prompter.shown[1].title, QStringLiteral("Error..."));
         QVERIFY(home.prompter.shown[1].text.contains("File not found"));
         QVERIFY(home.prompter.shown[1].text.contains("Error Number: 53"));
-        QVERIFY(!home.app.state.ColorsChanged);
+        QVERIFY(!home.app.state.skin.ColorsChanged);
         QVERIFY(test::SameColor(test::CentreColor(screen.imgSkins(1)->picture()),
                                 SkinHome::slotColor(1, 2)));
         QVERIFY(screen.backgroundPicture().isNull());

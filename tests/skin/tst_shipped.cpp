@@ -59,9 +59,9 @@ private slots:
         AppContext app;
         app.home = home();
         app.prompter = &prompter;
-        app.state.UseSkins = true;
-        app.state.SkinScheme = app.state.PreviousSkinScheme = scheme;
-        app.state.FormResolution = resolution;
+        app.state.skin.UseSkins = true;
+        app.state.skin.SkinScheme = app.state.skin.PreviousSkinScheme = scheme;
+        app.state.skin.FormResolution = resolution;
 
         const Table tables[] = {{"main menu", skin::kMainMenuLayout},
                                 {"data menu", skin::kDataMenuLayout},
@@ -81,8 +81,8 @@ private slots:
         frmAbout about(app);
         QVERIFY(!message.backgroundPicture().isNull());
         QVERIFY2(prompter.shown.isEmpty(), qPrintable(prompter.shown.value(0).text));
-        QCOMPARE(app.state.SkinScheme, scheme);
-        QVERIFY(!app.state.ColorsChanged);
+        QCOMPARE(app.state.skin.SkinScheme, scheme);
+        QVERIFY(!app.state.skin.ColorsChanged);
     }
 
     void bothSchemesAtBothResolutionsShip()
