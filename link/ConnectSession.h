@@ -10,17 +10,6 @@
 
 namespace vortana::NISSANRequestReceive {
 
-// How the main menu wires a connection attempt:
-//
-//     session.ProgressGauge = &progressGaugeState;
-//     session.hooks.startInitializeTimer = [&] { InializeTimer.start(1000); };
-//     session.hooks.stopInitializeTimer = [&] { InializeTimer.stop(); };
-//     session.hooks.showMessageDialog = [&](const QString &t) { showMessageBox(t); };
-//     session.hooks.closeMainMenu = [&] { close(); };
-//     session.hooks.showDataMenu = [&] { (new frmMenu(ctx))->show(); };
-//     connect(&InializeTimer, &QTimer::timeout, [&] { InializeTimerFired(ctx, session); });
-//     CONNECT: InitializeEcu(ctx, msNissanCom, session);
-//
 // What the main menu plugs into the connection attempt. Every hook is
 // optional; an unset hook is skipped. All are called on the UI thread from
 // inside InitializeEcu / ScanRegisters / ConnectingGood / InializeTimerFired.

@@ -1,14 +1,11 @@
 #include "ScreenFlow.h"
 
 #include "AppContext.h"
+#include "ColorsScreen.h"
 #include "frmMain.h"
 #include "frmMenu.h"
 
 #include <QApplication>
-
-#ifdef VORTANA_HAVE_COLORS
-#include "ColorsScreen.h"
-#endif
 
 namespace vortana::screens {
 
@@ -17,15 +14,6 @@ ScreenFlow::ScreenFlow(AppContext &app, ScreenServices services, QObject *parent
 {}
 
 ScreenFlow::~ScreenFlow() = default;
-
-bool ScreenFlow::hasColorsScreen()
-{
-#ifdef VORTANA_HAVE_COLORS
-    return true;
-#else
-    return false;
-#endif
-}
 
 frmMain *ScreenFlow::showMainMenu()
 {
@@ -36,8 +24,7 @@ frmMain *ScreenFlow::showMainMenu()
     }
     frmMain::Hooks hooks;
     hooks.showDataMenu = [this] { showDataMenu(); };
-    if (hasColorsScreen())
-        hooks.showColors = [this] { showColors(); };
+    hooks.showColors = [this] { showColors(); };
     auto *screen = new frmMain(m_app, m_services, std::move(hooks));
     m_main = screen;
     connect(screen, &ui::Screen::closed, this, [this, screen] { mainMenuClosed(screen); });
@@ -57,11 +44,9 @@ frmMenu *ScreenFlow::showDataMenu()
 
 void ScreenFlow::showColors()
 {
-#ifdef VORTANA_HAVE_COLORS
     colors::ColorsServices services;
     services.showMainMenu = [this] { showMainMenu(); };
     colors::ShowColorsScreen(m_app, std::move(services));
-#endif
 }
 
 void ScreenFlow::mainMenuClosed(frmMain *screen)

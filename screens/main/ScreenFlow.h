@@ -28,9 +28,7 @@ public:
     // Creates, loads and shows the main menu; an open one is only brought forward.
     frmMain *showMainMenu();
     frmMenu *showDataMenu();
-    // The colour settings screen, when the program has one.
     void showColors();
-    static bool hasColorsScreen();
 
     frmMain *mainMenu() const { return m_main; }
     frmMenu *dataMenu() const { return m_menu; }

@@ -284,8 +284,6 @@ void tst_ScreensMain::placeholdersShowTheMessageDialog()
 
 void tst_ScreensMain::skinsHandsOverToTheColourScreen()
 {
-    if (!screens::ScreenFlow::hasColorsScreen())
-        QSKIP("this build has no colour settings screen");
     ScreenRig rig;
     QVERIFY(rig.useSkin(QStringLiteral("Night"), QStringLiteral("500x300")));
     rig.setLocal(QStringLiteral("Skins"), QStringLiteral("UseSkins"), QStringLiteral("True"));
