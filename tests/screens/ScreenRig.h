@@ -5,6 +5,7 @@
 #include "FakeSerialLink.h"
 #include "HomeWriter.h"
 #include "IniFile.h"
+#include "PaintCounter.h"
 #include "RecordingPrompter.h"
 #include "Screen.h"
 #include "ScreenServices.h"
@@ -12,7 +13,6 @@
 #include "SkinsAndColors.h"
 
 #include <QDir>
-#include <QEvent>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -104,19 +104,6 @@ inline void clickButton(ui::Screen &screen, int index)
 {
     QTest::mouseClick(screen.control(QStringLiteral("lblButtons"), index), Qt::LeftButton);
 }
-
-// Counts the paints the controls it filters get.
-class PaintCounter final : public QObject
-{
-public:
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 // Bytes as the unit would count them on the wire.
 inline int countByte(const QByteArray &bytes, quint8 value)

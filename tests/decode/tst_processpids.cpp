@@ -264,4 +264,4 @@ void TestProcessPids::textIgnoresRegionalDecimalSign()
 }
 
 QTEST_GUILESS_MAIN(TestProcessPids)
-#include "tst_ProcessPids.moc"
+#include "tst_processpids.moc"

@@ -351,4 +351,4 @@ void TestConnect::channelFailureMidScan()
 }
 
 QTEST_GUILESS_MAIN(TestConnect)
-#include "tst_Connect.moc"
+#include "tst_connect.moc"

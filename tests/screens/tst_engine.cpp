@@ -42,7 +42,7 @@ std::unique_ptr<frmMenu> openDataMenu(ScreenRig &rig, int *mainMenuShown)
 
 } // namespace
 
-class tst_ScreensEngine : public QObject
+class TestEngineScreen : public QObject
 {
     Q_OBJECT
 
@@ -61,7 +61,7 @@ private slots:
     void placeholdersShowTheMessageDialog();
 };
 
-void tst_ScreensEngine::layoutKeysNameControlsOfTheScreen()
+void TestEngineScreen::layoutKeysNameControlsOfTheScreen()
 {
     ScreenRig rig;
     frmEngine screen(rig.app, nullptr, nullptr);
@@ -79,7 +79,7 @@ void tst_ScreensEngine::layoutKeysNameControlsOfTheScreen()
     QCOMPARE(screens::kEngineLayout[175].key, "DATA1CloseLabelFontSize");
 }
 
-void tst_ScreensEngine::opensWithTheBuiltInGauges()
+void TestEngineScreen::opensWithTheBuiltInGauges()
 {
     ScreenRig rig;
     EngineGauges gauges;
@@ -101,7 +101,7 @@ void tst_ScreensEngine::opensWithTheBuiltInGauges()
     QCOMPARE(screen.Shape1()->geometry(), QRect(26, 32, 448, 226));
 }
 
-void tst_ScreensEngine::captionsCarryTheUnits_data()
+void TestEngineScreen::captionsCarryTheUnits_data()
 {
     QTest::addColumn<QString>("speed");
     QTest::addColumn<QString>("temperature");
@@ -122,7 +122,7 @@ void tst_ScreensEngine::captionsCarryTheUnits_data()
                                      << "COOLANT";
 }
 
-void tst_ScreensEngine::captionsCarryTheUnits()
+void TestEngineScreen::captionsCarryTheUnits()
 {
     QFETCH(QString, speed);
     QFETCH(QString, temperature);
@@ -146,7 +146,7 @@ void tst_ScreensEngine::captionsCarryTheUnits()
     }
 }
 
-void tst_ScreensEngine::smallResolutionKeepsItsSize_data()
+void TestEngineScreen::smallResolutionKeepsItsSize_data()
 {
     QTest::addColumn<QString>("resolution");
     QTest::addColumn<QSize>("size");
@@ -154,7 +154,7 @@ void tst_ScreensEngine::smallResolutionKeepsItsSize_data()
     QTest::newRow("800x480 takes the layout file") << "800x480" << QSize(600, 400);
 }
 
-void tst_ScreensEngine::smallResolutionKeepsItsSize()
+void TestEngineScreen::smallResolutionKeepsItsSize()
 {
     QFETCH(QString, resolution);
     QFETCH(QSize, size);
@@ -172,14 +172,14 @@ void tst_ScreensEngine::smallResolutionKeepsItsSize()
     QCOMPARE(screen.size(), size);
 }
 
-void tst_ScreensEngine::closeStopsTheStreamThenClosesLater_data()
+void TestEngineScreen::closeStopsTheStreamThenClosesLater_data()
 {
     QTest::addColumn<bool>("linkOpen");
     QTest::newRow("streaming: one stop byte") << true;
     QTest::newRow("link already closed: nothing sent") << false;
 }
 
-void tst_ScreensEngine::closeStopsTheStreamThenClosesLater()
+void TestEngineScreen::closeStopsTheStreamThenClosesLater()
 {
     QFETCH(bool, linkOpen);
 
@@ -207,7 +207,7 @@ void tst_ScreensEngine::closeStopsTheStreamThenClosesLater()
     QCOMPARE(link.written().size(), linkOpen ? 1 : 0);
 }
 
-void tst_ScreensEngine::data1StreamsOnTheChosenPort()
+void TestEngineScreen::data1StreamsOnTheChosenPort()
 {
     ScreenRig rig;
     auto menu = openDataMenu(rig, nullptr);
@@ -237,7 +237,7 @@ void tst_ScreensEngine::data1StreamsOnTheChosenPort()
     QCOMPARE(countByte(stream->written(), kEndOfRequest), 2);
 }
 
-void tst_ScreensEngine::data1WithAPortThatCannotBeOpened()
+void TestEngineScreen::data1WithAPortThatCannotBeOpened()
 {
     ScreenRig rig;
     rig.openResult = false;
@@ -255,7 +255,7 @@ void tst_ScreensEngine::data1WithAPortThatCannotBeOpened()
     QTRY_VERIFY(!engine);
 }
 
-void tst_ScreensEngine::mainMenuEndsTheLink()
+void TestEngineScreen::mainMenuEndsTheLink()
 {
     ScreenRig rig;
     int mainMenuShown = 0;
@@ -268,7 +268,7 @@ void tst_ScreensEngine::mainMenuEndsTheLink()
     QVERIFY(rig.links.value(0)->written().isEmpty());
 }
 
-void tst_ScreensEngine::placeholdersShowTheMessageDialog()
+void TestEngineScreen::placeholdersShowTheMessageDialog()
 {
     ScreenRig rig;
     auto menu = openDataMenu(rig, nullptr);
@@ -279,5 +279,5 @@ void tst_ScreensEngine::placeholdersShowTheMessageDialog()
     QVERIFY(!menu->engineScreen());
 }
 
-QTEST_MAIN(tst_ScreensEngine)
-#include "tst_ScreensEngine.moc"
+QTEST_MAIN(TestEngineScreen)
+#include "tst_engine.moc"

@@ -163,4 +163,4 @@ void TestEcuOptions::commandLineRejects()
 }
 
 QTEST_GUILESS_MAIN(TestEcuOptions)
-#include "tst_EcuOptions.moc"
+#include "tst_options.moc"

@@ -142,7 +142,7 @@ private:
 
 } // namespace
 
-class tst_colors : public QObject
+class TestColorsScreen : public QObject
 {
     Q_OBJECT
 
@@ -176,7 +176,7 @@ private slots:
     void solidColourToggle();
 };
 
-void tst_colors::listFilesTrimSkipAndRefuseBadNames()
+void TestColorsScreen::listFilesTrimSkipAndRefuseBadNames()
 {
     ColorsHome home;
     home.write("DisplayList.ini", "  500x300  \r\n\r\n   \r\n800x480\r\n../etc\r\nsub/dir\r\n");
@@ -194,7 +194,7 @@ void tst_colors::listFilesTrimSkipAndRefuseBadNames()
              QDir::toNativeSeparators(home.path("Skins/List.ini")));
 }
 
-void tst_colors::opening_data()
+void TestColorsScreen::opening_data()
 {
     QTest::addColumn<QString>("displayList");
     QTest::addColumn<QString>("formResolution");
@@ -216,7 +216,7 @@ void tst_colors::opening_data()
         << "500x300" << QStringList{"800x480"} << "" << QStringList{} << "" << false << 1;
 }
 
-void tst_colors::opening()
+void TestColorsScreen::opening()
 {
     QFETCH(QString, displayList);
     QFETCH(QString, formResolution);
@@ -259,7 +259,7 @@ void tst_colors::opening()
              QString("Click here for all color changes to take effect immediately"));
 }
 
-void tst_colors::layoutKeys()
+void TestColorsScreen::layoutKeys()
 {
     // Spelled as the layout files spell them, irregular names included.
     QCOMPARE(kColorsLayout.size(), size_t(104));
@@ -297,7 +297,7 @@ void tst_colors::layoutKeys()
     QCOMPARE(o.get("imgSelected", 5)->width(), 30);
 }
 
-void tst_colors::layoutPassEndsAtFirstBadKey_data()
+void TestColorsScreen::layoutPassEndsAtFirstBadKey_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
@@ -313,7 +313,7 @@ void tst_colors::layoutPassEndsAtFirstBadKey_data()
                                                        << "False" << true << true;
 }
 
-void tst_colors::layoutPassEndsAtFirstBadKey()
+void TestColorsScreen::layoutPassEndsAtFirstBadKey()
 {
     QFETCH(QString, key);
     QFETCH(QString, value);
@@ -337,7 +337,7 @@ void tst_colors::layoutPassEndsAtFirstBadKey()
     QVERIFY(!o.screen->autoApply());
 }
 
-void tst_colors::rowsSelectByTheirControls()
+void TestColorsScreen::rowsSelectByTheirControls()
 {
     ColorsHome home;
     Opened o(home);
@@ -380,7 +380,7 @@ void tst_colors::rowsSelectByTheirControls()
     QCOMPARE(schemes->currentText(), QString("Night"));
 }
 
-void tst_colors::paletteDragRecoloursWithLeftButtonOnly()
+void TestColorsScreen::paletteDragRecoloursWithLeftButtonOnly()
 {
     ColorsHome home;
     Opened o(home);
@@ -410,7 +410,7 @@ void tst_colors::paletteDragRecoloursWithLeftButtonOnly()
     QVERIFY(colorsValue(home, "LabelForeColor") == "16777215"); // no AUTO APPLY: nothing saved
 }
 
-void tst_colors::squareTakesLeftPressOnly()
+void TestColorsScreen::squareTakesLeftPressOnly()
 {
     ColorsHome home;
     Opened o(home);
@@ -430,7 +430,7 @@ void tst_colors::squareTakesLeftPressOnly()
     QTest::mouseRelease(square, Qt::LeftButton, {}, QPoint(5, 5));
 }
 
-void tst_colors::targetsSpreadAsPickedOrChosen_data()
+void TestColorsScreen::targetsSpreadAsPickedOrChosen_data()
 {
     QTest::addColumn<int>("row");
     QTest::addColumn<bool>("fromPicture");
@@ -454,7 +454,7 @@ void tst_colors::targetsSpreadAsPickedOrChosen_data()
     QTest::newRow("scheme row: no colour, but unsaved") << 5 << true << QStringList{};
 }
 
-void tst_colors::targetsSpreadAsPickedOrChosen()
+void TestColorsScreen::targetsSpreadAsPickedOrChosen()
 {
     QFETCH(int, row);
     QFETCH(bool, fromPicture);
@@ -500,7 +500,7 @@ void tst_colors::targetsSpreadAsPickedOrChosen()
     }
 }
 
-void tst_colors::chooserCancelAndFailure()
+void TestColorsScreen::chooserCancelAndFailure()
 {
     ColorsHome home;
     Opened o(home);
@@ -524,7 +524,7 @@ void tst_colors::chooserCancelAndFailure()
     QCOMPARE(o.chooserInitial, QColor(1, 2, 3));
 }
 
-void tst_colors::timerLightsOkAndApply()
+void TestColorsScreen::timerLightsOkAndApply()
 {
     ColorsHome home;
     Opened o(home);
@@ -549,7 +549,7 @@ void tst_colors::timerLightsOkAndApply()
     QVERIFY(o.screen);
 }
 
-void tst_colors::saveWritesSixKeysAndTurnsCancelIntoClose()
+void TestColorsScreen::saveWritesSixKeysAndTurnsCancelIntoClose()
 {
     ColorsHome home;
     Opened o(home);
@@ -569,7 +569,7 @@ void tst_colors::saveWritesSixKeysAndTurnsCancelIntoClose()
     QCOMPARE(o.get<ui::SkinLabel>("lblExit")->text(), QString("CLOSE"));
 }
 
-void tst_colors::saveThatFailsKeepsTheEdits()
+void TestColorsScreen::saveThatFailsKeepsTheEdits()
 {
     ColorsHome home;
     Opened o(home);
@@ -587,7 +587,7 @@ void tst_colors::saveThatFailsKeepsTheEdits()
     QVERIFY(home.read("ErrorLog.Txt").startsWith("frmColorsSaveChanges"));
 }
 
-void tst_colors::noSchemeInUseWritesNowhere()
+void TestColorsScreen::noSchemeInUseWritesNowhere()
 {
     ColorsHome home;
     home.app.state.skin.UseSkins = false;
@@ -602,7 +602,7 @@ void tst_colors::noSchemeInUseWritesNowhere()
     QCOMPARE(home.app.state.colors.LabelForeColor, 0);
 }
 
-void tst_colors::autoApplySavesOnReleaseAndWhenTurnedOn()
+void TestColorsScreen::autoApplySavesOnReleaseAndWhenTurnedOn()
 {
     ColorsHome home;
     Opened o(home);
@@ -635,7 +635,7 @@ void tst_colors::autoApplySavesOnReleaseAndWhenTurnedOn()
     QCOMPARE(countWrites(), file);
 }
 
-void tst_colors::closingQuestion_data()
+void TestColorsScreen::closingQuestion_data()
 {
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<bool>("stays");
@@ -648,7 +648,7 @@ void tst_colors::closingQuestion_data()
     QTest::newRow("Cancel keeps the screen and its preview") << Answer::Cancel << true << before;
 }
 
-void tst_colors::closingQuestion()
+void TestColorsScreen::closingQuestion()
 {
     QFETCH(Answer, answer);
     QFETCH(bool, stays);
@@ -678,7 +678,7 @@ void tst_colors::closingQuestion()
     }
 }
 
-void tst_colors::closeWithoutChangesStoresSettings()
+void TestColorsScreen::closeWithoutChangesStoresSettings()
 {
     ColorsHome home;
     Opened o(home);
@@ -690,7 +690,7 @@ void tst_colors::closeWithoutChangesStoresSettings()
     QCOMPARE(localValue(home, "Skins", "Form Resolution"), QString("500x300"));
 }
 
-void tst_colors::schemeChoiceReskinsEveryOpenScreen()
+void TestColorsScreen::schemeChoiceReskinsEveryOpenScreen()
 {
     ColorsHome home;
     // Another open screen with a button picture and a label.
@@ -744,7 +744,7 @@ void tst_colors::schemeChoiceReskinsEveryOpenScreen()
     QCOMPARE(pixel(now->backgroundPicture()), QColor(220, 180, 40).rgb());
 }
 
-void tst_colors::schemeChoiceWithUnsavedColours_data()
+void TestColorsScreen::schemeChoiceWithUnsavedColours_data()
 {
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<bool>("sameScreen");
@@ -756,7 +756,7 @@ void tst_colors::schemeChoiceWithUnsavedColours_data()
         << Answer::Cancel << true << QString("16777215");
 }
 
-void tst_colors::schemeChoiceWithUnsavedColours()
+void TestColorsScreen::schemeChoiceWithUnsavedColours()
 {
     QFETCH(Answer, answer);
     QFETCH(bool, sameScreen);
@@ -778,7 +778,7 @@ void tst_colors::schemeChoiceWithUnsavedColours()
     QCOMPARE(o.mainMenuShown, sameScreen ? 0 : 1);
 }
 
-void tst_colors::schemePickedInTheOpenListKeepsTheProgramRunning_data()
+void TestColorsScreen::schemePickedInTheOpenListKeepsTheProgramRunning_data()
 {
     QTest::addColumn<bool>("unsaved");
     QTest::addColumn<Answer>("answer");
@@ -790,7 +790,7 @@ void tst_colors::schemePickedInTheOpenListKeepsTheProgramRunning_data()
 // The choice closes and reopens the screen from inside the list's own
 // selection: the old screen and its list must outlive that signal, also when
 // the closing question and the events let through run event loops meanwhile.
-void tst_colors::schemePickedInTheOpenListKeepsTheProgramRunning()
+void TestColorsScreen::schemePickedInTheOpenListKeepsTheProgramRunning()
 {
     QFETCH(bool, unsaved);
     QFETCH(Answer, answer);
@@ -822,7 +822,7 @@ void tst_colors::schemePickedInTheOpenListKeepsTheProgramRunning()
     QTRY_VERIFY(list.isNull());
 }
 
-void tst_colors::resolutionWithoutListKeepsSchemesAndListComesBack()
+void TestColorsScreen::resolutionWithoutListKeepsSchemesAndListComesBack()
 {
     ColorsHome home;
     home.write("DisplayList.ini", "500x300\r\n1024x768\r\n800x480\r\n");
@@ -842,7 +842,7 @@ void tst_colors::resolutionWithoutListKeepsSchemesAndListComesBack()
     QCOMPARE(schemes->count(), 2);
 }
 
-void tst_colors::solidColourToggle()
+void TestColorsScreen::solidColourToggle()
 {
     ColorsHome home;
     Opened o(home);
@@ -857,5 +857,5 @@ void tst_colors::solidColourToggle()
     QVERIFY(!o.get("picColorsSquare")->isVisible());
 }
 
-QTEST_MAIN(tst_colors)
-#include "tst_colors.moc"
+QTEST_MAIN(TestColorsScreen)
+#include "tst_screen.moc"

@@ -46,7 +46,7 @@ void fillFromStore(ScreenRig &rig)
 
 } // namespace
 
-class tst_ScreensAdvance : public QObject
+class TestAdvanceScreen : public QObject
 {
     Q_OBJECT
 
@@ -59,7 +59,7 @@ private slots:
     void closeDropsEditsNotApplied();
 };
 
-void tst_ScreensAdvance::showsTheRunningValuesAndWritesNothing()
+void TestAdvanceScreen::showsTheRunningValuesAndWritesNothing()
 {
     ScreenRig rig;
     fillFromStore(rig);
@@ -73,7 +73,7 @@ void tst_ScreensAdvance::showsTheRunningValuesAndWritesNothing()
     QCOMPARE(stored(rig, QStringLiteral("EngineInit")), QStringLiteral("<absent>"));
 }
 
-void tst_ScreensAdvance::defaultStoresTheDefaults()
+void TestAdvanceScreen::defaultStoresTheDefaults()
 {
     ScreenRig rig;
     fillFromStore(rig);
@@ -91,7 +91,7 @@ void tst_ScreensAdvance::defaultStoresTheDefaults()
     QVERIFY(a.screen.isVisible());
 }
 
-void tst_ScreensAdvance::applyTakesWhatTheLinkCanUse()
+void TestAdvanceScreen::applyTakesWhatTheLinkCanUse()
 {
     ScreenRig rig;
     fillFromStore(rig);
@@ -108,7 +108,7 @@ void tst_ScreensAdvance::applyTakesWhatTheLinkCanUse()
     QCOMPARE(rig.app.state.params.InitBytes.Byte3, QStringLiteral("1a"));
 }
 
-void tst_ScreensAdvance::applyRefusesEntriesThatCannotWork_data()
+void TestAdvanceScreen::applyRefusesEntriesThatCannotWork_data()
 {
     QTest::addColumn<int>("box"); // 0-2 bytes, 3-8 delays
     QTest::addColumn<QString>("text");
@@ -130,7 +130,7 @@ void tst_ScreensAdvance::applyRefusesEntriesThatCannotWork_data()
                                            << "D5: USE A WHOLE NUMBER 0 TO 999";
 }
 
-void tst_ScreensAdvance::applyRefusesEntriesThatCannotWork()
+void TestAdvanceScreen::applyRefusesEntriesThatCannotWork()
 {
     QFETCH(int, box);
     QFETCH(QString, text);
@@ -153,7 +153,7 @@ void tst_ScreensAdvance::applyRefusesEntriesThatCannotWork()
     QVERIFY(a.screen.isVisible());
 }
 
-void tst_ScreensAdvance::closeDropsEditsNotApplied()
+void TestAdvanceScreen::closeDropsEditsNotApplied()
 {
     ScreenRig rig;
     fillFromStore(rig);
@@ -169,5 +169,5 @@ void tst_ScreensAdvance::closeDropsEditsNotApplied()
     QCOMPARE(again.screen.txtD[0]->text(), QStringLiteral("100"));
 }
 
-QTEST_MAIN(tst_ScreensAdvance)
-#include "tst_ScreensAdvance.moc"
+QTEST_MAIN(TestAdvanceScreen)
+#include "tst_advance.moc"

@@ -209,4 +209,4 @@ void TestEngineModel::bytesMatchTheState()
 }
 
 QTEST_GUILESS_MAIN(TestEngineModel)
-#include "tst_EngineModel.moc"
+#include "tst_engine.moc"

@@ -217,4 +217,4 @@ void TestPtyServer::stopsCleanly()
 }
 
 QTEST_GUILESS_MAIN(TestPtyServer)
-#include "tst_PtyServer.moc"
+#include "tst_pty.moc"

@@ -36,7 +36,7 @@ bool markedOn(const ui::Screen &screen, ui::ImageBox *mark)
 
 } // namespace
 
-class tst_ScreensMain : public QObject
+class TestMainScreen : public QObject
 {
     Q_OBJECT
 
@@ -53,7 +53,7 @@ private slots:
     void skinsHandsOverToTheColourScreen();
 };
 
-void tst_ScreensMain::loadRestoresTheStoredChoices_data()
+void TestMainScreen::loadRestoresTheStoredChoices_data()
 {
     QTest::addColumn<QString>("comPort");
     QTest::addColumn<QString>("typeUnits");
@@ -99,7 +99,7 @@ void tst_ScreensMain::loadRestoresTheStoredChoices_data()
                                              << "C";
 }
 
-void tst_ScreensMain::loadRestoresTheStoredChoices()
+void TestMainScreen::loadRestoresTheStoredChoices()
 {
     QFETCH(QString, comPort);
     QFETCH(QString, typeUnits);
@@ -134,7 +134,7 @@ void tst_ScreensMain::loadRestoresTheStoredChoices()
     QCOMPARE(link->written(), QByteArray(2, char(kStop)));
 }
 
-void tst_ScreensMain::noLocalIniGivesPortOneAndMetricAndWritesNothing()
+void TestMainScreen::noLocalIniGivesPortOneAndMetricAndWritesNothing()
 {
     ScreenRig rig;
     auto screen = openMainMenu(rig);
@@ -149,7 +149,7 @@ void tst_ScreensMain::noLocalIniGivesPortOneAndMetricAndWritesNothing()
     QVERIFY(!QFile::exists(rig.localIni()));
 }
 
-void tst_ScreensMain::choicesOutliveALoadWithoutACompleteLayoutPass()
+void TestMainScreen::choicesOutliveALoadWithoutACompleteLayoutPass()
 {
     // Skins off: no layout file, so neither pass reaches its restore steps.
     ScreenRig rig;
@@ -169,7 +169,7 @@ void tst_ScreensMain::choicesOutliveALoadWithoutACompleteLayoutPass()
              QStringLiteral("2"));
 }
 
-void tst_ScreensMain::portChoiceMovesTheChannel()
+void TestMainScreen::portChoiceMovesTheChannel()
 {
     ScreenRig rig;
     auto screen = openMainMenu(rig);
@@ -199,7 +199,7 @@ void tst_ScreensMain::portChoiceMovesTheChannel()
     QCOMPARE(rig.app.state.choices.SpeedUnit, QStringLiteral("KPH"));
 }
 
-void tst_ScreensMain::exitIsRefusedWhileConnecting()
+void TestMainScreen::exitIsRefusedWhileConnecting()
 {
     ScreenRig rig;
     auto screen = openMainMenu(rig);
@@ -226,7 +226,7 @@ void tst_ScreensMain::exitIsRefusedWhileConnecting()
     QVERIFY(!screen->isVisible());
 }
 
-void tst_ScreensMain::closingStoresTheChoices()
+void TestMainScreen::closingStoresTheChoices()
 {
     ScreenRig rig;
     rig.setLocal(QStringLiteral("frmMain"), QStringLiteral("Com Port"), QStringLiteral("1"));
@@ -245,7 +245,7 @@ void tst_ScreensMain::closingStoresTheChoices()
     QCOMPARE(rig.local(QStringLiteral("frmMain"), QStringLiteral("Com Port")), QStringLiteral("1"));
 }
 
-void tst_ScreensMain::exitEndsTheProgramOnlyFromTheMainMenu()
+void TestMainScreen::exitEndsTheProgramOnlyFromTheMainMenu()
 {
     ScreenRig rig;
     screens::ScreenFlow flow(rig.app, rig.services());
@@ -270,7 +270,7 @@ void tst_ScreensMain::exitEndsTheProgramOnlyFromTheMainMenu()
     QTRY_VERIFY(!first && !menu && !second);
 }
 
-void tst_ScreensMain::placeholdersShowTheMessageDialog()
+void TestMainScreen::placeholdersShowTheMessageDialog()
 {
     ScreenRig rig;
     auto screen = openMainMenu(rig);
@@ -282,7 +282,7 @@ void tst_ScreensMain::placeholdersShowTheMessageDialog()
     QVERIFY(screen->isVisible());
 }
 
-void tst_ScreensMain::skinsHandsOverToTheColourScreen()
+void TestMainScreen::skinsHandsOverToTheColourScreen()
 {
     ScreenRig rig;
     QVERIFY(rig.useSkin(QStringLiteral("Night"), QStringLiteral("500x300")));
@@ -306,5 +306,5 @@ void tst_ScreensMain::skinsHandsOverToTheColourScreen()
     QCOMPARE(finished.count(), 1);
 }
 
-QTEST_MAIN(tst_ScreensMain)
-#include "tst_ScreensMain.moc"
+QTEST_MAIN(TestMainScreen)
+#include "tst_main.moc"

@@ -54,7 +54,7 @@ int index(QComboBox *list, const QString &text)
 
 } // namespace
 
-class tst_colors_flow : public QObject
+class TestColorsFlow : public QObject
 {
     Q_OBJECT
 
@@ -62,7 +62,7 @@ private slots:
     void pickOkThenSchemeAndResolutionSurviveARestart();
 };
 
-void tst_colors_flow::pickOkThenSchemeAndResolutionSurviveARestart()
+void TestColorsFlow::pickOkThenSchemeAndResolutionSurviveARestart()
 {
     ScreenRig rig;
     QVERIFY(
@@ -138,5 +138,5 @@ void tst_colors_flow::pickOkThenSchemeAndResolutionSurviveARestart()
              dayBackground.pixel(5, 5));
 }
 
-QTEST_MAIN(tst_colors_flow)
-#include "tst_colors_flow.moc"
+QTEST_MAIN(TestColorsFlow)
+#include "tst_flow.moc"

@@ -350,4 +350,4 @@ void TestLinkPty::streamFaults()
 }
 
 QTEST_GUILESS_MAIN(TestLinkPty)
-#include "tst_LinkPty.moc"
+#include "tst_pty.moc"

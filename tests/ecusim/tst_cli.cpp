@@ -139,4 +139,4 @@ void TestEcusimCli::rejectsBadValues()
 }
 
 QTEST_GUILESS_MAIN(TestEcusimCli)
-#include "tst_EcusimCli.moc"
+#include "tst_cli.moc"

@@ -479,4 +479,4 @@ void TestStream::disconnect()
 }
 
 QTEST_GUILESS_MAIN(TestStream)
-#include "tst_Stream.moc"
+#include "tst_stream.moc"

@@ -114,7 +114,7 @@ double shown(const frmEngine &screen, int gauge)
 
 } // namespace
 
-class tst_Drive : public QObject
+class TestDrive : public QObject
 {
     Q_OBJECT
 
@@ -128,12 +128,12 @@ private:
     QTemporaryDir m_config;
 };
 
-void tst_Drive::initTestCase()
+void TestDrive::initTestCase()
 {
     qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
 }
 
-void tst_Drive::wholeDrive()
+void TestDrive::wholeDrive()
 {
     Drive d({});
     QVERIFY(d.start());
@@ -197,7 +197,7 @@ void tst_Drive::wholeDrive()
              QStringLiteral("2"));
 }
 
-void tst_Drive::silentUnitFailsToInitialize()
+void TestDrive::silentUnitFailsToInitialize()
 {
     ecusim::EcuOptions options;
     options.fault = ecusim::Fault::Silent;
@@ -220,7 +220,7 @@ void tst_Drive::silentUnitFailsToInitialize()
     QCOMPARE(d.finished->count(), 1);
 }
 
-void tst_Drive::portThatCannotBeOpened()
+void TestDrive::portThatCannotBeOpened()
 {
     Drive d({});
     QVERIFY(d.start());
@@ -245,5 +245,5 @@ void tst_Drive::portThatCannotBeOpened()
     QCOMPARE(d.finished->count(), 1);
 }
 
-QTEST_MAIN(tst_Drive)
-#include "tst_Drive.moc"
+QTEST_MAIN(TestDrive)
+#include "tst_drive.moc"

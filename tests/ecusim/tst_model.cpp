@@ -510,4 +510,4 @@ void TestEcuModel::hangUpAfterFrames()
 }
 
 QTEST_GUILESS_MAIN(TestEcuModel)
-#include "tst_EcuModel.moc"
+#include "tst_model.moc"

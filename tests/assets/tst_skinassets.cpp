@@ -207,7 +207,7 @@ const QColor kPalette16[16] = {{0, 0, 0},       {0, 0, 128},   {0, 128, 0},   {0
 
 } // namespace
 
-class SkinAssetsTest : public QObject
+class TestSkinAssets : public QObject
 {
     Q_OBJECT
 
@@ -471,5 +471,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SkinAssetsTest)
-#include "tst_SkinAssets.moc"
+QTEST_MAIN(TestSkinAssets)
+#include "tst_skinassets.moc"
