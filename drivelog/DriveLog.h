@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace vortana {
+struct EngineGauges;
+}
+
+namespace vortana::drivelog {
+
+// One column of a drive log: the gauge it reads and its header text.
+struct Column
+{
+    int gauge = 0; // 1 to 20
+    QString header;
+};
+
+// The CSV of one streaming session: a header line, then one line per decoded
+// frame with the seconds since the start and each column's shown number.
+// Lines are handed to a writer thread, so the receive path never waits on the
+// disk; the thread writes whole lines only and syncs them at least once a
+// second, so a power cut loses at most the last second. The first failed
+// write (a full disk) ends the log; what was written stays whole.
+class DriveLog
+{
+public:
+    // Creates the folder and the file named after the start time, keeps the
+    // folder's older logs below maxFolderBytes (oldest removed first) and
+    // writes the header. Null, with the reason in error, when that fails.
+    static std::unique_ptr<DriveLog> Start(const QString &folder, const QDateTime &started,
+                                           const QList<Column> &columns, qint64 maxFolderBytes,
+                                           QString *error = nullptr);
+    ~DriveLog();
+
+    DriveLog(const DriveLog &) = delete;
+    DriveLog &operator=(const DriveLog &) = delete;
+
+    // One row from the gauges as they show now; a gauge without a reading
+    // ("N/A" or none) gives an empty cell. Ignored once the log has failed.
+    void addRow(double seconds, const EngineGauges &gauges);
+
+    // The reason the log stopped, handed out once.
+    std::optional<QString> takeFailure();
+
+    QString path() const { return m_path; }
+    qint64 rowsQueued() const { return m_rows; }
+
+    // The file name for a start time: 2026-12-31_09-50-12.csv.
+    static QString FileName(const QDateTime &started);
+
+private:
+    DriveLog(int fd, QString path, QList<Column> columns, qint64 maxFolderBytes);
+    void run();
+    bool writeAll(const QByteArray &bytes);
+    void keepFolderBelowLimit();
+
+    const int m_fd;
+    const QString m_path;
+    const QList<Column> m_columns;
+    const qint64 m_maxFolderBytes;
+    qint64 m_rows = 0;
+    QByteArray m_line; // reused from row to row
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    QByteArray m_pending;             // guarded by m_mutex
+    bool m_stop = false;              // guarded by m_mutex
+    std::optional<QString> m_failure; // guarded by m_mutex
+    bool m_failureTaken = false;      // guarded by m_mutex
+    std::atomic<bool> m_failed{false};
+    qint64 m_written = 0; // writer thread only
+    std::thread m_writer;
+};
+
+// Removes the oldest logs of the folder (files named as FileName makes them,
+// never anything else) until the rest take at most maxBytes, keeping `keep`.
+void TrimLogFolder(const QString &folder, qint64 maxBytes, const QString &keep = QString());
+
+} // namespace vortana::drivelog

@@ -1,0 +1,91 @@
+#include "DriveLogColumns.h"
+
+#include "AppState.h"
+#include "Flags.h"
+#include "IniFile.h"
+#include "ProcessPids.h"
+
+namespace vortana::drivelog {
+
+using ProcessPids::Formula;
+
+namespace {
+
+const ProcessPids::DecoderRow *rowOfGauge(int gauge)
+{
+    for (const auto &row : ProcessPids::kDecoderRows) {
+        if (row.gauge == gauge)
+            return &row;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QString GaugeUnit(int gauge, const UserChoices &units)
+{
+    const ProcessPids::DecoderRow *row = rowOfGauge(gauge);
+    if (!row)
+        return {};
+    switch (row->formula) {
+    case Formula::EngineSpeed:
+        return QStringLiteral("rpm");
+    case Formula::AirFlowVolts:
+    case Formula::OxygenVolts:
+    case Formula::BatteryVolts:
+    case Formula::SensorVolts:
+        return QStringLiteral("V");
+    case Formula::InjectionMs:
+        return QStringLiteral("ms");
+    case Formula::IdleHalf:
+        return QStringLiteral("%");
+    case Formula::Temperature:
+        return units.TemperatureUnit;
+    case Formula::VehicleSpeed:
+        return units.SpeedUnit;
+    case Formula::TimingOffset:
+        return QStringLiteral("deg");
+    case Formula::AsReceived:
+    case Formula::AssembleOnly:
+    case Formula::ReceivedOnly:
+        break;
+    }
+    return {};
+}
+
+QList<Column> StreamedColumns(const RegisterTables &registers, const UserChoices &units,
+                              const std::function<QString(int gauge)> &caption)
+{
+    QList<Column> columns;
+    for (int gauge = 1; gauge <= 20; ++gauge) {
+        const ProcessPids::DecoderRow *row = rowOfGauge(gauge);
+        if (!row)
+            continue;
+        const bool requested = registers.RequestedRegisters[row->code] &&
+                               (row->bytes == 1 || registers.RequestedRegisters[row->code + 1]);
+        if (!requested)
+            continue;
+        QString header = caption ? caption(gauge) : QString::number(gauge);
+        const QString unit = GaugeUnit(gauge, units);
+        if (!unit.isEmpty())
+            header += QStringLiteral(" [%1]").arg(unit);
+        columns.append({gauge, header});
+    }
+    return columns;
+}
+
+DriveLogSettings ReadDriveLogSettings(const QString &localIniPath)
+{
+    DriveLogSettings settings;
+    const QString section = QStringLiteral("Log");
+    settings.enabled =
+        ParseFlag(ReadIniValue(section, QStringLiteral("Enabled"), localIniPath)).value_or(false);
+    bool ok = false;
+    const qint64 mb =
+        ReadIniValue(section, QStringLiteral("MaxMB"), localIniPath).trimmed().toLongLong(&ok);
+    if (ok && mb > 0 && mb <= 1024 * 1024)
+        settings.maxFolderBytes = mb * 1024 * 1024;
+    return settings;
+}
+
+} // namespace vortana::drivelog

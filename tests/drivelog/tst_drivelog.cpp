@@ -1,0 +1,211 @@
+#include "AppState.h"
+#include "DriveLog.h"
+#include "DriveLogColumns.h"
+#include "EngineGauges.h"
+#include "GaugeState.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace vortana;
+using namespace vortana::drivelog;
+
+namespace {
+
+struct Gauges
+{
+    GaugeState states[EngineGauges::kCount];
+    EngineGauges all;
+    Gauges()
+    {
+        for (int n = 1; n <= EngineGauges::kCount; ++n) {
+            states[n - 1].setText(QStringLiteral("N/A"));
+            all.set(n, &states[n - 1]);
+        }
+    }
+    void show(int gauge, const char *text) { states[gauge - 1].setText(QLatin1String(text)); }
+};
+
+QByteArrayList linesOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray all = file.readAll();
+    if (!all.isEmpty() && !all.endsWith('\n'))
+        return {"(not ending in a whole line)"};
+    all.chop(1);
+    return all.split('\n');
+}
+
+void writeFile(const QString &path, qint64 bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(bytes, 'x'));
+}
+
+const QDateTime kStart(QDate(2026, 12, 31), QTime(9, 50, 12));
+
+} // namespace
+
+class TestDriveLog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void columnsFollowTheRequest();
+    void rowsAreWholeLinesOfShownNumbers();
+    void aFullDiskEndsTheLogOnAWholeLine();
+    void folderKeptBelowItsLimitOldestFirst();
+    void settingsFromLocalIni_data();
+    void settingsFromLocalIni();
+};
+
+void TestDriveLog::columnsFollowTheRequest()
+{
+    RegisterTables registers;
+    registers.RequestedRegisters[0x00] = registers.RequestedRegisters[0x01] = true; // rpm
+    registers.RequestedRegisters[0x04] = true; // MAF LH without its second byte
+    registers.RequestedRegisters[0x0B] = true; // speed
+    registers.RequestedRegisters[0x08] = true; // coolant
+    registers.RequestedRegisters[0x0C] = true; // battery
+    UserChoices units;
+    units.SpeedUnit = QStringLiteral("MPH");
+    units.TemperatureUnit = QStringLiteral("F");
+
+    const QList<Column> columns = StreamedColumns(
+        registers, units, [](int gauge) { return QStringLiteral("G%1").arg(gauge); });
+    QStringList headers;
+    QList<int> gauges;
+    for (const Column &c : columns) {
+        headers << c.header;
+        gauges << c.gauge;
+    }
+    QCOMPARE(gauges, (QList<int>{1, 5, 9, 12}));
+    QCOMPARE(headers, (QStringList{"G1 [rpm]", "G5 [MPH]", "G9 [V]", "G12 [F]"}));
+}
+
+void TestDriveLog::rowsAreWholeLinesOfShownNumbers()
+{
+    QTemporaryDir home;
+    const QString folder = home.filePath(QStringLiteral("Logs"));
+    Gauges g;
+    QString path;
+    {
+        auto log = DriveLog::Start(folder, kStart,
+                                   {{1, QStringLiteral("RPM [rpm]")},
+                                    {9, QStringLiteral("BATT, main [V]")},
+                                    {12, QStringLiteral("COOLANT [C]")}},
+                                   1 << 20);
+        QVERIFY(log);
+        path = log->path();
+        QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("2026-12-31_09-50-12.csv"));
+        g.show(1, "750");
+        g.show(9, "14.08");
+        log->addRow(0.0221, g.all);
+        g.show(1, "812");
+        g.show(12, "85");
+        log->addRow(0.044, g.all);
+        QVERIFY(!log->takeFailure());
+    }
+    QCOMPARE(linesOf(path), (QByteArrayList{"seconds,RPM [rpm],\"BATT, main [V]\",COOLANT [C]",
+                                            "0.022,750,14.08,", "0.044,812,14.08,85"}));
+
+    // A second session in the same second gets a name of its own.
+    auto again = DriveLog::Start(folder, kStart, {}, 1 << 20);
+    QVERIFY(again);
+    QCOMPARE(QFileInfo(again->path()).fileName(), QStringLiteral("2026-12-31_09-50-12-2.csv"));
+}
+
+void TestDriveLog::aFullDiskEndsTheLogOnAWholeLine()
+{
+    // The file size limit fails writes past it as a full disk does, without root.
+    QTemporaryDir home;
+    Gauges g;
+    g.show(1, "750");
+    auto log = DriveLog::Start(home.path(), kStart, {{1, QStringLiteral("RPM")}}, 1 << 30);
+    QVERIFY(log);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit tiny = saved;
+    tiny.rlim_cur = 1000;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    for (int i = 0; i < 400; ++i)
+        log->addRow(i * 0.022, g.all);
+    std::optional<QString> failure;
+    for (int wait = 0; wait < 50 && !failure; ++wait) {
+        QTest::qWait(100);
+        failure = log->takeFailure();
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    QVERIFY(failure);
+    QVERIFY2(failure->contains(log->path()), qPrintable(*failure));
+    QVERIFY(!log->takeFailure()); // reported once
+    log->addRow(99.0, g.all);     // ignored from now on
+    const QString path = log->path();
+    log.reset();
+    const QByteArrayList lines = linesOf(path);
+    QVERIFY(lines.size() > 1);
+    QCOMPARE(lines.first(), QByteArray("seconds,RPM"));
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        QCOMPARE(lines[i], QByteArray::number((i - 1) * 0.022, 'f', 3) + ",750");
+    QVERIFY(QFileInfo(path).size() <= 1000);
+}
+
+void TestDriveLog::folderKeptBelowItsLimitOldestFirst()
+{
+    QTemporaryDir home;
+    const QString folder = home.path();
+    writeFile(folder + QStringLiteral("/2026-12-01_08-00-00.csv"), 4000);
+    writeFile(folder + QStringLiteral("/2026-12-02_08-00-00.csv"), 4000);
+    writeFile(folder + QStringLiteral("/2026-12-03_08-00-00.csv"), 4000);
+    writeFile(folder + QStringLiteral("/notes.csv"), 50000); // not a log of ours
+
+    auto log = DriveLog::Start(folder, kStart, {}, 9000);
+    QVERIFY(log);
+    QStringList left = QDir(folder).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(left, (QStringList{"2026-12-02_08-00-00.csv", "2026-12-03_08-00-00.csv",
+                                "2026-12-31_09-50-12.csv", "notes.csv"}));
+}
+
+void TestDriveLog::settingsFromLocalIni_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<qint64>("maxBytes");
+    const qint64 mb = 1024 * 1024;
+    QTest::newRow("no section: off, 200 MB") << QByteArray("[Skins]\r\n") << false << 200 * mb;
+    QTest::newRow("on with a limit")
+        << QByteArray("[Log]\r\nEnabled=True\r\nMaxMB=5\r\n") << true << 5 * mb;
+    QTest::newRow("odd limit keeps the default")
+        << QByteArray("[Log]\r\nEnabled=1\r\nMaxMB=-3\r\n") << true << 200 * mb;
+    QTest::newRow("not a flag is off")
+        << QByteArray("[Log]\r\nEnabled=yes\r\n") << false << 200 * mb;
+}
+
+void TestDriveLog::settingsFromLocalIni()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(bool, enabled);
+    QFETCH(qint64, maxBytes);
+    QTemporaryDir home;
+    const QString path = home.filePath(QStringLiteral("Local.Ini"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(ini);
+    file.close();
+    const DriveLogSettings settings = ReadDriveLogSettings(path);
+    QCOMPARE(settings.enabled, enabled);
+    QCOMPARE(settings.maxFolderBytes, maxBytes);
+}
+
+QTEST_GUILESS_MAIN(TestDriveLog)
+#include "tst_drivelog.moc"
