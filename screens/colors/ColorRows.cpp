@@ -8,14 +8,34 @@ constexpr ColorPart B = ColorPart::Back;
 constexpr ControlPart kNone{nullptr, F};
 } // namespace
 
-const std::array<ColorRow, 7> kColorRows = {{
-    {0, "Label", {"lblLabelColor", F}, "LabelForeColor"},
-    {6, "TitleColor", {"lblTitleColor", F}, "TitleColor"},
-    {1, "ButtonLabel", {"lblButtonLabelColor", F}, "ButtonForeColor"},
-    {2, "TextboxBackgroundColor", {"txtTextBoxBackGroundColor", B}, "TextBoxBackColor"},
-    {3, "TextboxForegroundColor", {"txtTextBoxForeGroundColor", F}, "TextBoxForeColor"},
-    {4, "ListboxBackgroundColor", {"lstListBoxBackGroundColor", B}, "ListBoxBackColor"},
-    {5, kSkinSchemesTarget, kNone, nullptr},
+const std::array<ColorRow, kRowCount> kColorRows = {{
+    {kLabelColorRow,
+     "Label",
+     {{{"lblLabelColor", SelectOn::Click}}},
+     {"lblLabelColor", F},
+     "LabelForeColor"},
+    {6, "TitleColor", {{{"lblTitleColor", SelectOn::Click}}}, {"lblTitleColor", F}, "TitleColor"},
+    {1,
+     "ButtonLabel",
+     {{{"lblButtonLabelColor", SelectOn::Click}, {"Image1", SelectOn::Click}}},
+     {"lblButtonLabelColor", F},
+     "ButtonForeColor"},
+    {2,
+     "TextboxBackgroundColor",
+     {{{"txtTextBoxBackGroundColor", SelectOn::LeftRelease}}},
+     {"txtTextBoxBackGroundColor", B},
+     "TextBoxBackColor"},
+    {3,
+     "TextboxForegroundColor",
+     {{{"txtTextBoxForeGroundColor", SelectOn::LeftRelease}}},
+     {"txtTextBoxForeGroundColor", F},
+     "TextBoxForeColor"},
+    {4,
+     "ListboxBackgroundColor",
+     {{{"lstListBoxBackGroundColor", SelectOn::Focus}}},
+     {"lstListBoxBackGroundColor", B},
+     "ListBoxBackColor"},
+    {kSkinSchemesRow, kSkinSchemesTarget, {{{"cboSkinSchemes", SelectOn::Focus}}}, kNone, nullptr},
 }};
 
 const std::array<TargetSpread, 6> kTargetSpreads = {{

@@ -19,19 +19,40 @@ struct ControlPart
     ColorPart part;
 };
 
+// What a control of a row does to select it, besides a click on the row's radio mark.
+enum class SelectOn
+{
+    Click,       // its clicked signal
+    LeftRelease, // a left button release on it (text boxes have no click of their own)
+    Focus,       // it takes the keyboard focus (lists)
+};
+
+struct RowSelector
+{
+    const char *control = nullptr; // none: the slot is unused
+    SelectOn on = SelectOn::Click;
+};
+
 // One row of the screen: its radio mark index, the ColorTarget it selects, the
-// sample whose colour it edits and the key that colour is saved under (none for
-// the scheme list's row).
+// controls that select it, the sample whose colour it edits and the key that
+// colour is saved under (none for the scheme list's row).
 struct ColorRow
 {
     int index;
     const char *target;
+    std::array<RowSelector, 2> selectedBy;
     ControlPart sample;
     const char *saveKey;
 };
 
+// Radio mark indexes the screen refers to by meaning: the row selected after
+// every layout pass and the row of the scheme list.
+inline constexpr int kLabelColorRow = 0;
+inline constexpr int kSkinSchemesRow = 5;
+inline constexpr int kRowCount = 7;
+
 // In the order the colours are saved; the scheme row last, with no key.
-extern const std::array<ColorRow, 7> kColorRows;
+extern const std::array<ColorRow, kRowCount> kColorRows;
 const ColorRow *rowByIndex(int index);
 const ColorRow *rowByTarget(const QString &target);
 

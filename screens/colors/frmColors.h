@@ -1,27 +1,24 @@
 #pragma once
 
 #include "ColorRows.h"
+#include "ColorsControls.h"
+#include "ColorsSave.h"
 #include "Screen.h"
 #include "SkinLists.h"
 
 #include <QColor>
 
-#include <array>
+#include <QHash>
+
 #include <functional>
 #include <optional>
 
-class QComboBox;
-class QLineEdit;
 class QTimer;
-
-namespace vortana::ui {
-class ImageBox;
-class SkinLabel;
-} // namespace vortana::ui
 
 namespace vortana::colors {
 
-class PixelPicture;
+// The screen's own name, in its error reports and its Local.Ini section.
+inline constexpr char kScreenName[] = "frmColors";
 
 // The system colour chooser: shown with the initial colour selected, it gives
 // back the chosen colour, the initial one when the user cancelled, or nothing
@@ -41,7 +38,9 @@ struct ColorsServices
 
 // The colour settings screen: edits the six scheme colours on its own samples,
 // saves them into the scheme's layout file, applies them to every open screen,
-// and switches the skin scheme and the display resolution.
+// and switches the skin scheme and the display resolution. Its parts live in
+// files of their own: the controls (ColorsControls), the scheme and resolution
+// switch with the apply step (SchemeSwitch.cpp) and the saving (ColorsSave).
 class frmColors : public ui::Screen
 {
     Q_OBJECT
@@ -101,20 +100,29 @@ private:
     // Fills cboSkinSchemes from the list of the picked resolution, nothing selected.
     ListFile refillSchemeList();
 
-    void buildControls();
-    void placeDesign();
-    void wireEvents();
+    void wireRows();
+    void wirePictures();
+    void wireButtons();
     void clearRadioMarks();
     void showSolidColors(bool shown, bool setLabel);
     void setAutoApplyMark(bool on);
     QPixmap slotPicture(int slot) const;
     void pickAt(PixelPicture *picture, const QPoint &pos);
     QColor sampleColor(const ColorRow &row) const;
+    QList<ColorValue> sampleColors() const;
+    void markSaved();
     void afterClose();
     // When the colours changed: reloads them onto every open screen but skip.
     void reloadColors(const ui::Screen *skip);
+    // New pictures and colours on every open screen (colours not on unpainted).
+    void reskinOpenScreens(const ui::Screen *unpainted);
+    // Closes this screen and opens it afresh; the screen current afterwards.
+    frmColors *reopen();
 
     ColorsServices m_services;
+    ColorsControls m_c;
+    // Controls that select a row by an event the filter sees, with the row's index.
+    QHash<const QObject *, std::pair<SelectOn, int>> m_rowSelectors;
     QString m_colorTarget = QStringLiteral("Label");
     bool m_unsavedChanges = false;
     bool m_loading = false;
@@ -122,32 +130,6 @@ private:
     bool m_solidShown = false;
     bool m_closeAnswered = false; // the closing question was answered Yes or No
     QColor m_lastChooserColor = Qt::black;
-
-    ui::SkinLabel *m_lblCaption = nullptr;
-    PixelPicture *m_palette = nullptr;
-    PixelPicture *m_square = nullptr;
-    std::array<ui::ImageBox *, 7> m_imgSelected{};
-    ui::SkinLabel *m_lblLabelColor = nullptr;
-    ui::SkinLabel *m_lblTitleColor = nullptr;
-    ui::ImageBox *m_image1 = nullptr;
-    ui::SkinLabel *m_lblButtonLabelColor = nullptr;
-    QLineEdit *m_txtBack = nullptr;
-    QLineEdit *m_txtFore = nullptr;
-    QComboBox *m_lstListBox = nullptr;
-    QComboBox *m_cboSkinSchemes = nullptr;
-    QComboBox *m_cmbAvailDisplay = nullptr;
-    ui::ImageBox *m_imgShowHideSolidColors = nullptr;
-    ui::SkinLabel *m_lblHideSolidColors = nullptr;
-    ui::ImageBox *m_imgAutoApply = nullptr;
-    ui::SkinLabel *m_lblAutoApply = nullptr;
-    ui::ImageBox *m_imgWindowsColors = nullptr;
-    ui::SkinLabel *m_lblWindowsColors = nullptr;
-    ui::ImageBox *m_imgSave = nullptr;
-    ui::SkinLabel *m_lblSave = nullptr;
-    ui::ImageBox *m_imgExit = nullptr;
-    ui::SkinLabel *m_lblExit = nullptr;
-    ui::ImageBox *m_imgApply = nullptr;
-    ui::SkinLabel *m_lblApply = nullptr;
     QTimer *m_timer1 = nullptr;
 };
 

@@ -1,0 +1,92 @@
+// The saving of the colour settings screen: the free writers and the screen's
+// SaveChanges and SaveINISettings.
+#include "ColorsSave.h"
+
+#include "ControlTags.h"
+#include "Flags.h"
+#include "GlobalFunctions.h"
+#include "IniFile.h"
+#include "SkinLabel.h"
+#include "SkinPaths.h"
+#include "frmColors.h"
+
+namespace vortana::colors {
+
+QStringList WriteSchemeColors(const QString &layoutFile, const QList<ColorValue> &colors)
+{
+    QStringList failed;
+    for (const ColorValue &color : colors) {
+        const bool ok = !layoutFile.isEmpty() &&
+                        WriteIniValue(QStringLiteral("Colors"), color.key, color.value, layoutFile);
+        if (!ok)
+            failed.append(color.key);
+    }
+    return failed;
+}
+
+void WriteClosingSettings(const QString &localIni, bool autoApply, const QString &resolution)
+{
+    WriteIniValue(QStringLiteral("frmColors"), QStringLiteral("AutoApply"), FlagText(autoApply),
+                  localIni);
+    WriteIniValue(QStringLiteral("Skins"), QStringLiteral("Form Resolution"), resolution, localIni);
+}
+
+void WriteSchemeChoice(const QString &localIni, const QString &scheme)
+{
+    WriteIniValue(QStringLiteral("Skins"), QStringLiteral("UseSkins"), QStringLiteral("True"),
+                  localIni);
+    WriteIniValue(QStringLiteral("Skins"), QStringLiteral("SkinScheme"), scheme, localIni);
+}
+
+QList<ColorValue> frmColors::sampleColors() const
+{
+    QList<ColorValue> values;
+    for (const ColorRow &row : kColorRows)
+        if (row.saveKey)
+            values.append(
+                {QLatin1String(row.saveKey), QString::number(ui::packedColor(sampleColor(row)))});
+    return values;
+}
+
+bool frmColors::SaveChanges()
+{
+    AppState &state = app().state;
+    // With no scheme in use there is no layout file to write the colours to.
+    if (state.skin.SkinScheme.trimmed().isEmpty()) {
+        markSaved();
+        return true;
+    }
+    const QList<ColorValue> values = sampleColors();
+    const QString file = skin::SkinIniPath(app());
+    const QStringList failed = WriteSchemeColors(file, values);
+    if (failed.isEmpty()) {
+        markSaved();
+        return true;
+    }
+    // Edits that never reached the file stay unsaved, so OK and closing do not lose them.
+    if (failed.size() < values.size())
+        state.skin.ColorsChanged = true;
+    LogError(app(), QLatin1String(kScreenName), QStringLiteral("SaveChanges"),
+             QStringLiteral("Could not write %1 to %2")
+                 .arg(failed.join(QStringLiteral(", ")),
+                      file.isEmpty() ? QStringLiteral("the skin layout file") : file),
+             75);
+    return false;
+}
+
+void frmColors::markSaved()
+{
+    m_unsavedChanges = false;
+    app().state.skin.ColorsChanged = true;
+    m_c.exit.caption->setText(QStringLiteral("CLOSE"));
+}
+
+void frmColors::SaveINISettings()
+{
+    if (m_closeAnswered)
+        return; // a close that asked about unsaved colours stores nothing else
+    WriteClosingSettings(app().state.skin.LocalIniPath, m_autoApply,
+                         app().state.skin.FormResolution);
+}
+
+} // namespace vortana::colors

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace vortana::colors {
+
+// Every file the colour settings screen writes is written here, so each save
+// is made and checked in one place.
+
+struct ColorValue
+{
+    QString key;
+    QString value; // decimal packed colour
+};
+
+// Writes the colours, in order, under their keys in section "Colors" of a
+// scheme's layout file. Returns the keys that did not reach the file: all of
+// them when no file is named.
+QStringList WriteSchemeColors(const QString &layoutFile, const QList<ColorValue> &colors);
+
+// AUTO APPLY and the resolution, stored when the screen closes without unsaved colours.
+void WriteClosingSettings(const QString &localIni, bool autoApply, const QString &resolution);
+
+// A scheme choice turns skins on and stores the scheme at once.
+void WriteSchemeChoice(const QString &localIni, const QString &scheme);
+
+} // namespace vortana::colors
