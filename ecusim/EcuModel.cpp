@@ -14,6 +14,11 @@ qint64 ticksOf(qint64 ms)
     return ms * kTicksPerMs;
 }
 
+qint64 ticksOfUs(qint64 us)
+{
+    return us * kTicksPerMs / 1000;
+}
+
 qint64 msCeil(qint64 ticks)
 {
     return (ticks + kTicksPerMs - 1) / kTicksPerMs;
@@ -25,6 +30,12 @@ EcuModel::EcuModel(const EcuOptions &options)
     : m_options(options), m_engine(options.seed, options.ambientC),
       m_random(options.seed ^ 0xA5A5A5A5DEADBEEFULL)
 {}
+
+EcuModel::EcuModel(const EcuOptions &options, std::unique_ptr<FrameSource> frames)
+    : EcuModel(options)
+{
+    m_frames = std::move(frames);
+}
 
 void EcuModel::receive(quint8 byte, qint64 nowMs)
 {
@@ -63,7 +74,7 @@ std::optional<qint64> EcuModel::nextDueMs() const
 {
     if (!m_queue.empty())
         return msCeil(m_queue.front().ticks);
-    if (m_streaming)
+    if (m_streaming && m_frameDue)
         return msCeil(m_nextFrameTicks);
     return std::nullopt;
 }
@@ -72,7 +83,7 @@ void EcuModel::catchUp(qint64 nowTicks)
 {
     m_lastTicks = nowTicks;
     // A frame is sent whole once begun, so every frame that has started by now is queued.
-    while (m_streaming && m_nextFrameTicks <= nowTicks)
+    while (m_streaming && m_frameDue && m_nextFrameTicks <= nowTicks)
         emitFrame();
 }
 
@@ -175,6 +186,9 @@ void EcuModel::startStream(qint64 nowTicks)
     m_flooded = false;
     m_framesInStream = 0;
     m_nextFrameTicks = answerStart(nowTicks);
+    if (m_frames)
+        m_frames->beginStream(m_streamRegisters);
+    m_frameDue = !m_frames || m_frames->gapBeforeNextUs().has_value();
 }
 
 void EcuModel::stopStream(qint64 nowTicks)
@@ -186,10 +200,17 @@ void EcuModel::stopStream(qint64 nowTicks)
 
 QByteArray EcuModel::frame()
 {
-    m_engine.advanceTo(m_nextFrameTicks / kTicksPerMs);
     QByteArray bytes;
     bytes.append(static_cast<char>(kFrameSync));
     bytes.append(static_cast<char>(m_streamRegisters.size()));
+    if (m_frames) {
+        const QByteArray data = m_frames->takeFrame(m_streamRegisters);
+        // A source that gives too few bytes must still leave a whole frame on the wire.
+        for (qsizetype i = 0; i < m_streamRegisters.size(); ++i)
+            bytes.append(i < data.size() ? data[i] : '\0');
+        return bytes;
+    }
+    m_engine.advanceTo(m_nextFrameTicks / kTicksPerMs);
     for (quint8 r : m_streamRegisters)
         bytes.append(static_cast<char>(m_engine.registerByte(r)));
     return bytes;
@@ -204,6 +225,7 @@ quint8 EcuModel::randomGarbage()
 void EcuModel::emitFrame()
 {
     qint64 at = std::max(m_lineFreeTicks, m_nextFrameTicks);
+    const qint64 frameStart = at;
     m_nextFrameTicks = at;
     QByteArray bytes = frame();
 
@@ -233,6 +255,12 @@ void EcuModel::emitFrame()
     }
     m_lineFreeTicks = at;
     m_nextFrameTicks = at;
+    if (m_frames) {
+        const std::optional<qint64> gap = m_frames->gapBeforeNextUs();
+        m_frameDue = gap.has_value();
+        if (gap)
+            m_nextFrameTicks = std::max(at, frameStart + ticksOfUs(std::max<qint64>(*gap, 0)));
+    }
 
     if (m_options.fault == Fault::HangUp && m_framesInStream >= m_options.hangUpAfterFrames) {
         m_streaming = false;

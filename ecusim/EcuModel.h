@@ -2,12 +2,14 @@
 
 #include "EcuOptions.h"
 #include "EngineModel.h"
+#include "FrameSource.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
 
 #include <deque>
+#include <memory>
 #include <optional>
 
 namespace vortana::ecusim {
@@ -24,6 +26,8 @@ struct WireByte
 // arrived, answers come out when the caller's clock says they are on the wire.
 // Answers and stream frames are paced at the line rate, 9600 baud 8N1.
 // Time is in milliseconds on any monotonic clock the caller likes; it must not go back.
+// The frames carry the engine model's readings, or those of a frame source (a replayed
+// capture) given to the constructor.
 class EcuModel
 {
 public:
@@ -35,6 +39,7 @@ public:
     static constexpr quint8 kFrameSync = 0xFF;
 
     explicit EcuModel(const EcuOptions &options = {});
+    EcuModel(const EcuOptions &options, std::unique_ptr<FrameSource> frames);
 
     void receive(quint8 byte, qint64 nowMs);
     void receive(QByteArrayView bytes, qint64 nowMs);
@@ -48,6 +53,7 @@ public:
 
     bool isAwake() const { return m_awake; }
     bool isStreaming() const { return m_streaming; }
+    const EcuOptions &options() const { return m_options; }
     // The unit has dropped the line (Fault::HangUp) and its last byte has been taken.
     bool hasHungUp() const { return m_dead && m_queue.empty(); }
     // The answer a good unit gives to the wake-up: 255 minus its third byte.
@@ -73,6 +79,7 @@ private:
 
     EcuOptions m_options;
     EngineModel m_engine;
+    std::unique_ptr<FrameSource> m_frames; // null: the engine model's readings
     std::deque<Queued> m_queue;
     qint64 m_lastTicks = 0;
     qint64 m_lineFreeTicks = 0; // the line is busy with earlier bytes until then
@@ -86,6 +93,7 @@ private:
     QList<quint8> m_pending;
     QList<quint8> m_streamRegisters;
     qint64 m_nextFrameTicks = 0;
+    bool m_frameDue = false; // the source has a next frame
     int m_framesInStream = 0;
     quint64 m_random = 0;
 };

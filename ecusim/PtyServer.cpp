@@ -41,6 +41,9 @@ bool setFlags(int fd)
 PtyServer::PtyServer(const EcuOptions &options, QObject *parent) : QObject(parent), m_model(options)
 {}
 
+PtyServer::PtyServer(EcuModel model, QObject *parent) : QObject(parent), m_model(std::move(model))
+{}
+
 PtyServer::~PtyServer()
 {
     close();

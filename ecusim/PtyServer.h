@@ -30,6 +30,8 @@ class PtyServer : public QObject
 
 public:
     explicit PtyServer(const EcuOptions &options = {}, QObject *parent = nullptr);
+    // Serves a model made elsewhere, a replayed capture for instance.
+    explicit PtyServer(EcuModel model, QObject *parent = nullptr);
     ~PtyServer() override;
 
     // Creates the pseudo-terminal, raw mode, no echo.

@@ -14,7 +14,7 @@ namespace vortana::ecusim {
 class SimulatorThread::Runner : public QThread
 {
 public:
-    explicit Runner(const EcuOptions &options) : m_options(options) {}
+    explicit Runner(const ModelMaker &makeModel) : m_makeModel(makeModel) {}
 
     std::promise<QString> ready; // the slave path, or empty with m_error set
     QString error;
@@ -23,7 +23,7 @@ public:
 protected:
     void run() override
     {
-        PtyServer local(m_options);
+        PtyServer local(m_makeModel());
         if (!local.start(&error)) {
             ready.set_value(QString());
             return;
@@ -36,10 +36,14 @@ protected:
     }
 
 private:
-    EcuOptions m_options;
+    ModelMaker m_makeModel;
 };
 
-SimulatorThread::SimulatorThread(const EcuOptions &options) : m_options(options) {}
+SimulatorThread::SimulatorThread(const EcuOptions &options)
+    : m_makeModel([options] { return EcuModel(options); })
+{}
+
+SimulatorThread::SimulatorThread(ModelMaker makeModel) : m_makeModel(std::move(makeModel)) {}
 
 SimulatorThread::~SimulatorThread()
 {
@@ -50,7 +54,7 @@ bool SimulatorThread::start(QString *error)
 {
     if (m_runner)
         return true;
-    auto runner = std::make_unique<Runner>(m_options);
+    auto runner = std::make_unique<Runner>(m_makeModel);
     std::future<QString> path = runner->ready.get_future();
     runner->start();
     m_slavePath = path.get();

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "EcuModel.h"
 #include "EcuOptions.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace vortana::ecusim {
@@ -20,7 +22,11 @@ namespace vortana::ecusim {
 class SimulatorThread
 {
 public:
+    using ModelMaker = std::function<EcuModel()>;
+
     explicit SimulatorThread(const EcuOptions &options = {});
+    // Serves the model the maker returns; it is called once, on the thread.
+    explicit SimulatorThread(ModelMaker makeModel);
     ~SimulatorThread();
     SimulatorThread(const SimulatorThread &) = delete;
     SimulatorThread &operator=(const SimulatorThread &) = delete;
@@ -40,7 +46,7 @@ public:
 
 private:
     class Runner;
-    EcuOptions m_options;
+    ModelMaker m_makeModel;
     std::unique_ptr<Runner> m_runner;
     QString m_slavePath;
 };

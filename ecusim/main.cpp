@@ -1,7 +1,8 @@
 // The simulated engine control unit on a pseudo-terminal, for running the program
-// or its tests on a machine with no car. The first line of standard output is the
-// slave path to open as the serial port.
+// or its tests on a machine with no car, or a unit replaying a capture of a real one.
+// The first line of standard output is the slave path to open as the serial port.
 
+#include "CaptureReplay.h"
 #include "EcuCommandLine.h"
 #include "PtyServer.h"
 
@@ -74,16 +75,62 @@ int main(int argc, char *argv[])
                       QStringLiteral("path")});
     parser.addOption({QStringLiteral("trace"),
                       QStringLiteral("Write every byte heard and sent to standard error.")});
+    parser.addOption(
+        {QStringLiteral("replay"),
+         QStringLiteral("Be the unit of a capture: a file written by vortana --record, or the "
+                        "raw bytes a unit sent from a stream request on. Offers the registers "
+                        "the capture shows and streams its frames."),
+         QStringLiteral("file")});
+    parser.addOption({QStringLiteral("line-rate"),
+                      QStringLiteral("With --replay: send the frames back to back at 960 bytes "
+                                     "a second, not at the captured pace.")});
+    parser.addOption({QStringLiteral("loop"),
+                      QStringLiteral("With --replay: start again at the end of the capture "
+                                     "rather than fall silent.")});
     parser.process(app);
 
+    auto usageError = [](const QString &why) {
+        std::fprintf(stderr, "vortana-ecusim: %s\n", qPrintable(why));
+        return 2;
+    };
     QString error;
     const std::optional<EcuOptions> options = ecuOptionsFromParser(parser, &error);
-    if (!options) {
-        std::fprintf(stderr, "vortana-ecusim: %s\n", qPrintable(error));
-        return 2;
+    if (!options)
+        return usageError(error);
+
+    const bool replaying = parser.isSet(QStringLiteral("replay"));
+    if (!replaying &&
+        (parser.isSet(QStringLiteral("line-rate")) || parser.isSet(QStringLiteral("loop"))))
+        return usageError(QStringLiteral("--line-rate and --loop go with --replay"));
+    std::optional<EcuModel> model;
+    if (replaying) {
+        // The capture decides what the unit offers; --wake may still override its wake-up.
+        if (parser.isSet(QStringLiteral("registers")))
+            return usageError(QStringLiteral("--registers does not go with --replay: the "
+                                             "capture tells which registers the unit offers"));
+        const std::optional<Capture> capture =
+            readCaptureFile(parser.value(QStringLiteral("replay")), &error);
+        if (!capture)
+            return usageError(error);
+        ReplayOptions replay;
+        replay.lineRate = parser.isSet(QStringLiteral("line-rate"));
+        replay.loop = parser.isSet(QStringLiteral("loop"));
+        if (parser.isSet(QStringLiteral("wake")))
+            replay.wakeBytes = options->wakeBytes;
+        QStringList offered;
+        for (int r = 0; r < 256; ++r) {
+            if (capture->offered.test(r))
+                offered << QStringLiteral("%1").arg(r, 2, 16, QLatin1Char('0')).toUpper();
+        }
+        std::fprintf(stderr, "vortana-ecusim: replaying %lld frames; registers offered: %s\n",
+                     static_cast<long long>(capture->frameCount()),
+                     qPrintable(offered.join(QLatin1Char(' '))));
+        model.emplace(replayModel(*capture, replay, *options));
+    } else {
+        model.emplace(*options);
     }
 
-    PtyServer server(*options);
+    PtyServer server(std::move(*model));
     if (!server.open(&error)) {
         std::fprintf(stderr, "vortana-ecusim: %s\n", qPrintable(error));
         return 1;

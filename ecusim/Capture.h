@@ -1,0 +1,96 @@
+#pragma once
+
+#include "EcuOptions.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace vortana::ecusim {
+
+// Reads what a unit said on the wire, from either of two kinds of file.
+//
+// The text capture the program writes with --record, one line per run of bytes in
+// one direction:
+//
+//     # vortana wire capture
+//     0.000 > 30
+//     0.013 > FF
+//     0.114 > FF
+//     0.215 > EF
+//     0.317 < 10
+//     0.318 > 5A
+//     0.345 < A5
+//
+// Seconds since the capture began (any number of decimals), `>` for bytes sent to
+// the unit or `<` for bytes received from it, then the bytes as hex pairs separated
+// by blanks. Lines starting with `#` and empty lines are comments. Lower-case hex,
+// tabs, Windows line ends and a byte-order mark, as a pasted copy may have them,
+// are all taken.
+//
+// The raw capture a simple logging script saves: the bytes a unit sent from a
+// stream request on, the answers to the request (A5 and the register number, or the
+// number alone, for each register) and then the `FF L data...` frames, without times.
+//
+// A file holding a 0xFF byte or a control character other than a tab or a line end
+// is raw; any other file is text.
+
+enum class WireDirection
+{
+    ToUnit,
+    FromUnit,
+};
+
+// One line of a text capture.
+struct CaptureChunk
+{
+    qint64 atMs = 0;
+    WireDirection direction = WireDirection::ToUnit;
+    QByteArray bytes;
+
+    bool operator==(const CaptureChunk &) const = default;
+};
+
+struct CapturedFrame
+{
+    qint64 atUs = 0; // when its sync byte came, from the start of the capture
+    QByteArray data; // one byte per register of its stream, in the stream's order
+};
+
+// One stream request and the frames that answered it.
+struct CapturedStream
+{
+    QList<quint8> registers;
+    QList<CapturedFrame> frames;
+};
+
+struct Capture
+{
+    RegisterSet offered; // echoed when probed or requested, or carried by a stream
+    std::optional<std::array<quint8, 3>> wakeBytes; // the wake-up the unit answered
+    QList<CapturedStream> streams;
+
+    qsizetype frameCount() const;
+};
+
+// The lines of a text capture; nothing, with the line number and the reason, when
+// a line is not of the form above.
+std::optional<QList<CaptureChunk>> parseCaptureText(QByteArrayView text, QString *error = nullptr);
+
+// What a conversation shows of the unit: the wake-up it answered, the registers it
+// echoed, and every stream with its frames cut out by the registers requested.
+Capture captureFromChunks(const QList<CaptureChunk> &chunks);
+
+// A raw capture: the stream's registers are the answers before the first frame.
+std::optional<Capture> captureFromRawStream(QByteArrayView bytes, QString *error = nullptr);
+
+// Either kind, told apart by its contents; nothing, with a reason, when the file is
+// neither or holds nothing a unit could replay.
+std::optional<Capture> readCapture(QByteArrayView contents, QString *error = nullptr);
+std::optional<Capture> readCaptureFile(const QString &path, QString *error = nullptr);
+
+} // namespace vortana::ecusim

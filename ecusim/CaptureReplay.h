@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Capture.h"
+#include "EcuModel.h"
+#include "FrameSource.h"
+
+#include <array>
+
+namespace vortana::ecusim {
+
+struct ReplayOptions
+{
+    bool lineRate = false; // frames back to back, not at the captured pace
+    bool loop = false;     // start again at the end rather than fall silent
+    // The wake-up the unit answers; unset, the one the capture shows, else the default.
+    std::optional<std::array<quint8, 3>> wakeBytes;
+};
+
+// The frames of a capture, played in order to whatever the program requests: each
+// register takes its latest captured value, and a register the capture has not
+// shown yet reads 0. The play goes on across stream requests, so closing and
+// opening the stream resumes where it stopped. Frames of later captured streams
+// follow the earlier ones without the pause the capture had between them.
+class CaptureReplay final : public FrameSource
+{
+public:
+    CaptureReplay(const Capture &capture, const ReplayOptions &options);
+
+    std::optional<qint64> gapBeforeNextUs() override;
+    QByteArray takeFrame(const QList<quint8> &registers) override;
+
+    qsizetype frameCount() const { return m_frames.size(); }
+    qsizetype framesPlayed() const { return m_played; }
+
+private:
+    struct Frame
+    {
+        qint64 gapUs; // after the start of the frame before it
+        int layout;   // index into m_layouts
+        QByteArray data;
+    };
+
+    QList<QList<quint8>> m_layouts;
+    QList<Frame> m_frames;
+    std::array<quint8, 256> m_latest{};
+    qsizetype m_next = 0;
+    qsizetype m_played = 0;
+    ReplayOptions m_options;
+};
+
+// The unit a capture shows: its wake-up, exactly the registers it offered, and its
+// frames. Faults, reply latency and the like come from base.
+EcuModel replayModel(const Capture &capture, const ReplayOptions &options, EcuOptions base = {});
+
+} // namespace vortana::ecusim
