@@ -1,0 +1,55 @@
+#pragma once
+
+#include "CaptureFile.h"
+#include "SerialLink.h"
+
+#include <QPointer>
+
+namespace vortana {
+
+// A channel that records its traffic: every call goes through to the wrapped
+// channel unchanged, and every byte sent or received is written with its time to a
+// capture file shared by all the program's channels (the format is told in
+// CaptureFile.h; vortana-ecusim --replay reads it back):
+//
+//     0.318 > 5A
+//     0.345 < A5
+//     0.346 > 00
+//     0.372 < 00
+//
+// Bytes the program throws away unread (a discard, a close) were still said by the
+// unit, so they are read out and recorded before they go.
+class CaptureLink final : public SerialLink
+{
+    Q_OBJECT
+public:
+    // Takes ownership of inner. A capture that is gone, or failed, records nothing.
+    CaptureLink(SerialLink *inner, CaptureFile *capture, QObject *parent = nullptr);
+
+    bool setPortNumber(int port) override { return m_inner->setPortNumber(port); }
+    int portNumber() const override { return m_inner->portNumber(); }
+    bool open() override;
+    void close() override;
+    bool isOpen() const override { return m_inner->isOpen(); }
+    void setReadLength(int length) override { m_inner->setReadLength(length); }
+    int readLength() const override { return m_inner->readLength(); }
+    void setReceiveThreshold(int threshold) override { m_inner->setReceiveThreshold(threshold); }
+    int receiveThreshold() const override { return m_inner->receiveThreshold(); }
+    std::optional<int> waitingCount() override;
+    bool discard() override;
+    bool send(const QByteArray &bytes) override;
+    std::optional<QByteArray> read() override;
+    int eventCode() const override { return m_inner->eventCode(); }
+    bool waitForBytes(int timeoutMs) override;
+
+    SerialLink *inner() const { return m_inner; }
+
+private:
+    void drainWaiting();
+    void poll();
+
+    SerialLink *m_inner;
+    QPointer<CaptureFile> m_capture;
+};
+
+} // namespace vortana

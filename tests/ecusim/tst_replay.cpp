@@ -1,0 +1,272 @@
+#include "CaptureReplay.h"
+
+#include <QTest>
+
+using namespace vortana::ecusim;
+
+namespace {
+
+constexpr char kAck = char(0xA5);
+constexpr char kStopAck = char(0xCF);
+constexpr char kNotOffered = char(0xFE);
+constexpr qint64 kByteUs = 1'000'000 / 960;
+
+QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(text);
+}
+
+QByteArray requestFor(const QByteArray &registers)
+{
+    QByteArray request;
+    for (char r : registers)
+        request += '\x5A' + QByteArray(1, r);
+    return request + '\xF0';
+}
+
+// A capture of a unit that offered 00, 01, 0C and 0D and streamed 00, 01 and 0C:
+// three frames, 50 ms apart.
+Capture threeFrames()
+{
+    Capture capture;
+    for (int r : {0x00, 0x01, 0x0C, 0x0D})
+        capture.offered.set(r);
+    capture.wakeBytes = std::array<quint8, 3>{0xFF, 0xFF, 0xEF};
+    CapturedStream stream;
+    stream.registers = {0x00, 0x01, 0x0C};
+    stream.frames = {
+        {1'000'000, hex("0FA08C")}, {1'050'000, hex("0FB48D")}, {1'100'000, hex("10008E")}};
+    capture.streams.append(stream);
+    return capture;
+}
+
+// The replayed unit on a fake clock, driven a byte and a pause at a time.
+struct Bench
+{
+    explicit Bench(const Capture &capture, const ReplayOptions &options = {})
+        : model(replayModel(capture, options))
+    {}
+
+    QByteArray send(const QByteArray &bytes, int pauseMs)
+    {
+        QByteArray got;
+        for (char b : bytes) {
+            model.receive(quint8(b), now);
+            got += wait(pauseMs);
+        }
+        return got;
+    }
+    QByteArray wait(int ms)
+    {
+        now += ms;
+        return model.takeDue(now);
+    }
+    QList<WireByte> waitTimed(int ms)
+    {
+        now += ms;
+        return model.takeDueTimed(now);
+    }
+    // Starts a stream of these registers; returns the frames' data bytes that come
+    // within ms, the answers to the request left out.
+    QList<QByteArray> stream(const QByteArray &registers, int ms)
+    {
+        QByteArray wire = send(requestFor(registers), 0);
+        wire += wait(ms);
+        return framesIn(wire.mid(2 * registers.size()), int(registers.size()));
+    }
+    static QList<QByteArray> framesIn(const QByteArray &wire, int n)
+    {
+        QList<QByteArray> frames;
+        for (qsizetype i = 0; i + 2 + n <= wire.size(); i += 2 + n) {
+            if (quint8(wire[i]) != 0xFF || quint8(wire[i + 1]) != n)
+                break;
+            frames << wire.mid(i + 2, n);
+        }
+        return frames;
+    }
+
+    EcuModel model;
+    qint64 now = 0;
+};
+
+} // namespace
+
+class TestReplay : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void wakeUp_data();
+    void wakeUp();
+    void offersExactlyTheCapturedRegisters();
+    void framesFollowTheRequest_data();
+    void framesFollowTheRequest();
+    void laterStreamsKeepTheLatestValues();
+    void pace_data();
+    void pace();
+    void endOfTheCapture();
+    void loopStartsAgain();
+    void stopAndRestartResumes();
+};
+
+void TestReplay::wakeUp_data()
+{
+    QTest::addColumn<QByteArray>("captured"); // empty: the capture shows no wake-up
+    QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::newRow("the captured wake-up") << hex("001122") << hex("001122") << hex("DD");
+    QTest::newRow("not the default when the capture had another")
+        << hex("001122") << hex("FFFFEF") << hex("");
+    QTest::newRow("the default without one in the capture")
+        << QByteArray() << hex("FFFFEF") << hex("10");
+}
+
+void TestReplay::wakeUp()
+{
+    QFETCH(QByteArray, captured);
+    QFETCH(QByteArray, sent);
+    QFETCH(QByteArray, answer);
+    Capture capture = threeFrames();
+    capture.wakeBytes.reset();
+    if (!captured.isEmpty())
+        capture.wakeBytes =
+            std::array<quint8, 3>{quint8(captured[0]), quint8(captured[1]), quint8(captured[2])};
+    Bench bench(capture);
+    QCOMPARE(bench.send(sent, 100), answer);
+    QCOMPARE(bench.model.isAwake(), !answer.isEmpty());
+}
+
+void TestReplay::offersExactlyTheCapturedRegisters()
+{
+    Bench bench(threeFrames());
+    QCOMPARE(bench.send(hex("FFFFEF"), 100), hex("10"));
+    QList<int> found;
+    for (int r = 0; r < 36; ++r) {
+        const QByteArray got = bench.send(QByteArray(1, '\x5A') + char(r) + '\x30', 25);
+        QCOMPARE(got.size(), 3);
+        QCOMPARE(got[0], kAck);
+        QCOMPARE(got[2], kStopAck);
+        if (quint8(got[1]) == r)
+            found << r;
+        else
+            QCOMPARE(got[1], kNotOffered);
+    }
+    QCOMPARE(found, (QList<int>{0x00, 0x01, 0x0C, 0x0D}));
+}
+
+void TestReplay::framesFollowTheRequest_data()
+{
+    QTest::addColumn<QByteArray>("registers");
+    QTest::addColumn<QList<QByteArray>>("frames");
+    QTest::newRow("as captured") << hex("00010C")
+                                 << QList<QByteArray>{hex("0FA08C"), hex("0FB48D"), hex("10008E")};
+    QTest::newRow("re-ordered") << hex("0C0001")
+                                << QList<QByteArray>{hex("8C0FA0"), hex("8D0FB4"), hex("8E1000")};
+    QTest::newRow("fewer registers")
+        << hex("0C") << QList<QByteArray>{hex("8C"), hex("8D"), hex("8E")};
+    // 0D was offered but never streamed; 08 was not offered, so the unit leaves it out.
+    QTest::newRow("an offered register missing from the frames reads 0")
+        << hex("000D080C") << QList<QByteArray>{hex("0F008C"), hex("0F008D"), hex("10008E")};
+}
+
+void TestReplay::framesFollowTheRequest()
+{
+    QFETCH(QByteArray, registers);
+    QFETCH(QList<QByteArray>, frames);
+    Bench bench(threeFrames());
+    bench.send(hex("FFFFEF"), 100);
+    QByteArray offered;
+    for (char r : registers) {
+        if (r != '\x08')
+            offered += r;
+    }
+    QByteArray wire = bench.send(requestFor(registers), 0);
+    wire += bench.wait(1000);
+    QCOMPARE(Bench::framesIn(wire.mid(2 * registers.size()), int(offered.size())), frames);
+}
+
+void TestReplay::laterStreamsKeepTheLatestValues()
+{
+    // A second captured stream without 0C: 0C keeps its last value from the first.
+    Capture capture = threeFrames();
+    CapturedStream second;
+    second.registers = {0x00, 0x01};
+    second.frames = {{9'000'000, hex("2000")}};
+    capture.streams.append(second);
+    Bench bench(capture);
+    bench.send(hex("FFFFEF"), 100);
+    const QList<QByteArray> frames = bench.stream(hex("00010C"), 1000);
+    QCOMPARE(frames,
+             (QList<QByteArray>{hex("0FA08C"), hex("0FB48D"), hex("10008E"), hex("20008E")}));
+}
+
+void TestReplay::pace_data()
+{
+    QTest::addColumn<bool>("lineRate");
+    QTest::addColumn<QList<qint64>>("gapsUs");
+    // Frames of 5 bytes take 5 byte times on the line; the capture had them 50 ms apart.
+    QTest::newRow("captured pace") << false << QList<qint64>{50'000, 50'000};
+    QTest::newRow("line rate") << true << QList<qint64>{5 * kByteUs, 5 * kByteUs};
+}
+
+void TestReplay::pace()
+{
+    QFETCH(bool, lineRate);
+    QFETCH(QList<qint64>, gapsUs);
+    ReplayOptions options;
+    options.lineRate = lineRate;
+    Bench bench(threeFrames(), options);
+    bench.send(hex("FFFFEF"), 100);
+    bench.send(requestFor(hex("00010C")), 0);
+    QList<qint64> syncs;
+    QList<WireByte> bytes;
+    for (int i = 0; i < 100; ++i)
+        bytes += bench.waitTimed(7);
+    for (qsizetype i = 0; i + 1 < bytes.size(); ++i) {
+        if (bytes[i].value == 0xFF && bytes[i + 1].value == 3)
+            syncs << bytes[i].atUs;
+    }
+    QCOMPARE(syncs.size(), 3);
+    for (qsizetype i = 1; i < syncs.size(); ++i)
+        QVERIFY2(qAbs(syncs[i] - syncs[i - 1] - gapsUs[i - 1]) <= 5,
+                 qPrintable(QString::number(syncs[i] - syncs[i - 1])));
+}
+
+void TestReplay::endOfTheCapture()
+{
+    Bench bench(threeFrames());
+    bench.send(hex("FFFFEF"), 100);
+    QCOMPARE(bench.stream(hex("00010C"), 1000).size(), 3);
+    // Silent, but still in the stream: the stop is answered.
+    QCOMPARE(bench.wait(5000), QByteArray());
+    QVERIFY(!bench.model.nextDueMs());
+    QCOMPARE(bench.send(hex("30"), 25), hex("CF"));
+}
+
+void TestReplay::loopStartsAgain()
+{
+    ReplayOptions options;
+    options.loop = true;
+    options.lineRate = true;
+    Bench bench(threeFrames(), options);
+    bench.send(hex("FFFFEF"), 100);
+    const QList<QByteArray> frames = bench.stream(hex("00010C"), 60);
+    QVERIFY(frames.size() >= 9);
+    for (qsizetype i = 0; i < frames.size(); ++i)
+        QCOMPARE(frames[i],
+                 (QList<QByteArray>{hex("0FA08C"), hex("0FB48D"), hex("10008E")})[i % 3]);
+}
+
+void TestReplay::stopAndRestartResumes()
+{
+    Bench bench(threeFrames());
+    bench.send(hex("FFFFEF"), 100);
+    // The first frame, then the stop while the second waits for its captured time.
+    QCOMPARE(bench.stream(hex("00010C"), 20), QList<QByteArray>{hex("0FA08C")});
+    QCOMPARE(bench.send(hex("30"), 25), hex("CF"));
+    QCOMPARE(bench.wait(1000), QByteArray());
+    QCOMPARE(bench.stream(hex("0C"), 1000), (QList<QByteArray>{hex("8D"), hex("8E")}));
+}
+
+QTEST_GUILESS_MAIN(TestReplay)
+#include "tst_replay.moc"
