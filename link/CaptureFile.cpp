@@ -81,8 +81,10 @@ void CaptureFile::record(Direction direction, const QByteArray &bytes)
         return;
     const qint64 now = m_clock.nowMs();
     for (char c : bytes) {
+        // A sync byte from the unit starts a line, so a stream reads one frame a line.
+        const bool sync = direction == Direction::FromUnit && static_cast<quint8>(c) == 0xFF;
         if (!m_line.isEmpty() && (direction != m_lineDirection || m_line.size() >= kBytesPerLine ||
-                                  now - m_lineStartMs > kLineSpanMs))
+                                  sync || now - m_lineStartMs > kLineSpanMs))
             endLine();
         if (m_line.isEmpty()) {
             m_lineDirection = direction;

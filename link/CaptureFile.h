@@ -24,11 +24,18 @@ class Clock;
 //     0.316 < 10
 //
 // A line holds bytes of one direction, stamped with the time of its first byte in
-// seconds with three decimals. A new line begins when the direction changes, after
+// seconds with three decimals. A new line begins when the direction changes, at
+// each byte FF from the unit (so a stream shows one frame a line), after
 // kBytesPerLine bytes, or when a byte comes more than kLineSpanMs after the line's
-// first, so pauses show and every time is within that span of its bytes. Lines
-// starting with `#` are comments: the header, channels opening and closing, sends
-// that failed.
+// first, so pauses show and every time is within that span of its bytes:
+//
+//     0.579 > F0
+//     0.580 < A5 00 A5 01 A5 08 A5 0B A5 0C A5 11 A5 14 A5 15
+//     0.601 < FF 08 00 5A 44 00 AE 44 01 53
+//     0.611 < FF 08 00 5A 44 00 AE 44 01 53
+//
+// Lines starting with `#` are comments: the header, channels opening and closing,
+// sends that failed.
 //
 // A line is written whole once it can grow no more, and what is written reaches the
 // disk within a second, so a power cut loses at most the last second and never
@@ -38,7 +45,7 @@ class CaptureFile : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int kBytesPerLine = 16;
+    static constexpr int kBytesPerLine = 24; // a frame of 19 registers and its head
     static constexpr int kLineSpanMs = 50;
     static constexpr int kSyncEveryMs = 500;
     static constexpr int kTimerMs = 200;
