@@ -40,6 +40,9 @@ private slots:
     void refusesToOverwriteAFile();
     void helpListsEveryOption();
     void rejectsBadValues();
+    void replaysACapture();
+    void refusesWhatCannotBeReplayed_data();
+    void refusesWhatCannotBeReplayed();
 };
 
 void TestEcusimCli::servesThroughTheLinkAndCleansUp_data()
@@ -121,7 +124,7 @@ void TestEcusimCli::helpListsEveryOption()
     for (const char *option :
          {"--registers", "--fault", "--wake", "--ambient", "--seed", "--reply-latency",
           "--late-delay", "--bad-frame-every", "--garbage-bytes", "--flood-bytes", "--flood-after",
-          "--hang-up-after", "--link", "--trace"}) {
+          "--hang-up-after", "--link", "--trace", "--replay", "--line-rate", "--loop"}) {
         QVERIFY2(help.contains(option), option);
     }
     for (const char *fault :
@@ -136,6 +139,79 @@ void TestEcusimCli::rejectsBadValues()
     QVERIFY(process.waitForFinished(kTimeoutMs));
     QCOMPARE(process.exitCode(), 2);
     QVERIFY(process.readAllStandardOutput().isEmpty()); // no path for a unit that never ran
+}
+
+void TestEcusimCli::replaysACapture()
+{
+    // A unit that offered 00, 01 and 0C and streamed them: two frames.
+    QTemporaryDir dir;
+    QFile capture(dir.filePath(QStringLiteral("drive.txt")));
+    QVERIFY(capture.open(QIODevice::WriteOnly));
+    capture.write("0.000 > FF FF EF\n0.300 < 10\n"
+                  "0.301 > 5A 00 5A 01 5A 0C F0\n"
+                  "0.500 < A5 00 A5 01 A5 0C\n"
+                  "0.520 < FF 03 0F A0 8C\n0.530 < FF 03 0F B4 8D\n");
+    capture.close();
+    QProcess process;
+    const QString path = startSimulator(
+        process, {QStringLiteral("--replay"), capture.fileName(), QStringLiteral("--loop")});
+    QVERIFY2(path.startsWith(QStringLiteral("/dev/")), qPrintable(path));
+
+    QSerialPort port(path);
+    QVERIFY2(port.open(QIODevice::ReadWrite), qPrintable(port.errorString()));
+    auto exchange = [&](const char *sent, qsizetype expected) {
+        port.write(QByteArray::fromHex(sent));
+        port.waitForBytesWritten(kTimeoutMs);
+        QByteArray got;
+        for (int i = 0; i < 100 && got.size() < expected; ++i) {
+            port.waitForReadyRead(50);
+            got += port.readAll();
+        }
+        return got.toHex().toUpper();
+    };
+    QCOMPARE(exchange("FFFFEF", 1), QByteArray("10"));
+    QCOMPARE(exchange("5A0C30", 3), QByteArray("A50CCF"));
+    QCOMPARE(exchange("5A0230", 3), QByteArray("A5FECF")); // not in the capture
+    // Re-ordered to the request, and round again.
+    QCOMPARE(exchange("5A0C5A00F0", 4 + 3 * 4), QByteArray("A50CA500FF028C0FFF028D0FFF028C0F"));
+    port.close();
+    process.terminate();
+    QVERIFY(process.waitForFinished(kTimeoutMs));
+    QVERIFY(process.readAllStandardError().contains("registers offered: 00 01 0C"));
+}
+
+void TestEcusimCli::refusesWhatCannotBeReplayed_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("why");
+    QTest::newRow("missing file") << QStringList{"--replay", "/nonexistent/drive.txt"}
+                                  << QByteArray("/nonexistent/drive.txt");
+    QTest::newRow("loop without a capture") << QStringList{"--loop"} << QByteArray("--replay");
+    QTest::newRow("registers of its own")
+        << QStringList{"--replay", "CAPTURE", "--registers", "all"} << QByteArray("--registers");
+    QTest::newRow("not a capture") << QStringList{"--replay", "GARBAGE"} << QByteArray("line 1");
+}
+
+void TestEcusimCli::refusesWhatCannotBeReplayed()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, why);
+    QTemporaryDir dir;
+    auto write = [&](const char *name, const QByteArray &bytes) {
+        QFile file(dir.filePath(QLatin1String(name)));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return file.fileName();
+    };
+    args.replaceInStrings(QStringLiteral("CAPTURE"), write("ok.txt", "0 < A5 08 FF 01 50\n"));
+    args.replaceInStrings(QStringLiteral("GARBAGE"), write("bad.txt", "hello world\n"));
+    QProcess process;
+    process.start(executable(), args);
+    QVERIFY(process.waitForFinished(kTimeoutMs));
+    QCOMPARE(process.exitCode(), 2);
+    QVERIFY(process.readAllStandardOutput().isEmpty());
+    const QByteArray error = process.readAllStandardError();
+    QVERIFY2(error.contains(why), error.constData());
 }
 
 QTEST_GUILESS_MAIN(TestEcusimCli)
