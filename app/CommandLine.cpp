@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace vortana {
 
@@ -33,11 +34,19 @@ CommandLine ParseCommandLine(const QCoreApplication &app)
         QStringLiteral("demo"),
         QStringLiteral("Run against a simulated engine control unit on every port."));
     parser.addOption(homeOption);
+    const QCommandLineOption recordOption(
+        QStringLiteral("record"),
+        QStringLiteral("Write every byte to and from the engine control unit, with its time, "
+                       "to FILE (text; vortana-ecusim --replay FILE plays it back)."),
+        QStringLiteral("FILE"));
     parser.addOption(demoOption);
+    parser.addOption(recordOption);
     parser.process(app);
 
     CommandLine result;
     result.demo = parser.isSet(demoOption);
+    if (parser.isSet(recordOption))
+        result.record = QFileInfo(parser.value(recordOption)).absoluteFilePath();
     if (parser.isSet(homeOption))
         result.home = parser.value(homeOption);
     else if (qEnvironmentVariableIsSet("VORTANA_HOME"))

@@ -1,4 +1,6 @@
 #include "AppContext.h"
+#include "CaptureFile.h"
+#include "CaptureLink.h"
 #include "Clock.h"
 #include "CommandLine.h"
 #include "EcuOptions.h"
@@ -74,10 +76,27 @@ int main(int argc, char *argv[])
         }
     }
 
+    // --record: every channel writes into one capture, in the order things happen.
+    std::unique_ptr<vortana::CaptureFile> capture;
+    if (!options.record.isEmpty()) {
+        capture = std::make_unique<vortana::CaptureFile>(clock);
+        QString error;
+        if (!capture->open(options.record, &error)) {
+            QMessageBox::warning(nullptr, QStringLiteral("VORTANA"),
+                                 QStringLiteral("The capture %1 could not be written: %2")
+                                     .arg(options.record, error));
+            capture.reset();
+        }
+    }
+
     vortana::screens::ScreenServices services;
-    services.makeLink = [&ports](QObject *parent) -> vortana::SerialLink * {
-        return new vortana::QtSerialLink([&ports](int port) { return ports.deviceFor(port); },
-                                         parent);
+    services.makeLink = [&ports, &capture](QObject *parent) -> vortana::SerialLink * {
+        auto *link =
+            new vortana::QtSerialLink([&ports](int port) { return ports.deviceFor(port); });
+        if (capture)
+            return new vortana::CaptureLink(link, capture.get(), parent);
+        link->setParent(parent);
+        return link;
     };
     vortana::screens::ScreenFlow flow(app, services);
     QObject::connect(&flow, &vortana::screens::ScreenFlow::finished, &application,
