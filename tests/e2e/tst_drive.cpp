@@ -1,5 +1,9 @@
 #include "AppContext.h"
 #include "BarGauge.h"
+#include "Capture.h"
+#include "CaptureFile.h"
+#include "CaptureLink.h"
+#include "CaptureReplay.h"
 #include "Clock.h"
 #include "HomeWriter.h"
 #include "IniFile.h"
@@ -48,7 +52,12 @@ struct Drive
     std::unique_ptr<ScreenFlow> flow;
     std::unique_ptr<QSignalSpy> finished;
 
-    explicit Drive(const ecusim::EcuOptions &options) : unit(options)
+    CaptureFile *capture = nullptr; // set: every channel records into it, as --record does
+
+    explicit Drive(const ecusim::EcuOptions &options)
+        : Drive([options] { return ecusim::EcuModel(options); })
+    {}
+    explicit Drive(ecusim::SimulatorThread::ModelMaker unitModel) : unit(std::move(unitModel))
     {
         settings = std::make_unique<QSettingsStore>();
         app.home = home.path();
@@ -70,7 +79,11 @@ struct Drive
         ports.setOverride(unit.slavePath());
         ScreenServices services;
         services.makeLink = [this](QObject *parent) -> SerialLink * {
-            return new QtSerialLink([this](int port) { return ports.deviceFor(port); }, parent);
+            auto *link = new QtSerialLink([this](int port) { return ports.deviceFor(port); });
+            if (capture)
+                return new CaptureLink(link, capture, parent);
+            link->setParent(parent);
+            return link;
         };
         services.showMessage = [this](AppContext &, const QString &text, QWidget *) {
             messages << text;
@@ -123,6 +136,7 @@ private slots:
     void wholeDrive();
     void silentUnitFailsToInitialize();
     void portThatCannotBeOpened();
+    void recordedDriveReplaysTheSame();
 
 private:
     QTemporaryDir m_config;
@@ -135,7 +149,7 @@ void TestDrive::initTestCase()
 
 void TestDrive::wholeDrive()
 {
-    Drive d({});
+    Drive d(ecusim::EcuOptions{});
     QVERIFY(d.start());
     QPointer<frmMain> mainMenu = d.flow->mainMenu();
     QCOMPARE(d.app.state.choices.ComPort, 1);
@@ -222,7 +236,7 @@ void TestDrive::silentUnitFailsToInitialize()
 
 void TestDrive::portThatCannotBeOpened()
 {
-    Drive d({});
+    Drive d(ecusim::EcuOptions{});
     QVERIFY(d.start());
     click(d.flow->mainMenu(), 0);
     QPointer<frmMenu> dataMenu = d.flow->dataMenu();
@@ -243,6 +257,66 @@ void TestDrive::portThatCannotBeOpened()
     QVERIFY(d.flow->mainMenu() && d.flow->mainMenu()->isVisible());
     click(d.flow->mainMenu(), 3);
     QCOMPARE(d.finished->count(), 1);
+}
+
+// CONNECT, then DATA 1; the engine data screen, or null when the link did not come up.
+QPointer<frmEngine> connectAndStream(Drive &d)
+{
+    click(d.flow->mainMenu(), 0);
+    QPointer<frmMenu> dataMenu = d.flow->dataMenu();
+    if (!dataMenu || !d.app.state.link.LinkActive)
+        return nullptr;
+    click(dataMenu, 0);
+    return dataMenu->engineScreen();
+}
+
+QStringList gaugeTexts(const frmEngine &engine)
+{
+    QStringList texts;
+    for (int g = 1; g <= 20; ++g)
+        texts << engine.ProgressBar(g)->Text();
+    return texts;
+}
+
+void TestDrive::recordedDriveReplaysTheSame()
+{
+    // A drive that ends with the car dropping the line, so the capture ends on the
+    // very frame the gauges show last.
+    ecusim::EcuOptions car;
+    car.fault = ecusim::Fault::HangUp;
+    car.hangUpAfterFrames = 60;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("drive.txt"));
+    QStringList shownLast;
+    decltype(AppState{}.registers.AvailableRegisters) offered{};
+    {
+        Drive d(car);
+        CaptureFile capture(d.clock);
+        QVERIFY(capture.open(path));
+        d.capture = &capture;
+        QVERIFY(d.start());
+        QPointer<frmEngine> engine = connectAndStream(d);
+        QVERIFY(engine);
+        QTRY_VERIFY_WITH_TIMEOUT(d.unit.hasHungUp(), 15000);
+        QTest::qWait(500); // the last bytes reach the gauges
+        shownLast = gaugeTexts(*engine);
+        QVERIFY(shownLast.count(kNotAvailable) < 10);
+        offered = d.app.state.registers.AvailableRegisters;
+        capture.close();
+    }
+
+    QString error;
+    const std::optional<ecusim::Capture> drive = ecusim::readCaptureFile(path, &error);
+    QVERIFY2(drive, qPrintable(error));
+    QVERIFY(drive->frameCount() > 50);
+
+    Drive d([&] { return ecusim::replayModel(*drive, {}); });
+    QVERIFY(d.start());
+    QPointer<frmEngine> engine = connectAndStream(d);
+    QVERIFY(engine);
+    QCOMPARE(d.app.state.registers.AvailableRegisters, offered);
+    // The replay plays the captured frames at their pace and falls silent on the last.
+    QTRY_COMPARE_WITH_TIMEOUT(gaugeTexts(*engine), shownLast, 15000);
 }
 
 QTEST_MAIN(TestDrive)
