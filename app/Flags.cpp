@@ -1,5 +1,7 @@
 #include "Flags.h"
 
+#include <cmath>
+
 namespace vortana {
 
 std::optional<bool> ParseFlag(const QString &text)
@@ -11,7 +13,8 @@ std::optional<bool> ParseFlag(const QString &text)
         return false;
     bool isNumber = false;
     const double number = t.toDouble(&isNumber);
-    if (!isNumber)
+    // "nan" and "inf" convert too, but they are no numbers a flag can mean.
+    if (!isNumber || !std::isfinite(number))
         return std::nullopt;
     return number != 0.0;
 }

@@ -3,8 +3,7 @@
 #include "AppContext.h"
 #include "Paths.h"
 #include "Prompter.h"
-
-#include <QFile>
+#include "SafeFile.h"
 
 namespace vortana {
 
@@ -27,14 +26,13 @@ QString ErrorMessage(const QString &description, qint32 number)
 void LogError(AppContext &app, const QString &moduleName, const QString &operationName,
               const QString &description, qint32 number, const QString &prompt, int buttons)
 {
-    // One write per line, so a power cut cannot leave half a line behind.
-    QFile log(HomeFile(app.home, QStringLiteral("ErrorLog.Txt")));
-    if (log.open(QIODevice::Append | QIODevice::WriteOnly))
-        log.write(ErrorLogLine(moduleName, operationName, description, number));
+    // The line is in the file, whole, and the file closed before the box waits
+    // for the user: a power cut while the box is up keeps the line.
+    AppendWholeLine(HomeFile(app.home, QStringLiteral("ErrorLog.Txt")),
+                    ErrorLogLine(moduleName, operationName, description, number));
 
     const int style = buttons == 0 ? MessageStyle::Error : buttons;
-    const QString message =
-        prompt.trimmed().isEmpty() ? ErrorMessage(description, number) : prompt;
+    const QString message = prompt.trimmed().isEmpty() ? ErrorMessage(description, number) : prompt;
     if (app.prompter)
         app.prompter->prompt(message, QStringLiteral("Error..."), style);
 }

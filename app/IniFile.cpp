@@ -1,9 +1,9 @@
 #include "IniFile.h"
 
+#include "SafeFile.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -11,37 +11,142 @@ namespace vortana {
 
 namespace {
 
+// The text of a file as lines are found in it. 8-bit files are kept as bytes
+// and each line is decoded on its own, so lines the program never touches keep
+// every byte even when they are not valid in the system's encoding; UTF-16
+// files are kept as code units for the same reason.
+enum class Encoding
+{
+    EightBit,
+    Utf8Bom,
+    Utf16LE,
+    Utf16BE,
+};
+
+struct IniText
+{
+    Encoding encoding = Encoding::EightBit;
+    QByteArray bytes; // 8-bit text after any byte-order mark
+    QString units;    // UTF-16 text after the byte-order mark
+    QByteArray tail;  // a last odd byte of a UTF-16 file, kept as it was
+};
+
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+const QByteArray kUtf16LEBom("\xFF\xFE");
+const QByteArray kUtf16BEBom("\xFE\xFF");
+
+IniText decode(const QByteArray &file)
+{
+    IniText text;
+    auto units = [&](qsizetype bom, bool bigEndian) {
+        const qsizetype count = (file.size() - bom) / 2;
+        text.units.resize(count);
+        const auto *p = reinterpret_cast<const uchar *>(file.constData() + bom);
+        for (qsizetype i = 0; i < count; ++i) {
+            const uchar a = p[2 * i], b = p[2 * i + 1];
+            text.units[i] = QChar(bigEndian ? char16_t(a << 8 | b) : char16_t(b << 8 | a));
+        }
+        text.tail = file.mid(bom + 2 * count);
+    };
+    if (file.startsWith(kUtf8Bom)) {
+        text.encoding = Encoding::Utf8Bom;
+        text.bytes = file.mid(kUtf8Bom.size());
+    } else if (file.startsWith(kUtf16LEBom)) {
+        text.encoding = Encoding::Utf16LE;
+        units(kUtf16LEBom.size(), false);
+    } else if (file.startsWith(kUtf16BEBom)) {
+        text.encoding = Encoding::Utf16BE;
+        units(kUtf16BEBom.size(), true);
+    } else {
+        text.bytes = file;
+    }
+    return text;
+}
+
+QByteArray encode(const IniText &text)
+{
+    auto units = [&](const QByteArray &bom, bool bigEndian) {
+        QByteArray out = bom;
+        out.reserve(bom.size() + 2 * text.units.size() + text.tail.size());
+        for (const QChar c : text.units) {
+            const char16_t u = c.unicode();
+            const char hi = char(u >> 8), lo = char(u & 0xFF);
+            out.append(bigEndian ? hi : lo).append(bigEndian ? lo : hi);
+        }
+        return out + text.tail;
+    };
+    switch (text.encoding) {
+    case Encoding::Utf8Bom:
+        return kUtf8Bom + text.bytes;
+    case Encoding::Utf16LE:
+        return units(kUtf16LEBom, false);
+    case Encoding::Utf16BE:
+        return units(kUtf16BEBom, true);
+    case Encoding::EightBit:
+        break;
+    }
+    return text.bytes;
+}
+
+// What the line code needs of a buffer of bytes or of UTF-16 code units.
+char16_t unitAt(const QByteArray &b, qsizetype i)
+{
+    return uchar(b.at(i));
+}
+char16_t unitAt(const QString &s, qsizetype i)
+{
+    return s.at(i).unicode();
+}
+QString textOf(const QByteArray &b, qsizetype start, qsizetype length)
+{
+    return QString::fromLocal8Bit(b.constData() + start, length);
+}
+QString textOf(const QString &s, qsizetype start, qsizetype length)
+{
+    return s.mid(start, length);
+}
+void encodeInto(QByteArray &, const QString &text, QByteArray &out)
+{
+    out = text.toLocal8Bit();
+}
+void encodeInto(QString &, const QString &text, QString &out)
+{
+    out = text;
+}
+template <typename Buf> Buf encoded(const QString &text)
+{
+    Buf tag, out;
+    encodeInto(tag, text, out);
+    return out;
+}
+
 struct Line
 {
-    qsizetype start = 0; // offset of the first byte of the line
+    qsizetype start = 0; // offset of the first unit of the line
     qsizetype end = 0;   // offset just past its text, before any line break
     qsizetype next = 0;  // offset of the following line
 };
 
-// Splits on LF, CRLF or a lone CR without copying, so untouched lines keep their bytes.
-QList<Line> splitLines(const QByteArray &bytes)
+// Splits on LF, CRLF or a lone CR without copying, so untouched lines keep their units.
+template <typename Buf> QList<Line> splitLines(const Buf &buf)
 {
     QList<Line> lines;
     qsizetype pos = 0;
-    const qsizetype size = bytes.size();
+    const qsizetype size = buf.size();
     while (pos < size) {
         qsizetype end = pos;
-        while (end < size && bytes[end] != '\n' && bytes[end] != '\r')
+        while (end < size && unitAt(buf, end) != u'\n' && unitAt(buf, end) != u'\r')
             ++end;
         qsizetype next = end;
-        if (next < size && bytes[next] == '\r')
+        if (next < size && unitAt(buf, next) == u'\r')
             ++next;
-        if (next < size && bytes[next] == '\n' && (next == end || bytes[next - 1] == '\r'))
+        if (next < size && unitAt(buf, next) == u'\n' &&
+            (next == end || unitAt(buf, next - 1) == u'\r'))
             ++next;
         lines.append({pos, end, next});
         pos = next;
     }
     return lines;
-}
-
-QString lineText(const QByteArray &bytes, const Line &line)
-{
-    return QString::fromLocal8Bit(bytes.constData() + line.start, line.end - line.start);
 }
 
 // The section name when the line is a header "[name]", trimmed of blanks.
@@ -86,13 +191,14 @@ struct Location
     QString value;
 };
 
-Location locate(const QByteArray &bytes, const QList<Line> &lines, const QString &section,
+template <typename Buf>
+Location locate(const Buf &buf, const QList<Line> &lines, const QString &section,
                 const QString &key)
 {
     Location where;
     bool inSection = false;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString text = lineText(bytes, lines[i]);
+        const QString text = textOf(buf, lines[i].start, lines[i].end - lines[i].start);
         if (const auto name = sectionOf(text)) {
             if (where.sectionLastLine >= 0)
                 break; // only the first section of that name counts
@@ -115,91 +221,132 @@ Location locate(const QByteArray &bytes, const QList<Line> &lines, const QString
     return where;
 }
 
-QByteArray lineBreakOf(const QByteArray &bytes)
+template <typename Buf> Buf lineBreakOf(const Buf &buf)
 {
-    if (bytes.contains("\r\n"))
-        return "\r\n";
-    if (bytes.contains('\n'))
-        return "\n";
-    return "\r\n";
+    if (buf.contains(encoded<Buf>(QStringLiteral("\r\n"))))
+        return encoded<Buf>(QStringLiteral("\r\n"));
+    if (buf.contains(encoded<Buf>(QStringLiteral("\n"))))
+        return encoded<Buf>(QStringLiteral("\n"));
+    return encoded<Buf>(QStringLiteral("\r\n"));
+}
+
+template <typename Buf> bool endsWithBreak(const Buf &buf)
+{
+    if (buf.isEmpty())
+        return false;
+    const char16_t last = unitAt(buf, buf.size() - 1);
+    return last == u'\n' || last == u'\r';
+}
+
+// One value stored into the text: the key's line rewritten, or the key added
+// at the end of its section, or the section added at the end of the file.
+template <typename Buf>
+void store(Buf &buf, const QString &section, const QString &key, const QString &value)
+{
+    const QList<Line> lines = splitLines(buf);
+    const Location where = locate(buf, lines, section, key);
+    const Buf eol = lineBreakOf(buf);
+    if (where.keyLine >= 0) {
+        const Line &line = lines[where.keyLine];
+        const QString text = textOf(buf, line.start, line.end - line.start);
+        const QString keyText = text.left(text.indexOf(QLatin1Char('='))).trimmed();
+        buf = buf.left(line.start) + encoded<Buf>(keyText + QLatin1Char('=') + value) +
+              buf.mid(line.end);
+    } else if (where.sectionLastLine >= 0) {
+        const Line &line = lines[where.sectionLastLine];
+        const Buf entry = encoded<Buf>(key + QLatin1Char('=') + value);
+        if (line.next == line.end) // last line of the file has no break of its own
+            buf = buf + eol + entry + eol;
+        else
+            buf = buf.left(line.next) + entry + eol + buf.mid(line.next);
+    } else {
+        if (!buf.isEmpty() && !endsWithBreak(buf))
+            buf += eol;
+        buf += encoded<Buf>(QLatin1Char('[') + section + QLatin1Char(']')) + eol;
+        buf += encoded<Buf>(key + QLatin1Char('=') + value) + eol;
+    }
+}
+
+template <typename Buf>
+std::optional<QString> find(const Buf &buf, const QString &section, const QString &key)
+{
+    const Location where = locate(buf, splitLines(buf), section, key);
+    if (where.keyLine < 0)
+        return std::nullopt;
+    return where.value.left(kIniValueMaxLength);
+}
+
+bool isUtf16(const IniText &text)
+{
+    return text.encoding == Encoding::Utf16LE || text.encoding == Encoding::Utf16BE;
 }
 
 } // namespace
 
-QString ReadIniValue(const QString &section, const QString &key, const QString &file)
+std::optional<QString> FindIniValue(const QString &section, const QString &key, const QString &file)
 {
-    if (file.isEmpty())
-        return {};
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = f.readAll();
-    const Location where = locate(bytes, splitLines(bytes), section.trimmed(), key.trimmed());
-    if (where.keyLine < 0)
-        return {};
-    return where.value.left(kIniValueMaxLength);
+    const std::optional<QByteArray> bytes = ReadRegularFile(file);
+    if (!bytes)
+        return std::nullopt;
+    const IniText text = decode(*bytes);
+    return isUtf16(text) ? find(text.units, section.trimmed(), key.trimmed())
+                         : find(text.bytes, section.trimmed(), key.trimmed());
 }
 
-bool WriteIniValue(const QString &section, const QString &key, const QString &value,
-                   const QString &file)
+QString ReadIniValue(const QString &section, const QString &key, const QString &file)
 {
-    // Names are matched trimmed when read, so they are stored trimmed.
-    const QString sectionName = section.trimmed();
-    const QString keyName = key.trimmed();
-    if (file.isEmpty() || sectionName.isEmpty() || keyName.isEmpty())
+    return FindIniValue(section, key, file).value_or(QString());
+}
+
+bool WriteIniValues(const QList<IniEntry> &entries, const QString &file)
+{
+    if (file.isEmpty())
         return false;
     const QFileInfo info(file);
     if (!info.dir().exists())
         return false;
 
-    QByteArray bytes;
+    QByteArray before;
     if (info.exists()) {
         // A read-only file keeps its contents even though its folder would allow a rename.
         if (!info.isFile() || !info.isWritable())
             return false;
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly))
+        const std::optional<QByteArray> bytes = ReadRegularFile(file);
+        if (!bytes)
             return false;
-        bytes = f.readAll();
+        before = *bytes;
     }
 
-    // A line break inside a value would split it into lines of its own.
-    QString flat = value;
-    flat.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-
-    const QList<Line> lines = splitLines(bytes);
-    const Location where = locate(bytes, lines, sectionName, keyName);
-    const QByteArray eol = lineBreakOf(bytes);
-    QByteArray out;
-    if (where.keyLine >= 0) {
-        const Line &line = lines[where.keyLine];
-        const QString text = lineText(bytes, line);
-        const QString keyText = text.left(text.indexOf(QLatin1Char('='))).trimmed();
-        out = bytes.left(line.start) + (keyText + QLatin1Char('=') + flat).toLocal8Bit() +
-              bytes.mid(line.end);
-    } else if (where.sectionLastLine >= 0) {
-        const Line &line = lines[where.sectionLastLine];
-        const QByteArray entry = (keyName + QLatin1Char('=') + flat).toLocal8Bit();
-        if (line.next == line.end) // last line of the file has no break of its own
-            out = bytes + eol + entry + eol;
+    IniText text = decode(before);
+    for (const IniEntry &entry : entries) {
+        // Names are matched trimmed when read, so they are stored trimmed.
+        const QString section = entry.section.trimmed();
+        const QString key = entry.key.trimmed();
+        if (section.isEmpty() || key.isEmpty())
+            return false;
+        // A line break inside a value would split it into lines of its own.
+        QString flat = entry.value;
+        flat.replace(QLatin1Char('\r'), QLatin1Char(' '))
+            .replace(QLatin1Char('\n'), QLatin1Char(' '));
+        if (isUtf16(text))
+            store(text.units, section, key, flat);
         else
-            out = bytes.left(line.next) + entry + eol + bytes.mid(line.next);
-    } else {
-        out = bytes;
-        if (!out.isEmpty() && !out.endsWith('\n') && !out.endsWith('\r'))
-            out += eol;
-        out += (QLatin1Char('[') + sectionName + QLatin1Char(']')).toLocal8Bit() + eol;
-        out += (keyName + QLatin1Char('=') + flat).toLocal8Bit() + eol;
+            store(text.bytes, section, key, flat);
     }
 
-    QSaveFile save(file);
-    if (!save.open(QIODevice::WriteOnly))
-        return false;
-    if (save.write(out) != out.size()) {
-        save.cancelWriting();
-        return false;
+    const QByteArray after = encode(text);
+    // Nothing to change: an SD card is spared the write, and a full disk cannot refuse it.
+    if (info.exists() && after == before) {
+        RemoveSaveLeftovers(file);
+        return true;
     }
-    return save.commit();
+    return ReplaceFileContents(file, after);
+}
+
+bool WriteIniValue(const QString &section, const QString &key, const QString &value,
+                   const QString &file)
+{
+    return WriteIniValues({{section, key, value}}, file);
 }
 
 } // namespace vortana

@@ -51,12 +51,13 @@ void LoadLinkParameters(LinkParameterTexts &params, const SettingsStore &store)
             store.value(kSection, QLatin1String(row.name)).value_or(defaults.*row.field);
 }
 
-void SaveLinkParameters(const LinkParameterTexts &params, SettingsStore &store)
+bool SaveLinkParameters(const LinkParameterTexts &params, SettingsStore &store)
 {
-    store.setValue(kSection, kEngineInitKey,
-                   params.InitBytes.Byte1 + params.InitBytes.Byte2 + params.InitBytes.Byte3);
+    SettingsStore::Values values{
+        {kEngineInitKey, params.InitBytes.Byte1 + params.InitBytes.Byte2 + params.InitBytes.Byte3}};
     for (const PauseRow &row : kPauseRows)
-        store.setValue(kSection, QLatin1String(row.name), params.*row.field);
+        values.append({QLatin1String(row.name), params.*row.field});
+    return store.setValues(kSection, values);
 }
 
 } // namespace vortana

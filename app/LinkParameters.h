@@ -42,7 +42,8 @@ std::optional<int> ParsePauseMs(const QString &text);
 // section "Settings": "EngineInit" (the three bytes joined) and "D1" to "D6".
 void LoadLinkParameters(LinkParameterTexts &params, const SettingsStore &store);
 
-// Each value is written on its own; a failed write is passed over.
-void SaveLinkParameters(const LinkParameterTexts &params, SettingsStore &store);
+// The seven values are stored together, so a cut or a full disk never leaves
+// the bytes of one apply beside the pauses of another. True when stored.
+bool SaveLinkParameters(const LinkParameterTexts &params, SettingsStore &store);
 
 } // namespace vortana

@@ -5,6 +5,7 @@
 #include "IniFile.h"
 #include "Paths.h"
 #include "Prompter.h"
+#include "SafeFile.h"
 
 namespace vortana {
 
@@ -39,7 +40,9 @@ void StartUp(AppContext &app, const StartUpHooks &hooks)
 
     protectedStep([&] {
         const QString ini = HomeFile(app.home, QStringLiteral("Local.Ini"));
-        if (PathExists(ini)) {
+        // A named pipe or a folder of that name is no settings file: reading it
+        // would wait for ever before any window shows.
+        if (IsRegularFile(ini)) {
             s.skin.LocalIniPath = ini;
         } else if (app.prompter) {
             app.prompter->prompt(QStringLiteral("Could Not Load Skins or File Not Found"),

@@ -6,15 +6,16 @@
 #include "GlobalFunctions.h"
 #include "ImageBox.h"
 #include "IniFile.h"
+#include "JpegFile.h"
 #include "LayoutValues.h"
 #include "Paths.h"
 #include "Prompter.h"
+#include "SafeFile.h"
 #include "Screen.h"
 #include "SkinPaths.h"
 #include "Units.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 
 namespace vortana::SkinsAndColors {
 
@@ -30,17 +31,14 @@ constexpr qint32 kFileNotFound = 53;
 constexpr qint32 kPathNotFound = 76;
 constexpr qint32 kInvalidPicture = 481;
 
-// A picture file of the skin folder, read without regard to letter case.
+// A picture file of the skin folder: JPEG only, whatever its content claims.
 bool loadPicture(const QString &path, QPixmap &out, Failure &failure)
 {
-    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+    if (!IsRegularFile(path)) {
         failure = {kFileNotFound, QStringLiteral("File not found")};
         return false;
     }
-    // The reader's allocation limit refuses pictures too big to hold.
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    const QImage image = reader.read();
+    const QImage image = ui::ReadJpegFile(path);
     if (image.isNull()) {
         failure = {kInvalidPicture, QStringLiteral("Invalid picture")};
         return false;

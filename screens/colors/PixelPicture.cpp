@@ -1,6 +1,7 @@
 #include "PixelPicture.h"
 
-#include <QImageReader>
+#include "JpegFile.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -13,9 +14,7 @@ PixelPicture::PixelPicture(QWidget *parent) : QWidget(parent)
 
 bool PixelPicture::loadPicture(const QString &path)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(false);
-    QImage image = reader.read();
+    const QImage image = ui::ReadJpegFile(path);
     if (image.isNull())
         return false;
     m_picture = image.convertToFormat(QImage::Format_RGB32);

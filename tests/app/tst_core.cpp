@@ -8,9 +8,12 @@
 #include "MemorySettingsStore.h"
 #include "Paths.h"
 #include "RecordingPrompter.h"
+#include "SafeFile.h"
 #include "SettingsStore.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,7 +24,12 @@ class TestCore : public QObject
 {
     Q_OBJECT
 
+    // The toolkit fixes the config folder at its first use: one for the whole suite.
+    QTemporaryDir m_config;
+
 private slots:
+    void initTestCase() { qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit()); }
+
     void hexToByte_data()
     {
         QTest::addColumn<QString>("text");
@@ -91,6 +99,9 @@ private slots:
         QTest::newRow("0") << "0" << 0;
         QTest::newRow("-1") << "-1" << 1;
         QTest::newRow("2.5") << "2.5" << 1;
+        QTest::newRow("nan is no number") << "nan" << -1;
+        QTest::newRow("inf is no number") << "inf" << -1;
+        QTest::newRow("-INF is no number") << "-INF" << -1;
     }
     void flags()
     {
@@ -192,6 +203,63 @@ private slots:
         QCOMPARE(prompter.shown.size(), 1);
     }
 
+    void errorLogLinesAreWholeAndOnDiskBeforeTheBox()
+    {
+        QTemporaryDir dir;
+        test::RecordingPrompter prompter;
+        AppContext app;
+        app.home = dir.path();
+        app.prompter = &prompter;
+        const QString path = dir.filePath("ErrorLog.Txt");
+        auto logText = [&] {
+            QFile log(path);
+            return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+        };
+        QByteArray seenWhileShown;
+        prompter.whileShown = [&] { seenWhileShown = logText(); };
+
+        LogError(app, "M", "Op", "First", 1);
+        QCOMPARE(seenWhileShown, QByteArray("MOpFirst 1 \r\n"));
+
+        // A disk that fills up in the middle of the line: nothing of it stays.
+        FileFaults::SetInjectorForTests(
+            [](FileFaults::Step step) { return step == FileFaults::Step::Append ? ENOSPC : 0; });
+        LogError(app, "M", "Op", "Second, a longer line", 2);
+        FileFaults::SetInjectorForTests({});
+        QCOMPARE(logText(), QByteArray("MOpFirst 1 \r\n"));
+        QCOMPARE(prompter.shown.size(), 2);
+    }
+
+    void theUserStoreHoldsTheTextOfItsFile()
+    {
+        QSettingsStore store(QStringLiteral("VortanaNissanCarPc-handmade"));
+        const QByteArray handMade = "[Settings]\nEngineInit=FF,FF,EF\nD2=1,5\nD3=\n";
+        {
+            QFile f(store.fileName());
+            QVERIFY(QDir().mkpath(QFileInfo(f).absolutePath()));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(handMade);
+        }
+        QCOMPARE(store.value("Settings", "D2"), std::optional<QString>("1,5"));
+        QCOMPARE(store.value("Settings", "EngineInit"), std::optional<QString>("FF,FF,EF"));
+        QCOMPARE(store.value("Settings", "D3"), std::optional<QString>(""));
+        QCOMPARE(store.value("Settings", "D4"), std::optional<QString>());
+        AppState s;
+        LoadLinkParameters(s.params, store);
+        QCOMPARE(s.params.D2, QStringLiteral("1,5"));
+        QCOMPARE(s.params.InitBytes.Byte3, QStringLiteral("EF"));
+
+        // A save that cannot reach the disk says so and leaves the file alone.
+        FileFaults::SetInjectorForTests(
+            [](FileFaults::Step step) { return step == FileFaults::Step::Sync ? ENOSPC : 0; });
+        const bool saved = SaveLinkParameters(DefaultLinkParameters(), store);
+        FileFaults::SetInjectorForTests({});
+        QVERIFY(!saved);
+        QFile f(store.fileName());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), handMade);
+    }
+
     void linkParameters_data()
     {
         QTest::addColumn<StringMap>("stored");
@@ -231,8 +299,7 @@ private slots:
 
     void linkParametersRoundTripThroughTheUserStore()
     {
-        QTemporaryDir dir;
-        qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
+        const QTemporaryDir &dir = m_config;
         {
             QSettingsStore store;
             QCOMPARE(store.fileName(), dir.filePath("VortanaNissanCarPc.conf"));

@@ -1,8 +1,15 @@
+#include "FullDisk.h"
 #include "IniFile.h"
+#include "SafeFile.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace vortana;
 
@@ -33,7 +40,37 @@ const QByteArray kSample = "; hand-made comment\r\n"
                            "[frmMain]\r\n"
                            "Com Port=2\r\n";
 
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// Makes one step of every save fail while it lives, and counts the steps seen.
+struct Fault
+{
+    QList<FileFaults::Step> seen;
+    explicit Fault(std::optional<FileFaults::Step> failing = std::nullopt)
+    {
+        FileFaults::SetInjectorForTests([this, failing](FileFaults::Step step) {
+            seen.append(step);
+            return failing && *failing == step ? ENOSPC : 0;
+        });
+    }
+    ~Fault() { FileFaults::SetInjectorForTests({}); }
+};
+
+QByteArray withBom(const QString &text, const QByteArray &encoding)
+{
+    if (encoding == "UTF-8")
+        return "\xEF\xBB\xBF" + text.toUtf8();
+    const bool big = encoding == "UTF-16BE";
+    QStringEncoder encoder(big ? QStringConverter::Utf16BE : QStringConverter::Utf16LE);
+    return (big ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE")) + QByteArray(encoder(text));
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(vortana::FileFaults::Step)
 
 class TestIniFile : public QObject
 {
@@ -171,6 +208,138 @@ private slots:
             QSKIP("running with rights that ignore file permissions");
         QVERIFY(!WriteIniValue("Skins", "UseSkins", "False", path));
         QCOMPARE(readFile(path), kSample);
+    }
+
+    void aFullDiskLeavesTheFileAsItWas()
+    {
+        test::FullDisk disk;
+        if (!disk.mounted())
+            QSKIP(disk.reason());
+        const QString path = disk.filePath("Local.Ini");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(kSample);
+        }
+        QVERIFY(disk.fill());
+        QVERIFY(
+            !WriteIniValues({{"frmMain", "Com Port", "3"}, {"frmMain", "TypeUnits", "2"}}, path));
+        QCOMPARE(readFile(path), kSample);
+        QCOMPARE(filesIn(disk.path()), (QStringList{".filler", "Local.Ini"}));
+
+        disk.release();
+        QVERIFY(
+            WriteIniValues({{"frmMain", "Com Port", "3"}, {"frmMain", "TypeUnits", "2"}}, path));
+        QCOMPARE(readFile(path),
+                 QByteArray(kSample).replace("Com Port=2\r\n", "Com Port=3\r\nTypeUnits=2\r\n"));
+    }
+
+    void aFailingStepIsReported_data()
+    {
+        QTest::addColumn<FileFaults::Step>("step");
+        QTest::addColumn<bool>("keepsOldFile");
+        QTest::newRow("write cut short") << FileFaults::Step::Write << true;
+        QTest::newRow("sync finds no room") << FileFaults::Step::Sync << true;
+        QTest::newRow("rename refused") << FileFaults::Step::Rename << true;
+        QTest::newRow("folder not synced") << FileFaults::Step::SyncFolder << false;
+    }
+    void aFailingStepIsReported()
+    {
+        QFETCH(FileFaults::Step, step);
+        QFETCH(bool, keepsOldFile);
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, kSample);
+        {
+            Fault fault(step);
+            QVERIFY(!WriteIniValue("frmMain", "Com Port", "4", path));
+        }
+        QCOMPARE(readFile(path) == kSample, keepsOldFile);
+        QCOMPARE(filesIn(dir.path()), QStringList{"Local.Ini"});
+    }
+
+    void theValuesOfOneSaveGoInOneReplacement()
+    {
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, kSample);
+        Fault fault;
+        QVERIFY(WriteIniValues({{"frmMain", "Com Port", "4"},
+                                {"frmMain", "TypeUnits", "2"},
+                                {"frmColors", "AutoApply", "True"}},
+                               path));
+        QCOMPARE(fault.seen.count(FileFaults::Step::Rename), 1);
+        QCOMPARE(readFile(path),
+                 QByteArray(kSample).replace("Com Port=2\r\n", "Com Port=4\r\nTypeUnits=2\r\n") +
+                     "[frmColors]\r\nAutoApply=True\r\n");
+
+        // A bad entry anywhere stores none of them.
+        QVERIFY(!WriteIniValues({{"frmMain", "Com Port", "1"}, {"", "TypeUnits", "1"}}, path));
+        QCOMPARE(ReadIniValue("frmMain", "Com Port", path), QStringLiteral("4"));
+
+        // Values already stored as given are not written again.
+        fault.seen.clear();
+        QVERIFY(WriteIniValues({{"frmMain", "com port", "4"}}, path));
+        QVERIFY(!fault.seen.contains(FileFaults::Step::Write));
+    }
+
+    void leftoversOfSavesCutShortAreRemoved()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Night.Ini");
+        const QStringList leftovers{"Night.Ini.a1B2c3", "Night.Ini.XyZ9Qw",
+                                    "Night.Ini.saving-k3Jd9a"};
+        const QStringList kept{"Night.Ini",        "Night.Ini.backup", "Night.Ini.Backup",
+                               "Night.Ini.201231", "Night.Ini.bak",    "Day.Ini.a1B2c3"};
+        for (const QString &name : leftovers + kept) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[Colors]\r\n");
+        }
+        QVERIFY(WriteIniValue("Colors", "LabelForeColor", "255", path));
+        QStringList expected = kept;
+        expected.sort();
+        QCOMPARE(filesIn(dir.path()), expected);
+    }
+
+    void namedPipesAreNoFiles()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Local.Ini");
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(ReadIniValue("Skins", "UseSkins", path), QString());
+        QVERIFY(!FindIniValue("Skins", "UseSkins", path));
+        QVERIFY(!WriteIniValue("Skins", "UseSkins", "True", path));
+        QVERIFY(timer.elapsed() < 60000); // never waits for a writer
+        QVERIFY(QFileInfo(path).exists() && !QFileInfo(path).isFile());
+    }
+
+    void byteOrderMarksKeepTheirEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::newRow("UTF-8 with a mark") << QByteArray("UTF-8");
+        QTest::newRow("UTF-16 little-endian") << QByteArray("UTF-16LE");
+        QTest::newRow("UTF-16 big-endian") << QByteArray("UTF-16BE");
+    }
+    void byteOrderMarksKeepTheirEncoding()
+    {
+        QFETCH(QByteArray, encoding);
+        const QString before =
+            QStringLiteral("[Skins]\r\nUseSkins=True\r\nSkinScheme=Nuit \u00e9t\u00e9\r\n"
+                           "[frmMain]\r\nCom Port=2\r\n");
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, withBom(before, encoding));
+        QCOMPARE(ReadIniValue("skins", "UseSkins", path), QStringLiteral("True"));
+        QCOMPARE(ReadIniValue("Skins", "SkinScheme", path), QStringLiteral("Nuit \u00e9t\u00e9"));
+
+        QVERIFY(WriteIniValues({{"frmMain", "Com Port", "3"},
+                                {"frmMain", "TypeUnits", "2"},
+                                {"frmColors", "AutoApply", "False"}},
+                               path));
+        const QString after = QString(before).replace("Com Port=2", "Com Port=3\r\nTypeUnits=2") +
+                              QStringLiteral("[frmColors]\r\nAutoApply=False\r\n");
+        QCOMPARE(readFile(path), withBom(after, encoding));
+        QCOMPARE(ReadIniValue("frmColors", "AutoApply", path), QStringLiteral("False"));
     }
 };
 

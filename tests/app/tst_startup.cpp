@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace vortana;
 
 namespace {
@@ -47,6 +49,11 @@ private slots:
             << "" << 0;
         QTest::newRow("a number turns skins on")
             << QByteArray("[Skins]\r\nUseSkins=-1\r\nSkinScheme=Night\r\n") << true << "Night"
+            << "500x300"
+            << ""
+            << "" << 0;
+        QTest::newRow("nan is no number and leaves skins off")
+            << QByteArray("[Skins]\r\nUseSkins=nan\r\nSkinScheme=Night\r\n") << false << ""
             << "500x300"
             << ""
             << "" << 0;
@@ -124,6 +131,24 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(f.readAll(), localIni);
         }
+    }
+
+    void aNamedPipeIsAMissingFile()
+    {
+        QTemporaryDir home;
+        const QString iniPath = home.filePath("Local.Ini");
+        QCOMPARE(::mkfifo(QFile::encodeName(iniPath).constData(), 0644), 0);
+        test::RecordingPrompter prompter;
+        AppContext app;
+        app.home = home.path();
+        app.prompter = &prompter;
+        bool shown = false;
+        StartUp(app, {{}, [&](AppContext &) { shown = true; }});
+        QVERIFY(shown);
+        QCOMPARE(app.state.skin.LocalIniPath, QString());
+        QCOMPARE(app.state.skin.FormResolution, QStringLiteral("500x300"));
+        QCOMPARE(prompter.shown.size(), 1);
+        QCOMPARE(prompter.shown[0].text, QStringLiteral("Could Not Load Skins or File Not Found"));
     }
 
     void aFailingStepDoesNotStopTheNextOne()

@@ -5,6 +5,7 @@
 #include "RecordingPrompter.h"
 #include "SkinsAndColors.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -60,18 +61,29 @@ public:
         return f.readAll();
     }
 
-    // Pictures carry PNG data under the names the program looks for: the
-    // reader goes by content, and PNG keeps every pixel exact.
+    // Pictures are JPEG, the only format the program reads them in. Its colours
+    // shift a little, so the fixture's colours are ones a flat JPEG area keeps.
     void writePicture(const QString &relative, const QImage &image) const
     {
         QDir().mkpath(QFileInfo(path(relative)).absolutePath());
-        image.save(path(relative), "PNG");
+        image.save(path(relative), "JPEG", 100);
+    }
+    // The colour a flat area of c comes back as from a JPEG file.
+    static QColor asStored(const QColor &c)
+    {
+        QImage flat(16, 16, QImage::Format_RGB32);
+        flat.fill(c);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        flat.save(&buffer, "JPEG", 100);
+        return QImage::fromData(bytes, "JPEG").pixelColor(8, 8);
     }
 
     // The palette: four 50 x 50 quadrants; the square: one colour.
-    static inline const QColor kTopLeft{255, 0, 0};
-    static inline const QColor kTopRight{0, 255, 0};
-    static inline const QColor kBottomLeft{0, 0, 255};
+    static inline const QColor kTopLeft{254, 0, 0};
+    static inline const QColor kTopRight{0, 254, 0};
+    static inline const QColor kBottomLeft{0, 0, 254};
     static inline const QColor kBottomRight{10, 20, 30};
     static inline const QColor kSquare{255, 255, 0};
     void writePalette() const
@@ -112,7 +124,10 @@ public:
     static QByteArray layoutText(const QString &resolution,
                                  const QMap<QString, QString> &overrides);
 
-    static QColor lookOf(const QColor &look, int slot) { return look.lighter(100 + 4 * slot); }
+    static QColor lookOf(const QColor &look, int slot)
+    {
+        return asStored(look.lighter(100 + 4 * slot));
+    }
 
     QTemporaryDir dir;
     AppContext app;

@@ -557,7 +557,7 @@ void TestColorsScreen::saveWritesSixKeysAndTurnsCancelIntoClose()
     QTest::mouseClick(o.palette(), Qt::LeftButton, {}, kTopRight);
     QVERIFY(o.screen->SaveChanges());
 
-    QCOMPARE(colorsValue(home, "ButtonForeColor"), QString("65280"));
+    QCOMPARE(colorsValue(home, "ButtonForeColor"), QString::number(packed(ColorsHome::kTopRight)));
     QCOMPARE(colorsValue(home, "LabelForeColor"), QString("16777215"));
     QCOMPARE(colorsValue(home, "TitleColor"), QString("65535"));
     QCOMPARE(colorsValue(home, "TextBoxBackColor"), QString("0"));
@@ -741,7 +741,7 @@ void TestColorsScreen::schemeChoiceReskinsEveryOpenScreen()
     QVERIFY(!now->autoApply());
     QCOMPARE(now->controlAs<QComboBox>("cmbAvailDisplay")->currentText(), QString("800x480"));
     QCOMPARE(o.mainMenuShown, 1);
-    QCOMPARE(pixel(now->backgroundPicture()), QColor(220, 180, 40).rgb());
+    QCOMPARE(pixel(now->backgroundPicture()), ColorsHome::asStored(QColor(220, 180, 40)).rgb());
 }
 
 void TestColorsScreen::schemeChoiceWithUnsavedColours_data()

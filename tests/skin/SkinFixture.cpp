@@ -44,7 +44,7 @@ QByteArray solidPicture(const QColor &color, QSize size)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    image.save(&buffer, "JPEG", 100); // the only format skin pictures are read in
     return bytes;
 }
 } // namespace

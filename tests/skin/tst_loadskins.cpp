@@ -5,7 +5,10 @@
 #include "SkinLabel.h"
 #include "SkinsAndColors.h"
 
+#include <QBuffer>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace vortana;
 using test::SkinHome;
@@ -218,6 +221,46 @@ private slots:
         SkinsAndColors::LoadSkins(home.app, screen, true);
         QCOMPARE(home.prompter.shown.size(), 2);
         QVERIFY(screen.backgroundPicture().isNull());
+    }
+
+    // Only JPEG is a skin picture: an SVG named ".jpg" could draw any file of
+    // the machine through an image reference. A named pipe is a missing file.
+    void picturesThatAreNotJpeg_data()
+    {
+        QTest::addColumn<QByteArray>("picture"); // "-": a named pipe
+        QTest::addColumn<QString>("logged");
+        QPixmap png(50, 30);
+        png.fill(Qt::red);
+        QByteArray pngBytes;
+        QBuffer buffer(&pngBytes);
+        buffer.open(QIODevice::WriteOnly);
+        png.save(&buffer, "PNG");
+        QTest::newRow("SVG named .jpg")
+            << QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='50' height='30'>"
+                          "<rect width='50' height='30' fill='red'/></svg>")
+            << "SkinsAndColorsLoadSkinsErrorInvalid picture 481 \r\n";
+        QTest::newRow("PNG named .jpg")
+            << pngBytes << "SkinsAndColorsLoadSkinsErrorInvalid picture 481 \r\n";
+        QTest::newRow("named pipe")
+            << QByteArray("-") << "SkinsAndColorsLoadSkinsErrorFile not found 53 \r\n";
+    }
+    void picturesThatAreNotJpeg()
+    {
+        QFETCH(QByteArray, picture);
+        QFETCH(QString, logged);
+        SkinHome home;
+        home.writeScheme("Blue", "500x300", kChromeIni, {"500x300.jpg"});
+        const QString path = home.dir.filePath("Skins/Blue/500x300/500x300.jpg");
+        if (picture == "-")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        else
+            home.writeFile("Skins/Blue/500x300/500x300.jpg", picture);
+        home.use("Blue", "Blue");
+        ChromeScreen screen(home.app);
+        SkinsAndColors::LoadSkins(home.app, screen, true);
+        QCOMPARE(home.prompter.shown.size(), 2);
+        QVERIFY(screen.backgroundPicture().isNull());
+        QCOMPARE(home.errorLog(), logged + logged);
     }
 
     void fileNamesInAnotherCase()

@@ -5,6 +5,7 @@
 #include <QList>
 
 #include <deque>
+#include <functional>
 
 namespace vortana::test {
 
@@ -22,6 +23,8 @@ public:
     Answer prompt(const QString &text, const QString &title, int style) override
     {
         shown.append({text, title, style});
+        if (whileShown)
+            whileShown();
         if (answers.empty())
             return Answer::Ok;
         const Answer a = answers.front();
@@ -30,6 +33,7 @@ public:
     }
 
     QList<Shown> shown;
+    std::function<void()> whileShown; // runs while a box would be up
     std::deque<Answer> answers;
 };
 

@@ -1,6 +1,7 @@
 #include "BarGauge.h"
 #include "ControlTags.h"
 #include "ImageBox.h"
+#include "JpegFile.h"
 #include "MessageBoxPrompter.h"
 #include "ShapeFrame.h"
 #include "SkinLabel.h"
@@ -8,10 +9,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 #include <limits>
+#include <sys/stat.h>
 
 using namespace vortana;
 using namespace vortana::ui;
@@ -43,6 +46,43 @@ class TestControls : public QObject
     Q_OBJECT
 
 private slots:
+    // Pictures are read as JPEG whatever the file's content would let a
+    // guessing reader take it for.
+    void picturesAreJpegOnly_data()
+    {
+        QTest::addColumn<QByteArray>("format"); // "fifo": a named pipe
+        QTest::addColumn<bool>("read");
+        QTest::newRow("JPEG") << QByteArray("JPEG") << true;
+        QTest::newRow("PNG named .jpg") << QByteArray("PNG") << false;
+        QTest::newRow("BMP named .jpg") << QByteArray("BMP") << false;
+        QTest::newRow("SVG named .jpg") << QByteArray("SVG") << false;
+        QTest::newRow("named pipe") << QByteArray("fifo") << false;
+    }
+    void picturesAreJpegOnly()
+    {
+        QFETCH(QByteArray, format);
+        QFETCH(bool, read);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("ColorPicker.Jpg");
+        if (format == "fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        } else if (format == "SVG") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("<svg xmlns='http://www.w3.org/2000/svg' "
+                    "xmlns:xlink='http://www.w3.org/1999/xlink' width='40' height='20'>"
+                    "<rect width='40' height='20' fill='red'/></svg>");
+        } else {
+            QImage image(40, 20, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            QVERIFY(image.save(path, format.constData()));
+        }
+        const QImage image = ui::ReadJpegFile(path);
+        QCOMPARE(!image.isNull(), read);
+        if (read)
+            QCOMPARE(image.size(), QSize(40, 20));
+    }
+
     void fillFraction_data()
     {
         constexpr qint32 lo = std::numeric_limits<qint32>::min();

@@ -1,0 +1,349 @@
+#include "SafeFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#else
+#include <QSaveFile>
+#endif
+
+namespace vortana {
+
+namespace {
+
+FileFaults::Injector &injector()
+{
+    static FileFaults::Injector hook;
+    return hook;
+}
+
+int injected(FileFaults::Step step)
+{
+    return injector() ? injector()(step) : 0;
+}
+
+// Our own temporary files: "<name>.saving-XXXXXX".
+const QString kOwnInfix = QStringLiteral(".saving-");
+constexpr int kRandomLength = 6;
+
+bool isAlphaNumeric(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+
+QString randomSuffix()
+{
+    static constexpr char kChars[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString suffix;
+    for (int i = 0; i < kRandomLength; ++i)
+        suffix += QLatin1Char(kChars[QRandomGenerator::global()->bounded(int(sizeof kChars) - 1)]);
+    return suffix;
+}
+
+// The file a save really replaces: the target of a symbolic link.
+QString finalPath(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return info.symLinkTarget();
+    return info.absoluteFilePath();
+}
+
+void removeLeftovers(const QString &folder, const QString &fileName)
+{
+    const QDir dir(folder);
+    const QStringList candidates =
+        dir.entryList({fileName + QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &candidate : candidates) {
+        // Only regular files: a link of that name is not something a save made.
+        const QFileInfo info(dir.filePath(candidate));
+        if (!info.isSymLink() && IsLeftoverOfSave(fileName, candidate))
+            QFile::remove(info.absoluteFilePath());
+    }
+}
+
+#ifdef Q_OS_UNIX
+
+QByteArray nativePath(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+// Writes every byte or returns the error; a write that stores nothing counts as a full disk.
+int writeAll(int fd, const char *data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return ENOSPC;
+        data += n;
+        size -= n;
+    }
+    return 0;
+}
+
+int syncFolder(const QString &folder)
+{
+    if (const int fault = injected(FileFaults::Step::SyncFolder))
+        return fault;
+    const int fd = ::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int result = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    // Some file systems cannot sync a folder at all; that says nothing about the rename.
+    return result == EINVAL || result == ENOTSUP ? 0 : result;
+}
+
+#endif
+
+} // namespace
+
+void FileFaults::SetInjectorForTests(Injector hook)
+{
+    injector() = std::move(hook);
+}
+
+bool IsLeftoverOfSave(const QString &fileName, const QString &candidate)
+{
+    if (!candidate.startsWith(fileName + QLatin1Char('.')))
+        return false;
+    QString suffix = candidate.mid(fileName.size() + 1);
+    const bool own = candidate.mid(fileName.size()).startsWith(kOwnInfix);
+    if (own)
+        suffix = candidate.mid(fileName.size() + kOwnInfix.size());
+    if (suffix.size() != kRandomLength ||
+        !std::all_of(suffix.begin(), suffix.end(), isAlphaNumeric))
+        return false;
+    if (own)
+        return true;
+    // The toolkit's random names mix letters of both cases and digits; a name of
+    // one kind only ("backup", "201231") or a capitalised word ("Backup") is more
+    // likely a copy the user made, and is left alone.
+    auto any = [&](bool (QChar::*test)() const) {
+        return std::any_of(suffix.begin(), suffix.end(), [&](QChar c) { return (c.*test)(); });
+    };
+    const int kinds =
+        int(any(&QChar::isLower)) + int(any(&QChar::isUpper)) + int(any(&QChar::isDigit));
+    const bool capitalisedWord =
+        suffix[0].isUpper() &&
+        std::all_of(suffix.begin() + 1, suffix.end(), [](QChar c) { return c.isLower(); });
+    return kinds >= 2 && !capitalisedWord;
+}
+
+void RemoveSaveLeftovers(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    const QFileInfo info(finalPath(path));
+    removeLeftovers(info.absolutePath(), info.fileName());
+}
+
+bool IsRegularFile(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+#ifdef Q_OS_UNIX
+
+std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    // Without O_NONBLOCK opening a named pipe would wait for a writer forever.
+    const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxBytes) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QByteArray bytes;
+    bytes.reserve(qsizetype(st.st_size));
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 || bytes.size() + n > maxBytes) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        bytes.append(buffer, n);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+bool ReplaceFileContents(const QString &path, const QByteArray &contents)
+{
+    if (path.isEmpty())
+        return false;
+    const QString target = finalPath(path);
+    const QFileInfo info(target);
+    const QString folder = info.absolutePath();
+    struct stat old
+    {
+    };
+    const bool existed = ::stat(nativePath(target).constData(), &old) == 0;
+    if (existed && !S_ISREG(old.st_mode))
+        return false;
+
+    removeLeftovers(folder, info.fileName());
+
+    QString temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = target + kOwnInfix + randomSuffix();
+        // A new file gets the usual rights; a replaced one keeps its own below.
+        fd = ::open(nativePath(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                    existed ? 0600 : 0666);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (fd < 0)
+        return false;
+
+    auto fail = [&] {
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(nativePath(temporary).constData());
+        return false;
+    };
+    if (existed && ::fchmod(fd, old.st_mode & 07777) != 0)
+        return fail();
+
+    if (injected(FileFaults::Step::Write)) {
+        writeAll(fd, contents.constData(), contents.size() / 2);
+        return fail();
+    }
+    if (writeAll(fd, contents.constData(), contents.size()) != 0)
+        return fail();
+    // The disk may only now find it has no room for what the writes buffered.
+    if (injected(FileFaults::Step::Sync) || ::fsync(fd) != 0)
+        return fail();
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0)
+        return fail();
+
+    if (injected(FileFaults::Step::Rename) ||
+        ::rename(nativePath(temporary).constData(), nativePath(target).constData()) != 0)
+        return fail();
+    // Until the folder is synced a power cut may bring the old file back; the
+    // save is only told as done once the new one is there to stay.
+    return syncFolder(folder) == 0;
+}
+
+bool AppendWholeLine(const QString &path, const QByteArray &line)
+{
+    if (path.isEmpty())
+        return false;
+    const int fd = ::open(nativePath(path).constData(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    const off_t before = st.st_size;
+    ssize_t written = 0;
+    if (injected(FileFaults::Step::Append)) {
+        written = ::write(fd, line.constData(), size_t(line.size() / 2));
+    } else {
+        do
+            written = ::write(fd, line.constData(), size_t(line.size()));
+        while (written < 0 && errno == EINTR);
+    }
+    const bool whole = written == line.size();
+    if (!whole && written > 0) {
+        // Half a line would run into the next one; take it back.
+        if (::ftruncate(fd, before) != 0) {
+            ::close(fd);
+            return false;
+        }
+    }
+    if (whole)
+        ::fdatasync(fd);
+    return ::close(fd) == 0 && whole;
+}
+
+#else
+
+std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes)
+{
+    if (!IsRegularFile(path) || QFileInfo(path).size() > maxBytes)
+        return std::nullopt;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = f.read(maxBytes + 1);
+    if (bytes.size() > maxBytes)
+        return std::nullopt;
+    return bytes;
+}
+
+bool ReplaceFileContents(const QString &path, const QByteArray &contents)
+{
+    if (path.isEmpty())
+        return false;
+    const QString target = finalPath(path);
+    const QFileInfo info(target);
+    if (info.exists() && !info.isFile())
+        return false;
+    removeLeftovers(info.absolutePath(), info.fileName());
+    QSaveFile save(target);
+    save.setDirectWriteFallback(false);
+    if (!save.open(QIODevice::WriteOnly))
+        return false;
+    // The save file's commit renames even when its last flush failed: check first.
+    if (injected(FileFaults::Step::Write) || save.write(contents) != contents.size() ||
+        !save.flush() || injected(FileFaults::Step::Sync)) {
+        save.cancelWriting();
+        return false;
+    }
+    if (injected(FileFaults::Step::Rename)) {
+        save.cancelWriting();
+        return false;
+    }
+    return save.commit();
+}
+
+bool AppendWholeLine(const QString &path, const QByteArray &line)
+{
+    QFile f(path);
+    if (path.isEmpty() || (f.exists() && !IsRegularFile(path)) ||
+        !f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        return false;
+    const qint64 before = f.size();
+    const bool whole = !injected(FileFaults::Step::Append) && f.write(line) == line.size();
+    if (!whole)
+        f.resize(before);
+    return whole;
+}
+
+#endif
+
+} // namespace vortana
