@@ -4,6 +4,8 @@
 // faster than that one core gets through the stream.
 
 #include "AppContext.h"
+#include "CaptureFile.h"
+#include "CaptureLink.h"
 #include "Clock.h"
 #include "EngineGauges.h"
 #include "FrameParser.h"
@@ -14,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -93,9 +96,34 @@ void BM_NotificationHandler(benchmark::State &state)
     }
     report(state, f.link.bytes.size(), frames);
 }
+
+// The same with --record: every byte also written to a capture file on the disk.
+void BM_NotificationHandlerRecorded(benchmark::State &state)
+{
+    Fixture f;
+    QTemporaryDir dir;
+    CaptureFile capture(f.systemClock);
+    if (!capture.open(dir.filePath(QStringLiteral("capture.txt")))) {
+        state.SkipWithError("no capture file");
+        return;
+    }
+    auto *memory = new test::MemoryLink;
+    memory->bytes = test::RecordedStream(60);
+    CaptureLink link(memory, &capture);
+    qint64 frames = 0;
+    for (auto _ : state) {
+        memory->at = 0;
+        frames = 0;
+        while (memory->at < memory->bytes.size())
+            frames += NISSANRequestReceive::OnReceiveNotification(f.ctx, link, f.gauges);
+        benchmark::DoNotOptimize(f.owned[0]->Text());
+    }
+    report(state, memory->bytes.size(), frames);
+}
 } // namespace
 
 BENCHMARK(BM_ReceiverParserDecoders)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NotificationHandler)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NotificationHandlerRecorded)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

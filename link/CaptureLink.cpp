@@ -88,7 +88,9 @@ std::optional<QByteArray> CaptureLink::read()
 bool CaptureLink::waitForBytes(int timeoutMs)
 {
     poll();
-    return m_inner->waitForBytes(timeoutMs);
+    const bool waiting = m_inner->waitForBytes(timeoutMs);
+    poll(); // the wait may have been long: the line under way may be due now
+    return waiting;
 }
 
 } // namespace vortana
