@@ -80,13 +80,20 @@ bool frmColors::LoadAllSkinSchemes()
 
 void frmColors::chooseScheme(int index)
 {
+    const bool switching = !m_loading && index >= 0 && index < m_c.cboSkinSchemes->count();
+    // Unsaved edits belong to the scheme in use now: they are settled before
+    // anything switches, so they can never land in the new scheme's file.
+    if (switching && !settleUnsavedEdits()) {
+        keepSchemeInUse();
+        return;
+    }
     AppState &state = app().state;
     const QString oldResolution = state.skin.FormResolution;
     QComboBox *resolutions = m_c.cmbAvailDisplay;
     state.skin.FormResolution =
         resolutions->currentIndex() >= 0 ? resolutions->currentText() : QString();
     setTag2(state.skin.FormResolution);
-    if (m_loading || index < 0 || index >= m_c.cboSkinSchemes->count())
+    if (!switching)
         return;
     // The other main screens take their pictures from the new resolution's
     // folder too; with the old size class their background would not be found
@@ -111,6 +118,15 @@ void frmColors::chooseScheme(int index)
     current->selectRow(kSkinSchemesRow);
 }
 
+void frmColors::keepSchemeInUse()
+{
+    QStringList offered;
+    for (int i = 0; i < m_c.cboSkinSchemes->count(); ++i)
+        offered << m_c.cboSkinSchemes->itemText(i);
+    m_c.cboSkinSchemes->setCurrentIndex(FindScheme(offered, app().state.skin.SkinScheme));
+    selectRow(kSkinSchemesRow);
+}
+
 void frmColors::reloadColors(const ui::Screen *skip)
 {
     AppState &state = app().state;
@@ -126,17 +142,13 @@ void frmColors::reloadColors(const ui::Screen *skip)
 frmColors *frmColors::ApplyToOpenScreens()
 {
     AppState &state = app().state;
-    // Unsaved edits on the samples must survive until the closing question of
-    // the reopening, so a Yes there saves what the user picked; the reopened
-    // screen paints itself afresh anyway.
-    const ui::Screen *unpainted = state.skin.SkinChanged && m_unsavedChanges ? this : nullptr;
-    reloadColors(unpainted);
+    reloadColors(nullptr);
     if (!state.skin.SkinChanged)
         return this;
 
     const bool autoApply = m_autoApply;
     const bool solid = m_solidShown;
-    reskinOpenScreens(unpainted);
+    reskinOpenScreens();
     state.skin.SkinChanged = false;
     frmColors *current = reopen();
     current->setAutoApplyMark(autoApply);
@@ -144,13 +156,20 @@ frmColors *frmColors::ApplyToOpenScreens()
     return current;
 }
 
-void frmColors::reskinOpenScreens(const ui::Screen *unpainted)
+void frmColors::reskinOpenScreens()
 {
     const Qt::WindowStates windowState = this->windowState();
     for (ui::Screen *screen : ui::Screen::openScreens()) {
-        SkinsAndColors::LoadSkins(app(), *screen, true);
-        if (screen != unpainted)
+        if (screen == this) {
+            SkinsAndColors::LoadSkins(app(), *screen, true);
             SkinsAndColors::SetColors(app(), *screen);
+            continue;
+        }
+        // New pictures and colours come with the new layout: the screen loads
+        // as it does when opened, so it never shows parts of two schemes or
+        // two resolutions (a bigger window with a smaller background, chrome
+        // boxes placed for another size, marks of the old scheme).
+        SkinsAndColors::RunLoadSequence(app(), *screen);
     }
     setWindowState(windowState | Qt::WindowMinimized);
     setWindowState(windowState);

@@ -328,9 +328,8 @@ void frmColors::Open()
     setFocus(Qt::OtherFocusReason);
 }
 
-bool frmColors::QueryUnload()
+bool frmColors::settleUnsavedEdits()
 {
-    m_closeAnswered = false;
     if (!m_unsavedChanges)
         return true;
     const Answer answer =
@@ -340,11 +339,19 @@ bool frmColors::QueryUnload()
                        : Answer::No;
     if (answer == Answer::Cancel)
         return false;
-    // A Yes whose save failed keeps the screen, so the edits are not lost unseen.
-    if (answer == Answer::Yes && !SaveChanges())
-        return false;
-    m_closeAnswered = true;
+    // A Yes whose save failed keeps the edits, so they are not lost unseen.
+    if (answer == Answer::Yes)
+        return SaveChanges();
+    m_unsavedChanges = false;
     return true;
+}
+
+bool frmColors::QueryUnload()
+{
+    const bool asks = m_unsavedChanges;
+    const bool closes = settleUnsavedEdits();
+    m_closeAnswered = asks && closes;
+    return closes;
 }
 
 void frmColors::afterClose()

@@ -99,6 +99,12 @@ protected:
 private:
     // Fills cboSkinSchemes from the list of the picked resolution, nothing selected.
     ListFile refillSchemeList();
+    // A scheme choice given up: the list shows the scheme in use again.
+    void keepSchemeInUse();
+    // Asks about unsaved colour edits before they would be lost: Yes saves them
+    // into the scheme in use now, No drops them. False when they stay (Cancel,
+    // or a Yes whose save failed).
+    bool settleUnsavedEdits();
 
     void wireRows();
     void wirePictures();
@@ -114,8 +120,9 @@ private:
     void afterClose();
     // When the colours changed: reloads them onto every open screen but skip.
     void reloadColors(const ui::Screen *skip);
-    // New pictures and colours on every open screen (colours not on unpainted).
-    void reskinOpenScreens(const ui::Screen *unpainted);
+    // The new scheme on every open screen: this one's pictures and colours, the
+    // others' whole load sequence.
+    void reskinOpenScreens();
     // Closes this screen and opens it afresh; the screen current afterwards.
     frmColors *reopen();
 

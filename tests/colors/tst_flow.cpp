@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QTest>
 
 #include <memory>
@@ -52,6 +53,39 @@ int index(QComboBox *list, const QString &text)
     return -1;
 }
 
+// Picks a resolution, then a scheme, on the colour settings screen open now.
+void chooseSchemeAt(const QString &resolution, const QString &scheme)
+{
+    colors::frmColors *screen = openColors();
+    QVERIFY(screen);
+    auto *resolutions = screen->controlAs<QComboBox>(QStringLiteral("cmbAvailDisplay"));
+    const int r = index(resolutions, resolution);
+    QVERIFY(r >= 0);
+    resolutions->setCurrentIndex(r);
+    emit resolutions->activated(r);
+    auto *schemes = screen->controlAs<QComboBox>(QStringLiteral("cboSkinSchemes"));
+    const int s = index(schemes, scheme);
+    QVERIFY(s >= 0);
+    schemes->setCurrentIndex(s);
+    emit schemes->activated(s);
+}
+
+// Two screens look the same, pixel for pixel. When they do not, both pictures
+// are left beside the test for a look.
+bool sameLook(QWidget *screen, QWidget *expected, const QString &name)
+{
+    const QImage shown = screen->grab().toImage();
+    const QImage wanted = expected->grab().toImage();
+    if (shown == wanted)
+        return true;
+    const QDir dir(QCoreApplication::applicationDirPath());
+    shown.save(dir.filePath(name + QStringLiteral("-shown.png")));
+    wanted.save(dir.filePath(name + QStringLiteral("-expected.png")));
+    qWarning("%s differs: see %s-shown.png and -expected.png in %s", qPrintable(name),
+             qPrintable(name), qPrintable(dir.path()));
+    return false;
+}
+
 } // namespace
 
 class TestColorsFlow : public QObject
@@ -60,6 +94,8 @@ class TestColorsFlow : public QObject
 
 private slots:
     void pickOkThenSchemeAndResolutionSurviveARestart();
+    void mainMenuBehindTwoSchemeChoicesIsWhole_data();
+    void mainMenuBehindTwoSchemeChoicesIsWhole();
 };
 
 void TestColorsFlow::pickOkThenSchemeAndResolutionSurviveARestart()
@@ -136,6 +172,65 @@ void TestColorsFlow::pickOkThenSchemeAndResolutionSurviveARestart()
     QCOMPARE(again->mainMenu()->size(), QSize(800, 480));
     QCOMPARE(again->mainMenu()->backgroundPicture().toImage().pixel(5, 5),
              dayBackground.pixel(5, 5));
+}
+
+// The first choice reopens the colour settings screen and so shows the main
+// menu behind it; the second re-skins that main menu. It must then look exactly
+// as a main menu freshly loaded in the scheme and resolution now in use: one
+// size, one background, chrome boxes on the window, the scheme's own marks.
+void TestColorsFlow::mainMenuBehindTwoSchemeChoicesIsWhole_data()
+{
+    QTest::addColumn<QString>("firstResolution");
+    QTest::addColumn<QString>("firstScheme");
+    QTest::addColumn<QString>("resolution");
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("Day large, then Night small") << "800x480"
+                                                 << "Day"
+                                                 << "500x300"
+                                                 << "Night" << QSize(500, 300);
+    QTest::newRow("Day small, then Night large") << "500x300"
+                                                 << "Day"
+                                                 << "800x480"
+                                                 << "Night" << QSize(800, 480);
+}
+
+void TestColorsFlow::mainMenuBehindTwoSchemeChoicesIsWhole()
+{
+    QFETCH(QString, firstResolution);
+    QFETCH(QString, firstScheme);
+    QFETCH(QString, resolution);
+    QFETCH(QString, scheme);
+    QFETCH(QSize, size);
+    ScreenRig rig;
+    QVERIFY(
+        Assets::writeHome(rig.home.path(), Assets::HomePart::Skins | Assets::HomePart::LocalIni));
+    auto flow = start(rig);
+    pressSkins(*flow);
+    QTRY_VERIFY(!flow->mainMenu());
+
+    chooseSchemeAt(firstResolution, firstScheme);
+    QTRY_VERIFY(flow->mainMenu() && flow->mainMenu()->isVisible());
+    chooseSchemeAt(resolution, scheme);
+    QCOMPARE(rig.app.state.skin.SkinScheme, scheme);
+    QCOMPARE(rig.app.state.skin.FormResolution, resolution);
+    colors::frmColors *screen = openColors();
+    QVERIFY(screen);
+    QTest::mouseClick(screen->control(QStringLiteral("lblExit")), Qt::LeftButton, {}, QPoint(2, 2));
+    QVERIFY(rig.prompter.shown.isEmpty());
+
+    QTRY_VERIFY(flow->mainMenu() && flow->mainMenu()->isVisible());
+    screens::frmMain *main = flow->mainMenu();
+    auto fresh =
+        std::make_unique<screens::frmMain>(rig.app, rig.services(), screens::frmMain::Hooks{});
+    fresh->Load();
+    fresh->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fresh.get()));
+    QVERIFY(sameLook(main, fresh.get(),
+                     QStringLiteral("main-after-%1-%2").arg(firstResolution, resolution)));
+    QCOMPARE(main->size(), size);
+    for (const char *box : {"imgClose", "imgMinimize"})
+        QVERIFY2(main->rect().contains(main->control(QLatin1String(box))->geometry()), box);
 }
 
 QTEST_MAIN(TestColorsFlow)

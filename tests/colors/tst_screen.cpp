@@ -748,34 +748,62 @@ void TestColorsScreen::schemeChoiceWithUnsavedColours_data()
 {
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<bool>("sameScreen");
-    QTest::addColumn<QString>("dayLabel");
+    QTest::addColumn<QString>("scheme"); // current afterwards, in memory and in Local.Ini
+    QTest::addColumn<QString>("nightLabel");
 
-    QTest::newRow("Yes saves the edits into the new scheme")
-        << Answer::Yes << false << QString::number(packed(ColorsHome::kTopRight));
-    QTest::newRow("Cancel keeps the old screen, brought forward")
-        << Answer::Cancel << true << QString("16777215");
+    const QString picked = QString::number(packed(ColorsHome::kTopRight));
+    QTest::newRow("Yes saves the edits into the scheme they were made in")
+        << Answer::Yes << false << QString("Day") << picked;
+    QTest::newRow("No drops the edits, each scheme keeps its own colours")
+        << Answer::No << false << QString("Day") << QString("16777215");
+    QTest::newRow("Cancel keeps the old screen on its scheme with the edits")
+        << Answer::Cancel << true << QString("Night") << QString("16777215");
 }
 
+// The question about unsaved colours comes before the switch, so whatever the
+// answer the new scheme's layout file is never written with the old one's edits.
 void TestColorsScreen::schemeChoiceWithUnsavedColours()
 {
     QFETCH(Answer, answer);
     QFETCH(bool, sameScreen);
+    QFETCH(QString, scheme);
     ColorsHome home;
+    const QByteArray dayFile = home.read("Skins/Day/800x480/Day.Ini");
     Opened o(home);
     QTest::mouseClick(o.palette(), Qt::LeftButton, {}, kTopRight);
     home.prompter.answers.push_back(answer);
+    auto *resolutions = o.get<QComboBox>("cmbAvailDisplay");
+    resolutions->setCurrentIndex(1);
+    emit resolutions->activated(1);
     auto *schemes = o.get<QComboBox>("cboSkinSchemes");
-    schemes->setCurrentIndex(1); // Day, at 500x300
-    emit schemes->activated(1);
+    schemes->setCurrentIndex(0); // Day, at 800x480
+    emit schemes->activated(0);
 
     QCOMPARE(home.prompter.shown.size(), 1);
     QCOMPARE(home.prompter.shown[0].text, QString("Save changes before exiting?"));
-    QCOMPARE(localValue(home, "Skins", "SkinScheme"), QString("Day")); // written before asking
-    QTEST(colorsValue(home, "LabelForeColor", "Day"), "dayLabel");
+    QCOMPARE(home.app.state.skin.SkinScheme, scheme);
+    QCOMPARE(localValue(home, "Skins", "SkinScheme"), scheme);
+    QTEST(colorsValue(home, "LabelForeColor", "Night"), "nightLabel");
+    QCOMPARE(home.read("Skins/Day/800x480/Day.Ini"), dayFile);
+    const QString resolution = sameScreen ? "500x300" : "800x480";
+    QCOMPARE(home.app.state.skin.FormResolution, resolution);
     QCOMPARE(o.current() == o.screen.data(), sameScreen);
     QVERIFY(o.current());
     QCOMPARE(o.current()->ColorTarget(), QString("SkinSchemes"));
     QCOMPARE(o.mainMenuShown, sameScreen ? 0 : 1);
+    if (sameScreen) {
+        // Nothing switched: the edits wait on the samples, the list shows the scheme in use.
+        QVERIFY(o.screen->UnsavedChanges());
+        QCOMPARE(fore(o.get("lblLabelColor")), ColorsHome::kTopRight);
+        QCOMPARE(schemes->currentText(), QString("Night"));
+        QCOMPARE(o.screen->Tag2(), resolution);
+        QCOMPARE(o.screen->size(), QSize(500, 300));
+    } else {
+        // A switch after the answer is a close without unsaved colours: the
+        // resolution is stored with the scheme, and the new screen shows Day's colours.
+        QCOMPARE(localValue(home, "Skins", "Form Resolution"), resolution);
+        QCOMPARE(fore(o.current()->control("lblLabelColor")), QColor(255, 255, 255));
+    }
 }
 
 void TestColorsScreen::schemePickedInTheOpenListKeepsTheProgramRunning_data()
