@@ -18,6 +18,15 @@ bool AsksOnlyForInformation(int argc, char *argv[])
     return false;
 }
 
+bool AsksForDiagnosis(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--diagnose")
+            return true;
+    }
+    return false;
+}
+
 CommandLine ParseCommandLine(const QCoreApplication &app)
 {
     QCommandLineParser parser;
@@ -39,14 +48,55 @@ CommandLine ParseCommandLine(const QCoreApplication &app)
         QStringLiteral("Write every byte to and from the engine control unit, with its time, "
                        "to FILE (text; vortana-ecusim --replay FILE plays it back)."),
         QStringLiteral("FILE"));
+    const QCommandLineOption diagnoseOption(
+        QStringLiteral("diagnose"),
+        QStringLiteral("Check the link to the engine control unit without a display: open "
+                       "the port, wake the unit, scan its registers, watch the stream, and "
+                       "report. Exit code 0 when the link works, 1 when it does not."));
+    const QCommandLineOption portOption(QStringLiteral("port"),
+                                        QStringLiteral("Use this serial device for every port."),
+                                        QStringLiteral("DEVICE"));
+    const QCommandLineOption comOption(
+        QStringLiteral("com"),
+        QStringLiteral("With --diagnose: use port N (1 to 4) instead of the one stored in "
+                       "Local.Ini."),
+        QStringLiteral("N"));
+    const QCommandLineOption secondsOption(
+        QStringLiteral("seconds"),
+        QStringLiteral("With --diagnose: watch the stream this long (default 10)."),
+        QStringLiteral("S"));
+    const QCommandLineOption jsonOption(QStringLiteral("json"),
+                                        QStringLiteral("With --diagnose: print one JSON object."));
     parser.addOption(demoOption);
     parser.addOption(recordOption);
+    for (const QCommandLineOption &option :
+         {diagnoseOption, portOption, comOption, secondsOption, jsonOption})
+        parser.addOption(option);
     parser.process(app);
 
     CommandLine result;
     result.demo = parser.isSet(demoOption);
     if (parser.isSet(recordOption))
         result.record = QFileInfo(parser.value(recordOption)).absoluteFilePath();
+    result.diagnose = parser.isSet(diagnoseOption);
+    result.port = parser.value(portOption);
+    result.json = parser.isSet(jsonOption);
+    if (parser.isSet(portOption) && result.port.isEmpty())
+        result.usageError = QStringLiteral("--port needs a device.");
+    if (parser.isSet(comOption)) {
+        bool ok = false;
+        result.com = parser.value(comOption).toInt(&ok);
+        if (!ok || result.com < 1 || result.com > 4)
+            result.usageError = QStringLiteral("--com takes a port number from 1 to 4.");
+        else if (parser.isSet(portOption))
+            result.usageError = QStringLiteral("--com and --port name the port twice; give one.");
+    }
+    if (parser.isSet(secondsOption)) {
+        bool ok = false;
+        result.seconds = parser.value(secondsOption).toInt(&ok);
+        if (!ok || result.seconds < 1 || result.seconds > 86400)
+            result.usageError = QStringLiteral("--seconds takes a whole number from 1 to 86400.");
+    }
     if (parser.isSet(homeOption))
         result.home = parser.value(homeOption);
     else if (qEnvironmentVariableIsSet("VORTANA_HOME"))

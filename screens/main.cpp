@@ -3,6 +3,7 @@
 #include "CaptureLink.h"
 #include "Clock.h"
 #include "CommandLine.h"
+#include "DoctorMain.h"
 #include "EcuOptions.h"
 #include "MessageBoxPrompter.h"
 #include "PortMap.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -34,6 +36,25 @@ int main(int argc, char *argv[])
         nameTheProgram();
         vortana::ParseCommandLine(information);
         return 0;
+    }
+
+    // The link doctor runs over SSH on the car computer: no display, no windows.
+    if (vortana::AsksForDiagnosis(argc, argv)) {
+        QCoreApplication core(argc, argv);
+        nameTheProgram();
+        const vortana::CommandLine options = vortana::ParseCommandLine(core);
+        if (!options.usageError.isEmpty()) {
+            std::fprintf(stderr, "vortana: %s\n", qPrintable(options.usageError));
+            return 2;
+        }
+        vortana::doctor::DoctorOptions doctor;
+        doctor.home = options.home;
+        doctor.device = options.port;
+        doctor.comPort = options.com;
+        doctor.seconds = options.seconds;
+        doctor.json = options.json;
+        doctor.recordPath = options.record;
+        return vortana::doctor::RunDiagnosis(doctor);
     }
 
     QApplication application(argc, argv);

@@ -142,7 +142,7 @@ void TestEngineScreen::captionsCarryTheUnits()
     for (int i = 0; i < 20; ++i) {
         if (i != 4 && i != 9 && i != 11 && i != 12)
             QCOMPARE(screen.Label1(i)->text(),
-                     QString::fromLatin1(screens::kEngineGauges[i].caption));
+                     QString::fromLatin1(kEngineGauges[i].caption));
     }
 }
 

@@ -2,10 +2,12 @@
 
 #include <array>
 
-namespace vortana::screens {
+namespace vortana {
 
 // One gauge of the engine data screen with the caption above it. Places are in
-// twips; the layout file may move them, the bounds never change.
+// twips; the layout file may move them, the bounds never change. Kept beside the
+// decoders, which write these gauges by number, so every front end that shows
+// them (the screen, the link doctor) reads one table.
 struct EngineGaugeRow
 {
     const char *caption;
@@ -47,4 +49,4 @@ inline constexpr std::array<EngineGaugeRow, 20> kEngineGauges{{
 inline constexpr int kSpeedCaption = 4;
 inline constexpr std::array<int, 3> kTemperatureCaptions{9, 11, 12};
 
-} // namespace vortana::screens
+} // namespace vortana

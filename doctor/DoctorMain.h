@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace vortana::doctor {
+
+// How `vortana --diagnose` was asked to run.
+struct DoctorOptions
+{
+    QString home;       // the runtime home, resolved as the program resolves it
+    QString device;     // --port DEVICE; empty: the device of the chosen port
+    int comPort = 0;    // --com N, 1 to 4; 0: the port stored in Local.Ini
+    int seconds = 10;   // --seconds S
+    bool json = false;  // --json: one JSON object at the end instead of text
+    QString recordPath; // --record FILE
+};
+
+inline constexpr int kDefaultSeconds = 10;
+inline constexpr int kMaxSeconds = 24 * 3600;
+
+// Checks the link as the options say and prints the report to standard
+// output: text step by step, or one JSON object at the end. Ctrl+C ends the
+// run early; the unit is stopped and the port closed all the same. Needs a
+// QCoreApplication. Returns the exit code: 0 the link works, 1 a link fault.
+int RunDiagnosis(const DoctorOptions &options);
+
+} // namespace vortana::doctor

@@ -1,0 +1,72 @@
+#include "DoctorReport.h"
+
+#include <array>
+
+namespace vortana::doctor {
+
+namespace {
+struct FailureRow
+{
+    Failure failure;
+    const char *name;
+    const char *advice;
+};
+
+constexpr std::array<FailureRow, 12> kFailureRows{{
+    {Failure::NoDevice, "no-device",
+     "No such device: plug the cable in, then name its port (ls /dev/serial/by-id/ "
+     "/dev/ttyUSB*) in Local.Ini [Ports] or with --port DEVICE."},
+    {Failure::NoPermission, "no-permission",
+     "No permission to open the port: add your user to the dialout group "
+     "(sudo usermod -aG dialout $USER), then log out and in again."},
+    {Failure::PortBusy, "port-busy",
+     "The port is in use: end the other program that holds it (the display itself, a "
+     "terminal program, a logger) and try again."},
+    {Failure::OpenFailed, "open-failed",
+     "The port would not open: unplug the adapter and plug it in again, then try once more."},
+    {Failure::BadParameters, "bad-parameters",
+     "The stored wake-up bytes are not three hex bytes: set them again on the advanced "
+     "settings screen (FF FF EF by default)."},
+    {Failure::NoAnswer, "no-answer",
+     "No answer to the wake-up: switch the ignition on, check that this is the diagnostic "
+     "cable's port, and check the cable and its plugs."},
+    {Failure::WrongAnswer, "wrong-answer",
+     "A wrong answer to the wake-up: the unit does not speak this protocol, or another "
+     "device answers on this port."},
+    {Failure::NoRegisters, "no-registers",
+     "The unit woke but offered no register: check the wake-up bytes and the pauses on the "
+     "advanced settings screen, then switch the ignition off and on and try again."},
+    {Failure::NoStream, "no-stream",
+     "The unit offered registers but sent no frame: switch the ignition off and on and try "
+     "again, or raise the pause D6 on the advanced settings screen."},
+    {Failure::GarbledStream, "garbled-stream",
+     "The stream is garbled: check that the adapter runs at 9600 baud, that the cable's "
+     "ground is good, and that no second program reads the port."},
+    {Failure::LineDropped, "line-dropped",
+     "The line dropped or fell silent mid-way: check the cable and its plugs, the unit's "
+     "power, and that the USB adapter did not reset (dmesg)."},
+    {Failure::Interrupted, "interrupted",
+     "Interrupted before the link could be judged: run again and let it finish."},
+}};
+
+const FailureRow &rowOf(Failure failure)
+{
+    for (const FailureRow &row : kFailureRows) {
+        if (row.failure == failure)
+            return row;
+    }
+    return kFailureRows.back();
+}
+} // namespace
+
+QString failureName(Failure failure)
+{
+    return QString::fromLatin1(rowOf(failure).name);
+}
+
+QString failureAdvice(Failure failure)
+{
+    return QString::fromUtf8(rowOf(failure).advice);
+}
+
+} // namespace vortana::doctor

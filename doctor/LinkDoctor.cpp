@@ -1,0 +1,517 @@
+#include "LinkDoctor.h"
+
+#include "AppContext.h"
+#include "BitsOperation.h"
+#include "Clock.h"
+#include "ConnectSession.h"
+#include "Disconnect.h"
+#include "EngineGaugeTable.h"
+#include "Handshake.h"
+#include "IniFile.h"
+#include "LinkDelays.h"
+#include "LinkParameters.h"
+#include "ObservedLink.h"
+#include "OpenFailure.h"
+#include "Paths.h"
+#include "PortMap.h"
+#include "ProcessPids.h"
+#include "Prompter.h"
+#include "StreamReceiver.h"
+#include "StreamRequest.h"
+#include "WatchingClock.h"
+#include "WireProtocol.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+
+namespace vortana::doctor {
+
+namespace {
+
+using namespace NISSANRequestReceive;
+
+constexpr int kLineBytesPerSecond = 960;    // 9600 baud, 8N1: ten bits a byte
+constexpr int kSilenceLimitMs = 1000;       // no whole frame for this long: the stream stopped
+constexpr double kLineRateTolerance = 1.10; // more frames than this: not from one 9600 line
+constexpr int kTickMs = 50;
+
+// Message boxes have no place here: the doctor reports what they would say.
+class SilentPrompter final : public Prompter
+{
+public:
+    Answer prompt(const QString &, const QString &, int) override { return Answer::Ok; }
+};
+
+// The port stored in Local.Ini as the main menu reads it: a leading number 1
+// to 4, anything else port 1.
+int storedComPort(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?\\d+(\\.\\d*)?)"));
+    const auto match = number.match(text);
+    const double value = match.hasMatch() ? match.captured(1).toDouble() : 0;
+    for (int port = 1; port <= 4; ++port) {
+        if (value == port)
+            return port;
+    }
+    return 1;
+}
+
+void setUnits(UserChoices &choices, bool english)
+{
+    choices.TypeUnits = english ? QStringLiteral("2") : QStringLiteral("1");
+    choices.SpeedUnit = english ? QStringLiteral("MPH") : QStringLiteral("KPH");
+    choices.TemperatureUnit = english ? QStringLiteral("F") : QStringLiteral("C");
+}
+
+QString unitOfGauge(int gauge, const UserChoices &choices)
+{
+    const int caption = gauge - 1;
+    if (caption == kSpeedCaption)
+        return choices.SpeedUnit;
+    for (const int index : kTemperatureCaptions) {
+        if (caption == index)
+            return choices.TemperatureUnit;
+    }
+    return {};
+}
+
+// Everything one run holds; the steps below fill the report from it.
+class Run
+{
+public:
+    Run(const DoctorSetup &setup, const DoctorServices &services)
+        : m_setup(setup), m_services(services)
+    {}
+
+    DoctorReport go();
+
+private:
+    void prepare();
+    bool openPort();
+    bool wake();
+    void fillWake(bool woke);
+    void stream();
+    void finish();
+    void judge();
+    void tell(Step step)
+    {
+        if (m_services.progress)
+            m_services.progress(step, m_report);
+    }
+    bool interrupted() const { return m_services.interrupted && m_services.interrupted(); }
+    void listenOn();
+
+    // Where the handshake's traffic begins in the channel's log.
+    qsizetype m_sendsBefore = 0;
+    qsizetype m_readsBefore = 0;
+    const DoctorSetup &m_setup;
+    const DoctorServices &m_services;
+    DoctorReport m_report;
+    AppContext m_ctx;
+    SilentPrompter m_prompter;
+    PortMap m_ports;
+    ObservedLink *m_link = nullptr;
+    std::unique_ptr<ObservedLink> m_linkOwner;
+    std::unique_ptr<WatchingClock> m_clock;
+    std::array<std::unique_ptr<GaugeState>, EngineGauges::kCount> m_gaugeStates;
+    EngineGauges m_gauges;
+    bool m_paramsValid = true;
+};
+
+void Run::prepare()
+{
+    AppState &s = m_ctx.state;
+    m_ctx.home = m_setup.home;
+    m_ctx.prompter = &m_prompter;
+    m_ctx.yieldEvents = [] { QCoreApplication::processEvents(); };
+
+    LoadLinkParameters(s.params, *m_services.settings);
+    const InitByteTexts &init = s.params.InitBytes;
+    m_report.initBytes = init.Byte1 + init.Byte2 + init.Byte3;
+    m_paramsValid = BitsOperation::IsTwoHexDigits(init.Byte1) &&
+                    BitsOperation::IsTwoHexDigits(init.Byte2) &&
+                    BitsOperation::IsTwoHexDigits(init.Byte3);
+    for (int row = 0; row < int(kPauseRows.size()); ++row)
+        m_report.pausesMs << DelayMs(s.params, row);
+
+    const QString ini = HomeFile(m_setup.home, QStringLiteral("Local.Ini"));
+    if (PathExists(ini))
+        s.skin.LocalIniPath = ini;
+    const QString section = QStringLiteral("frmMain");
+    const int port = m_setup.comPort >= 1 && m_setup.comPort <= 4
+                         ? m_setup.comPort
+                         : storedComPort(ReadIniValue(section, QStringLiteral("Com Port"), ini));
+    s.choices.ComPort = qint16(port);
+    setUnits(s.choices,
+             ReadIniValue(section, QStringLiteral("TypeUnits"), ini) == QLatin1String("2"));
+    m_report.units = s.choices.TypeUnits == QLatin1String("2") ? QStringLiteral("english")
+                                                               : QStringLiteral("metric");
+
+    m_ports.setLocalIniPath(s.skin.LocalIniPath);
+    if (!m_setup.device.isEmpty())
+        m_ports.setOverride(m_setup.device);
+    m_report.open.device = m_ports.deviceFor(port);
+    m_report.open.comPort = m_setup.device.isEmpty() ? port : 0;
+
+    for (int i = 0; i < EngineGauges::kCount; ++i) {
+        const EngineGaugeRow &row = kEngineGauges[i];
+        auto gauge = std::make_unique<GaugeState>();
+        gauge->setMin(row.min);
+        gauge->setMax(row.max);
+        gauge->setValue(row.start);
+        gauge->setText(QStringLiteral("N/A"));
+        m_gauges.set(i + 1, gauge.get());
+        m_gaugeStates[i] = std::move(gauge);
+    }
+}
+
+bool Run::openPort()
+{
+    OpenStep &step = m_report.open;
+    step.ran = true;
+    const PortMap &ports = m_ports;
+    SerialLink *inner = m_services.makeLink([&ports](int port) { return ports.deviceFor(port); });
+    m_linkOwner =
+        std::make_unique<ObservedLink>(inner, *m_services.clock, [this] { return interrupted(); });
+    m_link = m_linkOwner.get();
+    m_clock = std::make_unique<WatchingClock>(*m_services.clock, *m_link);
+    m_ctx.clock = m_clock.get();
+
+    m_link->setPortNumber(m_ctx.state.choices.ComPort);
+    step.opened = m_link->open();
+    if (!step.opened) {
+        const OpenFailureReason why = ClassifyOpenFailure(LookAtDevice(step.device));
+        step.failure = why.failure;
+        step.reason = why.reason;
+        return false;
+    }
+    // As the main menu does on choosing the port: stop whatever a run before
+    // left streaming, and start from a quiet line.
+    m_link->sendByte(kStopByte);
+    m_clock->pause(30);
+    m_link->discard();
+    return true;
+}
+
+void Run::fillWake(bool woke)
+{
+    WakeStep &step = m_report.wake;
+    // The wake-up is the three sends the handshake begins with; its answer is
+    // what the handshake read after them, before the scan's first probe.
+    const auto &sent = m_link->sent();
+    step.sent.clear();
+    for (qsizetype i = m_sendsBefore; i < sent.size() && i < m_sendsBefore + 3; ++i)
+        step.sent += sent[i].bytes;
+    step.reply.clear();
+    for (qsizetype i = m_readsBefore; i < m_link->reads().size(); ++i)
+        step.reply += m_link->reads()[i].bytes;
+    if (sent.size() >= m_sendsBefore + 3) {
+        const qint64 lastWakeMs = sent[m_sendsBefore + 2].atMs;
+        for (const ObservedLink::Arrival &arrival : m_link->arrivals()) {
+            if (arrival.afterSends >= m_sendsBefore + 3) {
+                step.answerMs = int(arrival.atMs - lastWakeMs);
+                break;
+            }
+        }
+    }
+    step.ok = woke;
+    step.echoOnly = !woke && !step.reply.isEmpty() && step.reply == step.sent;
+}
+
+// An answer that missed the handshake's pauses still tells a lot: the unit is
+// there, and slow. Listen on for a while and keep what comes.
+void Run::listenOn()
+{
+    WakeStep &step = m_report.wake;
+    const auto &sent = m_link->sent();
+    if (sent.size() < m_sendsBefore + 3 || !m_link->isOpen())
+        return;
+    const qint64 lastWakeMs = sent[m_sendsBefore + 2].atMs;
+    const qint64 start = m_clock->nowMs();
+    const qint64 end = start + m_setup.listenOnMs;
+    m_link->setReadLength(0);
+    std::optional<qint64> firstMs;
+    for (qint64 now = start; now < end && !interrupted(); now = m_clock->nowMs()) {
+        if (!firstMs) {
+            if (m_link->waitForBytes(int(end - now)))
+                firstMs = m_clock->nowMs();
+            continue;
+        }
+        // Take what follows the first byte within a short while, then stop.
+        if (now - *firstMs >= 100)
+            break;
+        m_clock->pause(10);
+    }
+    if (firstMs) {
+        if (const auto bytes = m_link->read())
+            step.lateReply = *bytes;
+        step.lateMs = int(*firstMs - lastWakeMs);
+    }
+    step.listenedMs = int(m_clock->nowMs() - start);
+}
+
+bool Run::wake()
+{
+    WakeStep &step = m_report.wake;
+    step.ran = true;
+    AppState &s = m_ctx.state;
+    step.expected = quint8(255 - BitsOperation::HexToByte(s.params.InitBytes.Byte3).value);
+
+    ConnectSession session;
+    GaugeState progress;
+    session.ProgressGauge = &progress;
+    bool woke = false;
+    bool scanned = false;
+    qint64 scanStartMs = 0, scanStartPaused = 0, scanEndMs = -1, scanEndPaused = 0;
+    // Called by the handshake once the answer is right, just before the scan.
+    session.hooks.stopInitializeTimer = [&] {
+        woke = true;
+        fillWake(true);
+        tell(Step::Wake);
+        scanStartMs = m_clock->nowMs();
+        scanStartPaused = m_clock->pausedMs();
+    };
+    session.hooks.showDataMenu = [&] { scanned = true; };
+    // The hand-over after the scan closes the channel first.
+    m_link->onClose = [&] {
+        if (woke && scanEndMs < 0) {
+            scanEndMs = m_clock->nowMs();
+            scanEndPaused = m_clock->pausedMs();
+        }
+    };
+
+    m_sendsBefore = m_link->sent().size();
+    m_readsBefore = m_link->reads().size();
+    InitializeEcu(m_ctx, *m_link, session);
+    m_link->onClose = nullptr;
+
+    if (!woke) {
+        fillWake(false);
+        if ((step.reply.isEmpty() || step.echoOnly) && !interrupted())
+            listenOn();
+        tell(Step::Wake);
+        return false;
+    }
+
+    ScanStep &scanStep = m_report.scan;
+    scanStep.ran = true;
+    scanStep.completed = scanned;
+    if (scanEndMs < 0) {
+        scanEndMs = m_clock->nowMs();
+        scanEndPaused = m_clock->pausedMs();
+    }
+    scanStep.ms = scanEndMs - scanStartMs;
+    scanStep.floorMs = scanEndPaused - scanStartPaused;
+    for (int reg = 0; reg < kScanRegisterCount; ++reg) {
+        if (s.registers.AvailableRegisters[reg])
+            scanStep.offered << reg;
+    }
+    tell(Step::Scan);
+    return scanned && !scanStep.offered.isEmpty();
+}
+
+void Run::stream()
+{
+    StreamStep &step = m_report.stream;
+    AppState &s = m_ctx.state;
+    step.ran = true;
+
+    // As DATA 1 does: the stream channel on the same port, one byte a read.
+    s.link.LinkActive = true;
+    if (m_link->isOpen())
+        m_link->close();
+    m_link->setPortNumber(s.choices.ComPort);
+    if (!m_link->open()) {
+        step.lineDropped = true;
+        tell(Step::Stream);
+        return;
+    }
+    m_link->setReadLength(1);
+    m_link->setReceiveThreshold(1);
+    s.rx.FrameText.clear();
+    s.rx.FrameLength = 0;
+    const bool requested = StreamRequest(m_ctx, *m_link);
+    for (int reg = 0; reg < kScanRegisterCount; ++reg) {
+        if (s.registers.RequestedRegisters[reg])
+            step.requested << reg;
+    }
+    step.frameBytes = 2 + int(step.requested.size());
+    step.lineFramesPerSecond = double(kLineBytesPerSecond) / step.frameBytes;
+    if (!requested) {
+        step.lineDropped = !m_link->isOpen();
+        tell(Step::Stream);
+        return;
+    }
+
+    // From here every byte is counted: the stream is long, the log stays short.
+    m_link->setKeepLog(false);
+    const qint64 readBase = m_link->bytesRead();
+    const qint64 discardBase = m_link->bytesDiscarded();
+    qint64 readAtFirst = 0, discardedAtFirst = 0;
+    qint64 firstFrameMs = 0, lastFrameMs = 0;
+    const qint64 startMs = m_clock->nowMs();
+
+    const auto onNotification = [&] {
+        const ReceiverState before = CurrentReceiverState(s.rx);
+        const qint64 readBefore = m_link->bytesRead();
+        const bool frame = OnReceiveNotification(m_ctx, *m_link, m_gauges);
+        const bool took = m_link->bytesRead() > readBefore;
+        if (frame) {
+            lastFrameMs = m_clock->nowMs();
+            if (step.frames++ == 0) {
+                firstFrameMs = lastFrameMs;
+                readAtFirst = m_link->bytesRead() - readBase;
+                discardedAtFirst = m_link->bytesDiscarded() - discardBase;
+            }
+        } else if (took && step.frames > 0 && before == ReceiverState::Synced &&
+                   m_link->lastByteRead() != kSyncByte &&
+                   CurrentReceiverState(s.rx) == ReceiverState::Hunting) {
+            ++step.wrongLengthFrames;
+        }
+    };
+    const QMetaObject::Connection connection =
+        QObject::connect(m_link, &SerialLink::receiveNotification, onNotification);
+
+    QEventLoop loop;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (interrupted() || !m_link->isOpen() ||
+            m_clock->nowMs() - startMs >= qint64(m_setup.seconds) * 1000)
+            loop.quit();
+    });
+    tick.start(kTickMs);
+    loop.exec();
+    tick.stop();
+    QObject::disconnect(connection);
+
+    const qint64 endMs = m_clock->nowMs();
+    step.seconds = double(endMs - startMs) / 1000.0;
+    step.lineDropped = !m_link->isOpen();
+    const qint64 read = m_link->bytesRead() - readBase;
+    const qint64 discarded = m_link->bytesDiscarded() - discardBase;
+    if (step.frames == 0) {
+        step.leadInBytes = read + discarded;
+        step.silentMs = endMs - startMs;
+    } else {
+        qint64 underway = 0; // bytes of a frame still coming when the watch ended
+        if (CurrentReceiverState(s.rx) == ReceiverState::Synced)
+            underway = 1;
+        else if (CurrentReceiverState(s.rx) == ReceiverState::Collecting)
+            underway = 2 + s.rx.FrameByteCount;
+        step.leadInBytes = readAtFirst - step.frameBytes + discardedAtFirst;
+        step.discardedBytes = (read - readAtFirst) - qint64(step.frames - 1) * step.frameBytes -
+                              underway + (discarded - discardedAtFirst);
+        step.silentMs = endMs - lastFrameMs;
+        if (step.frames >= 2 && lastFrameMs > firstFrameMs)
+            step.framesPerSecond = (step.frames - 1) * 1000.0 / double(lastFrameMs - firstFrameMs);
+        else
+            step.framesPerSecond = step.frames / qMax(step.seconds, 0.001);
+    }
+
+    for (const ProcessPids::DecoderRow &row : ProcessPids::kDecoderRows) {
+        if (row.gauge == 0 || !s.registers.RequestedRegisters[row.code])
+            continue;
+        const GaugeState *gauge = m_gauges.gauge(row.gauge);
+        step.values << GaugeReading{
+            row.gauge, QString::fromLatin1(kEngineGauges[row.gauge - 1].caption),
+            gauge ? gauge->Text() : QString(), unitOfGauge(row.gauge, s.choices)};
+    }
+    std::sort(step.values.begin(), step.values.end(),
+              [](const GaugeReading &a, const GaugeReading &b) { return a.gauge < b.gauge; });
+    tell(Step::Stream);
+}
+
+// The unit is told to stop and the port is closed, whatever came before; the
+// stop byte goes out on the wrapped channel, which no interruption refuses.
+void Run::finish()
+{
+    if (!m_link)
+        return;
+    SerialLink *channel = m_link->inner();
+    if (channel->isOpen()) {
+        m_report.stopSent = channel->sendByte(kStopByte);
+        if (m_clock)
+            m_services.clock->pause(30);
+        channel->discard();
+    }
+    DISCONNECTED(m_ctx, *m_link, nullptr);
+    if (channel->isOpen())
+        channel->close();
+}
+
+void Run::judge()
+{
+    QList<Failure> &failures = m_report.failures;
+    const OpenStep &open = m_report.open;
+    const WakeStep &wake = m_report.wake;
+    const ScanStep &scan = m_report.scan;
+    const StreamStep &stream = m_report.stream;
+    m_report.interrupted = interrupted();
+
+    if (!open.opened) {
+        failures << open.failure.value_or(Failure::OpenFailed);
+    } else if (!wake.ok) {
+        if (m_report.interrupted)
+            failures << Failure::Interrupted;
+        else if (!m_paramsValid)
+            failures << Failure::BadParameters;
+        else if (wake.sent.size() < 3)
+            failures << Failure::LineDropped;
+        else if (wake.reply.isEmpty() || wake.echoOnly)
+            failures << Failure::NoAnswer;
+        else
+            failures << Failure::WrongAnswer;
+    } else if (!scan.completed) {
+        failures << (m_report.interrupted ? Failure::Interrupted : Failure::LineDropped);
+    } else if (scan.offered.isEmpty()) {
+        failures << Failure::NoRegisters;
+    } else if (stream.frames == 0) {
+        if (m_report.interrupted)
+            failures << Failure::Interrupted;
+        else
+            failures << (stream.lineDropped ? Failure::LineDropped : Failure::NoStream);
+    } else {
+        if (stream.discardedBytes > 0 || stream.wrongLengthFrames > 0 ||
+            stream.framesPerSecond > stream.lineFramesPerSecond * kLineRateTolerance)
+            failures << Failure::GarbledStream;
+        if (stream.lineDropped || (!m_report.interrupted && stream.silentMs > kSilenceLimitMs))
+            failures << Failure::LineDropped;
+    }
+    tell(Step::Verdict);
+}
+
+DoctorReport Run::go()
+{
+    prepare();
+    if (m_report.open.device.isEmpty()) {
+        m_report.open.ran = true;
+        m_report.open.failure = Failure::NoDevice;
+        m_report.open.reason =
+            QStringLiteral("no device is set for COM %1").arg(m_ctx.state.choices.ComPort);
+        tell(Step::Open);
+    } else if (openPort()) {
+        tell(Step::Open);
+        if (wake())
+            stream();
+    } else {
+        tell(Step::Open);
+    }
+    finish();
+    judge();
+    return m_report;
+}
+
+} // namespace
+
+DoctorReport RunLinkDoctor(const DoctorSetup &setup, const DoctorServices &services)
+{
+    Run run(setup, services);
+    return run.go();
+}
+
+} // namespace vortana::doctor

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "SerialLink.h"
+
+#include <QList>
+
+#include <functional>
+
+namespace vortana {
+class Clock;
+} // namespace vortana
+
+namespace vortana::doctor {
+
+// A channel that watches the traffic of the channel it wraps, for the link
+// doctor's report: every byte sent, every byte that arrived and when, every byte
+// thrown away unread. Calls go through unchanged, so the protocol code runs as
+// it does behind the screens.
+//
+// Once interrupted() says so, every operation that talks to the unit fails at
+// once: the handshake, the scan and the stream then end by their own failure
+// paths within one call, and the doctor stops the unit through inner().
+class ObservedLink final : public SerialLink
+{
+    Q_OBJECT
+public:
+    struct Event
+    {
+        qint64 atMs;
+        QByteArray bytes;
+    };
+    // Bytes seen waiting for the first time.
+    struct Arrival
+    {
+        qint64 atMs;
+        int count;
+        qsizetype afterSends; // how many sends had gone out before these bytes came
+    };
+
+    // Takes ownership of inner.
+    ObservedLink(SerialLink *inner, const Clock &clock, std::function<bool()> interrupted,
+                 QObject *parent = nullptr);
+
+    bool setPortNumber(int port) override { return m_inner->setPortNumber(port); }
+    int portNumber() const override { return m_inner->portNumber(); }
+    bool open() override;
+    void close() override;
+    bool isOpen() const override { return m_inner->isOpen(); }
+    void setReadLength(int length) override { m_inner->setReadLength(length); }
+    int readLength() const override { return m_inner->readLength(); }
+    void setReceiveThreshold(int threshold) override { m_inner->setReceiveThreshold(threshold); }
+    int receiveThreshold() const override { return m_inner->receiveThreshold(); }
+    std::optional<int> waitingCount() override;
+    bool discard() override;
+    bool send(const QByteArray &bytes) override;
+    std::optional<QByteArray> read() override;
+    int eventCode() const override { return m_inner->eventCode(); }
+    bool waitForBytes(int timeoutMs) override;
+
+    SerialLink *inner() const { return m_inner; }
+
+    // Looks for bytes that arrived since the last look, without taking them.
+    void watch();
+    // True when a byte arrived after the latest send and before now.
+    bool heardSinceLastSend() const { return m_heardSinceSend; }
+
+    // Off: bytes are counted but the lists above stop growing (a long stream).
+    void setKeepLog(bool keep) { m_keepLog = keep; }
+
+    const QList<Event> &sent() const { return m_sent; }
+    const QList<Arrival> &arrivals() const { return m_arrivals; }
+    const QList<Event> &reads() const { return m_reads; }
+    qint64 bytesRead() const { return m_bytesRead; }
+    quint8 lastByteRead() const { return m_lastByte; }
+    qsizetype sendCount() const { return m_sendCount; }
+    qint64 bytesDiscarded() const { return m_bytesDiscarded; }
+    // Called whenever the channel is closed by a caller (not by the line).
+    std::function<void()> onClose;
+
+private:
+    bool stopped() const { return m_interrupted && m_interrupted(); }
+    void noteWaiting(int waiting);
+
+    SerialLink *m_inner;
+    const Clock &m_clock;
+    std::function<bool()> m_interrupted;
+    QList<Event> m_sent;
+    QList<Arrival> m_arrivals;
+    QList<Event> m_reads;
+    bool m_keepLog = true;
+    int m_seenWaiting = 0;
+    bool m_heardSinceSend = false;
+    qint64 m_bytesRead = 0;
+    quint8 m_lastByte = 0;
+    qsizetype m_sendCount = 0;
+    qint64 m_bytesDiscarded = 0;
+};
+
+} // namespace vortana::doctor

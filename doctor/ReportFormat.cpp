@@ -1,0 +1,264 @@
+#include "ReportFormat.h"
+
+#include "EngineGaugeTable.h"
+#include "ProcessPids.h"
+#include "WireProtocol.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace vortana::doctor {
+
+namespace {
+
+QString hex(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes.toHex(' ').toUpper());
+}
+
+QString hexByte(int value)
+{
+    return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+QString seconds(qint64 ms)
+{
+    return QString::number(double(ms) / 1000.0, 'f', 2) + QStringLiteral(" s");
+}
+
+QString captionOf(int gauge)
+{
+    return QString::fromLatin1(kEngineGauges[gauge - 1].caption);
+}
+
+QJsonValue optionalInt(const std::optional<int> &value)
+{
+    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
+}
+
+QString gaugeLine(const GaugeReading &reading)
+{
+    const QString caption = reading.unit.isEmpty()
+                                ? reading.caption
+                                : reading.caption + QStringLiteral(" - ") + reading.unit;
+    return QStringLiteral("    %1 %2\n").arg(caption, -24).arg(reading.text);
+}
+
+} // namespace
+
+QString registerName(int reg)
+{
+    using namespace ProcessPids;
+    if (reg < 0 || reg > 0xFF)
+        return {};
+    if (NISSANRequestReceive::IsNeverRequested(reg))
+        return QStringLiteral("never requested");
+    if (IsSecondByteRegister(quint8(reg))) {
+        const DecoderRow *first = FindDecoder(quint8(reg - 1));
+        if (first && first->gauge > 0)
+            return QStringLiteral("second byte of ") + captionOf(first->gauge);
+        return QStringLiteral("second byte, shown nowhere");
+    }
+    const DecoderRow *row = FindDecoder(quint8(reg));
+    if (!row)
+        return QStringLiteral("unknown");
+    if (row->gauge == 0)
+        return QStringLiteral("shown nowhere");
+    return captionOf(row->gauge);
+}
+
+QString stepText(Step step, const DoctorReport &report)
+{
+    QString text;
+    switch (step) {
+    case Step::Open: {
+        const OpenStep &open = report.open;
+        text += QStringLiteral("Device: %1")
+                    .arg(open.device.isEmpty() ? QStringLiteral("(none)") : open.device);
+        if (open.comPort > 0)
+            text += QStringLiteral(" (COM %1)").arg(open.comPort);
+        text += u'\n';
+        text += open.opened ? QStringLiteral("  opened, 9600 baud 8N1\n")
+                            : QStringLiteral("  did not open: %1\n").arg(open.reason);
+        break;
+    }
+    case Step::Wake: {
+        const WakeStep &wake = report.wake;
+        text += QStringLiteral("Wake-up: sent %1, expecting %2\n")
+                    .arg(wake.sent.isEmpty() ? QStringLiteral("nothing") : hex(wake.sent),
+                         hexByte(wake.expected));
+        if (wake.reply.isEmpty()) {
+            text += QStringLiteral("  nothing came back within the pauses (D1 to D3)\n");
+        } else {
+            text += QStringLiteral("  answer %1").arg(hex(wake.reply));
+            if (wake.answerMs)
+                text += QStringLiteral(", first byte %1 ms after the last byte sent")
+                            .arg(*wake.answerMs);
+            text += u'\n';
+            if (wake.echoOnly)
+                text += QStringLiteral("  that is only the echo of the bytes sent\n");
+            else if (!wake.ok)
+                text += QStringLiteral("  the last byte %1 is not the answer %2\n")
+                            .arg(hexByte(quint8(wake.reply.back())), hexByte(wake.expected));
+        }
+        if (wake.lateMs)
+            text += QStringLiteral("  %1 came late, %2 ms after the last byte sent\n")
+                        .arg(hex(wake.lateReply))
+                        .arg(*wake.lateMs);
+        else if (wake.listenedMs > 0)
+            text += QStringLiteral("  nor in %1 ms more\n").arg(wake.listenedMs);
+        if (wake.ok)
+            text += QStringLiteral("  the unit is awake\n");
+        break;
+    }
+    case Step::Scan: {
+        const ScanStep &scan = report.scan;
+        text += QStringLiteral("Scan: %1 registers offered in %2 (the pauses alone take %3)\n")
+                    .arg(scan.offered.size())
+                    .arg(seconds(scan.ms), seconds(scan.floorMs));
+        for (const int reg : scan.offered)
+            text += QStringLiteral("  %1 %2\n").arg(hexByte(reg), registerName(reg));
+        if (!scan.completed)
+            text += QStringLiteral("  the line failed before the scan was done\n");
+        break;
+    }
+    case Step::Stream: {
+        const StreamStep &stream = report.stream;
+        text += QStringLiteral("Stream: %1 registers requested, %2 bytes a frame, watched %3 s\n")
+                    .arg(stream.requested.size())
+                    .arg(stream.frameBytes)
+                    .arg(QString::number(stream.seconds, 'f', 1));
+        text += QStringLiteral("  %1 frames, %2 a second (the line carries %3)\n")
+                    .arg(stream.frames)
+                    .arg(QString::number(stream.framesPerSecond, 'f', 1),
+                         QString::number(stream.lineFramesPerSecond, 'f', 1));
+        text += QStringLiteral("  %1 bytes before the first frame, %2 discarded while hunting, "
+                               "%3 frames of the wrong length\n")
+                    .arg(stream.leadInBytes)
+                    .arg(stream.discardedBytes)
+                    .arg(stream.wrongLengthFrames);
+        if (stream.lineDropped)
+            text += QStringLiteral("  the line dropped\n");
+        else if (stream.frames > 0 && stream.silentMs > 1000)
+            text += QStringLiteral("  no frame for the last %1\n").arg(seconds(stream.silentMs));
+        if (stream.frames > 0) {
+            text += QStringLiteral("  last frame, as the gauges show it:\n");
+            for (const GaugeReading &reading : stream.values)
+                text += gaugeLine(reading);
+        }
+        break;
+    }
+    case Step::Verdict:
+        if (report.linkWorks()) {
+            text += QStringLiteral("Verdict: the link works.\n");
+        } else {
+            text += QStringLiteral("Verdict: the link does not work.\n");
+            for (const Failure failure : report.failures)
+                text +=
+                    QStringLiteral("  %1: %2\n").arg(failureName(failure), failureAdvice(failure));
+        }
+        if (!report.stopSent && report.open.opened)
+            text += QStringLiteral("  (the stop byte could not be sent: the port was gone)\n");
+        break;
+    }
+    return text;
+}
+
+QJsonObject reportJson(const DoctorReport &report)
+{
+    QJsonObject json;
+    json[QStringLiteral("device")] = report.open.device;
+    json[QStringLiteral("comPort")] =
+        report.open.comPort > 0 ? QJsonValue(report.open.comPort) : QJsonValue(QJsonValue::Null);
+    json[QStringLiteral("units")] = report.units;
+    json[QStringLiteral("initBytes")] = report.initBytes;
+    QJsonArray pauses;
+    for (const int ms : report.pausesMs)
+        pauses.append(ms);
+    json[QStringLiteral("pausesMs")] = pauses;
+
+    const OpenStep &open = report.open;
+    json[QStringLiteral("open")] = QJsonObject{
+        {QStringLiteral("opened"), open.opened},
+        {QStringLiteral("failure"),
+         open.failure ? QJsonValue(failureName(*open.failure)) : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("reason"), open.reason},
+    };
+
+    const WakeStep &wake = report.wake;
+    json[QStringLiteral("wake")] = QJsonObject{
+        {QStringLiteral("ran"), wake.ran},
+        {QStringLiteral("sent"), hex(wake.sent)},
+        {QStringLiteral("expected"), hexByte(wake.expected)},
+        {QStringLiteral("reply"), hex(wake.reply)},
+        {QStringLiteral("answer"), wake.reply.isEmpty()
+                                       ? QJsonValue(QJsonValue::Null)
+                                       : QJsonValue(hexByte(quint8(wake.reply.back())))},
+        {QStringLiteral("answerMs"), optionalInt(wake.answerMs)},
+        {QStringLiteral("echoOnly"), wake.echoOnly},
+        {QStringLiteral("lateReply"), hex(wake.lateReply)},
+        {QStringLiteral("lateMs"), optionalInt(wake.lateMs)},
+        {QStringLiteral("listenedMs"), wake.listenedMs},
+        {QStringLiteral("ok"), wake.ok},
+    };
+
+    const ScanStep &scan = report.scan;
+    QJsonArray registers;
+    for (const int reg : scan.offered)
+        registers.append(QJsonObject{{QStringLiteral("number"), reg},
+                                     {QStringLiteral("hex"), hexByte(reg)},
+                                     {QStringLiteral("name"), registerName(reg)}});
+    json[QStringLiteral("scan")] = QJsonObject{
+        {QStringLiteral("ran"), scan.ran},
+        {QStringLiteral("completed"), scan.completed},
+        {QStringLiteral("registers"), registers},
+        {QStringLiteral("count"), int(scan.offered.size())},
+        {QStringLiteral("ms"), scan.ms},
+        {QStringLiteral("floorMs"), scan.floorMs},
+    };
+
+    const StreamStep &stream = report.stream;
+    QJsonArray requested;
+    for (const int reg : stream.requested)
+        requested.append(reg);
+    QJsonArray values;
+    for (const GaugeReading &reading : stream.values)
+        values.append(QJsonObject{{QStringLiteral("gauge"), reading.gauge},
+                                  {QStringLiteral("caption"), reading.caption},
+                                  {QStringLiteral("text"), reading.text},
+                                  {QStringLiteral("unit"), reading.unit}});
+    json[QStringLiteral("stream")] = QJsonObject{
+        {QStringLiteral("ran"), stream.ran},
+        {QStringLiteral("requested"), requested},
+        {QStringLiteral("frameBytes"), stream.frameBytes},
+        {QStringLiteral("seconds"), stream.seconds},
+        {QStringLiteral("frames"), stream.frames},
+        {QStringLiteral("framesPerSecond"), stream.framesPerSecond},
+        {QStringLiteral("lineFramesPerSecond"), stream.lineFramesPerSecond},
+        {QStringLiteral("leadInBytes"), stream.leadInBytes},
+        {QStringLiteral("discardedBytes"), stream.discardedBytes},
+        {QStringLiteral("wrongLengthFrames"), stream.wrongLengthFrames},
+        {QStringLiteral("lineDropped"), stream.lineDropped},
+        {QStringLiteral("silentMs"), stream.silentMs},
+        {QStringLiteral("values"), values},
+    };
+
+    QJsonArray failures;
+    for (const Failure failure : report.failures)
+        failures.append(QJsonObject{{QStringLiteral("class"), failureName(failure)},
+                                    {QStringLiteral("advice"), failureAdvice(failure)}});
+    json[QStringLiteral("stopSent")] = report.stopSent;
+    json[QStringLiteral("interrupted")] = report.interrupted;
+    json[QStringLiteral("verdict")] =
+        report.linkWorks() ? QStringLiteral("ok") : QStringLiteral("fault");
+    json[QStringLiteral("failures")] = failures;
+    json[QStringLiteral("exitCode")] = report.exitCode();
+    return json;
+}
+
+QByteArray reportJsonText(const DoctorReport &report)
+{
+    return QJsonDocument(reportJson(report)).toJson(QJsonDocument::Indented);
+}
+
+} // namespace vortana::doctor

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "DoctorReport.h"
+#include "LinkDoctor.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+
+namespace vortana::doctor {
+
+// What a register is to the program: the caption of the gauge it feeds, or
+// why it feeds none ("second byte of RPM", "shown nowhere", "never requested").
+QString registerName(int reg);
+
+// The lines a person reads for one step, as soon as the step is done.
+QString stepText(Step step, const DoctorReport &report);
+
+// The whole report as one JSON object; the field names are kept stable for
+// scripts (the README lists them).
+QJsonObject reportJson(const DoctorReport &report);
+QByteArray reportJsonText(const DoctorReport &report);
+
+} // namespace vortana::doctor
