@@ -98,7 +98,7 @@ struct DoctorReport
     WakeStep wake;
     ScanStep scan;
     StreamStep stream;
-    bool stopSent = false; // the stop byte went out before the port was closed
+    bool stopSent = false; // the last byte the unit was sent is the stop byte
     bool interrupted = false;
     QList<Failure> failures;
 

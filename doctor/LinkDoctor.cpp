@@ -433,6 +433,8 @@ void Run::finish()
     if (!m_link)
         return;
     SerialLink *channel = m_link->inner();
+    // A port the scan's hand-over closed has already told the unit to stop.
+    m_report.stopSent = m_link->lastByteSent() == kStopByte;
     if (channel->isOpen()) {
         m_report.stopSent = channel->sendByte(kStopByte);
         if (m_clock)

@@ -77,7 +77,10 @@ bool ObservedLink::send(const QByteArray &bytes)
     ++m_sendCount;
     if (m_keepLog)
         m_sent.append({m_clock.nowMs(), bytes});
-    return m_inner->send(bytes);
+    const bool sent = m_inner->send(bytes);
+    if (sent && !bytes.isEmpty())
+        m_lastSent = static_cast<quint8>(bytes.back());
+    return sent;
 }
 
 std::optional<QByteArray> ObservedLink::read()

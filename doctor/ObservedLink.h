@@ -73,6 +73,8 @@ public:
     qint64 bytesRead() const { return m_bytesRead; }
     quint8 lastByteRead() const { return m_lastByte; }
     qsizetype sendCount() const { return m_sendCount; }
+    // The last byte handed on to the unit; nothing before the first send.
+    std::optional<quint8> lastByteSent() const { return m_lastSent; }
     qint64 bytesDiscarded() const { return m_bytesDiscarded; }
     // Called whenever the channel is closed by a caller (not by the line).
     std::function<void()> onClose;
@@ -93,6 +95,7 @@ private:
     qint64 m_bytesRead = 0;
     quint8 m_lastByte = 0;
     qsizetype m_sendCount = 0;
+    std::optional<quint8> m_lastSent;
     qint64 m_bytesDiscarded = 0;
 };
 

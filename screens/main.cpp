@@ -53,7 +53,6 @@ int main(int argc, char *argv[])
         doctor.comPort = options.com;
         doctor.seconds = options.seconds;
         doctor.json = options.json;
-        doctor.recordPath = options.record;
         return vortana::doctor::RunDiagnosis(doctor);
     }
 

@@ -1,0 +1,327 @@
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSerialPort>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+namespace {
+
+constexpr int kTimeoutMs = 30'000; // only ends a run that would otherwise hang
+
+// Short pauses, stored per user as the advanced settings screen stores them,
+// keep every run brief; the checks below restate them.
+constexpr int kWakePauseMs = 30;
+constexpr int kProbePauseMs = 5;
+
+// A home and a per-user store of the test's own, and the simulated unit.
+class Rig
+{
+public:
+    Rig()
+    {
+        QFile store(m_config.filePath(QStringLiteral("VortanaNissanCarPc.conf")));
+        if (store.open(QIODevice::WriteOnly))
+            store.write(QStringLiteral("[Settings]\nEngineInit=FFFFEF\nD1=%1\nD2=%1\nD3=%1\n"
+                                       "D4=%2\nD5=%2\nD6=%2\n")
+                            .arg(kWakePauseMs)
+                            .arg(kProbePauseMs)
+                            .toLatin1());
+    }
+    ~Rig()
+    {
+        if (m_unit.state() != QProcess::NotRunning) {
+            m_unit.terminate();
+            m_unit.waitForFinished(kTimeoutMs);
+        }
+    }
+
+    // Starts the unit with these options and returns its terminal's path.
+    QString startUnit(const QStringList &options)
+    {
+        m_unit.start(QStringLiteral(ECUSIM_EXECUTABLE), options + QStringList{"--trace"});
+        if (!m_unit.waitForStarted(kTimeoutMs))
+            return {};
+        while (!m_unit.canReadLine() && m_unit.state() == QProcess::Running)
+            m_unit.waitForReadyRead(100);
+        return QString::fromLocal8Bit(m_unit.readLine()).trimmed();
+    }
+
+    // Every byte the unit heard, in hex, from its trace.
+    QString heard()
+    {
+        m_trace += m_unit.readAllStandardError();
+        QString bytes;
+        for (const QByteArray &line : m_trace.split('\n')) {
+            if (line.startsWith("<- "))
+                bytes += QString::fromLatin1(line.mid(3)) + u' ';
+        }
+        return bytes.trimmed();
+    }
+
+    void writeLocalIni(const QByteArray &text)
+    {
+        QFile ini(m_home.filePath(QStringLiteral("Local.Ini")));
+        if (ini.open(QIODevice::WriteOnly))
+            ini.write(text);
+    }
+
+    void startDoctor(QProcess &doctor, const QStringList &arguments)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config.path());
+        env.remove(QStringLiteral("VORTANA_HOME"));
+        doctor.setProcessEnvironment(env);
+        doctor.start(QStringLiteral(VORTANA_EXECUTABLE),
+                     QStringList{"--diagnose", "--home", m_home.path()} + arguments);
+    }
+
+    // Runs the doctor to its end; the exit code, and the JSON object it printed.
+    int diagnose(const QStringList &arguments, QJsonObject *report = nullptr)
+    {
+        QProcess doctor;
+        startDoctor(doctor, arguments);
+        if (!doctor.waitForFinished(kTimeoutMs))
+            return -1;
+        m_output = doctor.readAllStandardOutput();
+        m_errors = doctor.readAllStandardError();
+        if (report)
+            *report = QJsonDocument::fromJson(m_output).object();
+        return doctor.exitStatus() == QProcess::NormalExit ? doctor.exitCode() : -1;
+    }
+
+    QByteArray output() const { return m_output; }
+    QByteArray errors() const { return m_errors; }
+
+private:
+    QTemporaryDir m_home;
+    QTemporaryDir m_config;
+    QProcess m_unit;
+    QByteArray m_trace;
+    QByteArray m_output;
+    QByteArray m_errors;
+};
+
+QStringList failureClasses(const QJsonObject &report)
+{
+    QStringList classes;
+    for (const QJsonValue &failure : report[QStringLiteral("failures")].toArray())
+        classes << failure[QStringLiteral("class")].toString();
+    return classes;
+}
+
+QList<int> registerNumbers(const QJsonObject &report)
+{
+    QList<int> numbers;
+    for (const QJsonValue &reg :
+         report[QStringLiteral("scan")][QStringLiteral("registers")].toArray())
+        numbers << reg[QStringLiteral("number")].toInt();
+    return numbers;
+}
+
+} // namespace
+
+class TestDiagnose : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aWorkingLinkIsReportedInFull();
+    void usesTheStoredPortAndUnits();
+    void eachFaultNamesItsClass_data();
+    void eachFaultNamesItsClass();
+    void aPortThatWillNotOpenSaysWhy_data();
+    void aPortThatWillNotOpenSaysWhy();
+    void ctrlCStopsTheUnitAndClosesThePort();
+    void badArgumentsAreAUsageError_data();
+    void badArgumentsAreAUsageError();
+};
+
+void TestDiagnose::aWorkingLinkIsReportedInFull()
+{
+    Rig rig;
+    // Two-byte engine speed, coolant, speed and battery: 5 register bytes a frame.
+    const QString pty = rig.startUnit({"--registers", "00-01,08,0B,0C"});
+    QVERIFY(!pty.isEmpty());
+    QJsonObject report;
+    QCOMPARE(rig.diagnose({"--port", pty, "--seconds", "2", "--json"}, &report), 0);
+
+    QCOMPARE(report["verdict"].toString(), QStringLiteral("ok"));
+    QCOMPARE(report["device"].toString(), pty);
+    const QJsonObject wake = report["wake"].toObject();
+    QCOMPARE(wake["sent"].toString(), QStringLiteral("FF FF EF"));
+    QCOMPARE(wake["answer"].toString(), QStringLiteral("10"));
+    QVERIFY(wake["answerMs"].toInt(-1) >= 0);
+    QVERIFY(wake["answerMs"].toInt() < kWakePauseMs);
+
+    QCOMPARE(registerNumbers(report), (QList<int>{0x00, 0x01, 0x08, 0x0B, 0x0C}));
+    const QJsonObject scan = report["scan"].toObject();
+    QCOMPARE(scan["registers"].toArray()[0].toObject()["name"].toString(), QStringLiteral("RPM"));
+    // Every one of the 36 probes is acknowledged, so each pauses D4 and D5.
+    QCOMPARE(scan["floorMs"].toInt(), 36 * 2 * kProbePauseMs);
+    QVERIFY(scan["ms"].toInt() >= scan["floorMs"].toInt());
+
+    const QJsonObject stream = report["stream"].toObject();
+    QCOMPARE(stream["frameBytes"].toInt(), 2 + 5);
+    const double line = 960.0 / 7;
+    QCOMPARE(stream["lineFramesPerSecond"].toDouble(), line);
+    const double fps = stream["framesPerSecond"].toDouble();
+    QVERIFY2(qAbs(fps - line) <= 0.1 * line, qPrintable(QString::number(fps)));
+    QVERIFY(stream["frames"].toInt() > 200);
+    QCOMPARE(stream["discardedBytes"].toInt(), 0);
+    QCOMPARE(stream["wrongLengthFrames"].toInt(), 0);
+    QCOMPARE(stream["lineDropped"].toBool(), false);
+    QStringList shown;
+    for (const QJsonValue &value : stream["values"].toArray()) {
+        shown << value["caption"].toString();
+        QVERIFY(value["text"].toString() != QStringLiteral("N/A"));
+    }
+    QCOMPARE(shown, (QStringList{"RPM", "SPEED", "BATT - (Volts)", "COOLANT"}));
+
+    QCOMPARE(report["stopSent"].toBool(), true);
+    QTRY_VERIFY2(rig.heard().endsWith(QStringLiteral("F0 30")), qPrintable(rig.heard()));
+}
+
+void TestDiagnose::usesTheStoredPortAndUnits()
+{
+    Rig rig;
+    const QString pty = rig.startUnit({"--registers", "0B,08"});
+    QVERIFY(!pty.isEmpty());
+    rig.writeLocalIni(
+        "[frmMain]\r\nCom Port=3\r\nTypeUnits=2\r\n[Ports]\r\nCOM3=" + pty.toLocal8Bit() + "\r\n");
+    QJsonObject report;
+    QCOMPARE(rig.diagnose({"--seconds", "1", "--json"}, &report), 0);
+    QCOMPARE(report["comPort"].toInt(), 3);
+    QCOMPARE(report["device"].toString(), pty);
+    QCOMPARE(report["units"].toString(), QStringLiteral("english"));
+    QStringList units;
+    for (const QJsonValue &value : report["stream"].toObject()["values"].toArray())
+        units << value["unit"].toString();
+    QCOMPARE(units, (QStringList{"MPH", "F"}));
+    QCOMPARE(report["pausesMs"].toArray().first().toInt(), kWakePauseMs);
+}
+
+void TestDiagnose::eachFaultNamesItsClass_data()
+{
+    QTest::addColumn<QStringList>("unit");
+    QTest::addColumn<QString>("failure");
+
+    QTest::newRow("a silent unit gives no answer")
+        << QStringList{"--fault", "silent"} << "no-answer";
+    QTest::newRow("a wrong wake-up answer")
+        << QStringList{"--fault", "wrong-wake"} << "wrong-answer";
+    QTest::newRow("an answer later than the pauses is none")
+        << QStringList{"--fault", "late", "--late-delay", "300"} << "no-answer";
+    QTest::newRow("stray bytes garble the stream")
+        << QStringList{"--fault", "garbage"} << "garbled-stream";
+    QTest::newRow("frames of the wrong length garble the stream")
+        << QStringList{"--fault", "wrong-length"} << "garbled-stream";
+    QTest::newRow("a flood of frames garbles the stream")
+        << QStringList{"--fault", "flood"} << "garbled-stream";
+    QTest::newRow("a line that hangs up has dropped")
+        << QStringList{"--fault", "hang-up"} << "line-dropped";
+    QTest::newRow("a unit that offers nothing")
+        << QStringList{"--registers", "40"} << "no-registers";
+}
+
+void TestDiagnose::eachFaultNamesItsClass()
+{
+    QFETCH(QStringList, unit);
+    QFETCH(QString, failure);
+    Rig rig;
+    const QString pty = rig.startUnit(unit);
+    QVERIFY(!pty.isEmpty());
+    QJsonObject report;
+    QCOMPARE(rig.diagnose({"--port", pty, "--seconds", "2", "--json"}, &report), 1);
+    QCOMPARE(report["verdict"].toString(), QStringLiteral("fault"));
+    QCOMPARE(failureClasses(report), QStringList{failure});
+    QVERIFY(!report["failures"].toArray()[0].toObject()["advice"].toString().isEmpty());
+    // The unit is told to stop whenever the port is still there to tell it.
+    if (failure != QLatin1String("line-dropped")) {
+        QVERIFY(report["stopSent"].toBool());
+        QTRY_VERIFY2(rig.heard().endsWith(QStringLiteral("30")), qPrintable(rig.heard()));
+    }
+}
+
+void TestDiagnose::aPortThatWillNotOpenSaysWhy_data()
+{
+    QTest::addColumn<bool>("missing");
+    QTest::newRow("a missing device") << true;
+    QTest::newRow("a device another program holds") << false;
+}
+
+void TestDiagnose::aPortThatWillNotOpenSaysWhy()
+{
+    QFETCH(bool, missing);
+    Rig rig;
+    QString device = QStringLiteral("/dev/ttyVORTANA-not-there");
+    QSerialPort holder;
+    if (!missing) {
+        device = rig.startUnit({});
+        QVERIFY(!device.isEmpty());
+        holder.setPortName(device);
+        QVERIFY(holder.open(QIODevice::ReadWrite));
+    }
+    QJsonObject report;
+    QCOMPARE(rig.diagnose({"--port", device, "--json"}, &report), 1);
+    const QJsonObject open = report["open"].toObject();
+    QCOMPARE(open["opened"].toBool(), false);
+    QCOMPARE(failureClasses(report),
+             QStringList{missing ? QStringLiteral("no-device") : QStringLiteral("port-busy")});
+    QCOMPARE(open["failure"].toString(), failureClasses(report).first());
+    QVERIFY2(open["reason"].toString().contains(missing ? QStringLiteral("does not exist")
+                                                        : QStringLiteral("busy")),
+             qPrintable(open["reason"].toString()));
+    QVERIFY(open["reason"].toString().contains(device));
+}
+
+void TestDiagnose::ctrlCStopsTheUnitAndClosesThePort()
+{
+    Rig rig;
+    const QString pty = rig.startUnit({"--registers", "00-01,0C"});
+    QVERIFY(!pty.isEmpty());
+    QProcess doctor;
+    rig.startDoctor(doctor, {"--port", pty, "--seconds", "60"});
+    QByteArray text;
+    // The scan's line comes just before the stream is requested.
+    while (!text.contains("Scan:") && doctor.state() == QProcess::Running) {
+        doctor.waitForReadyRead(100);
+        text += doctor.readAllStandardOutput();
+    }
+    QTest::qWait(800);
+    ::kill(pid_t(doctor.processId()), SIGINT);
+    QVERIFY(doctor.waitForFinished(5000));
+    QCOMPARE(doctor.exitStatus(), QProcess::NormalExit);
+    text += doctor.readAllStandardOutput();
+    QVERIFY2(text.contains("Verdict: the link works."), text.constData());
+    QCOMPARE(doctor.exitCode(), 0);
+    QTRY_VERIFY2(rig.heard().endsWith(QStringLiteral("F0 30")), qPrintable(rig.heard()));
+    // Closed: the terminal can be opened again at once.
+    QSerialPort again(pty);
+    QVERIFY(again.open(QIODevice::ReadWrite));
+}
+
+void TestDiagnose::badArgumentsAreAUsageError_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("no seconds") << QStringList{"--seconds", "0"};
+    QTest::newRow("seconds that are no number") << QStringList{"--seconds", "ten"};
+    QTest::newRow("a port number beyond 4") << QStringList{"--com", "5"};
+    QTest::newRow("a port named twice") << QStringList{"--com", "1", "--port", "/dev/null"};
+}
+
+void TestDiagnose::badArgumentsAreAUsageError()
+{
+    QFETCH(QStringList, arguments);
+    Rig rig;
+    QCOMPARE(rig.diagnose(arguments), 2);
+    QVERIFY(rig.output().isEmpty());
+    QVERIFY(!rig.errors().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestDiagnose)
+#include "tst_diagnose.moc"
