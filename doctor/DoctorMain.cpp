@@ -1,5 +1,7 @@
 #include "DoctorMain.h"
 
+#include "CaptureFile.h"
+#include "CaptureLink.h"
 #include "Clock.h"
 #include "LinkDoctor.h"
 #include "QtSerialLink.h"
@@ -8,6 +10,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 
 namespace vortana::doctor {
 
@@ -23,16 +26,30 @@ extern "C" void onInterrupt(int)
     std::signal(SIGINT, SIG_DFL);
 }
 
-void print(const QString &text)
+void print(const QString &text, FILE *stream = stdout)
 {
-    std::fputs(text.toLocal8Bit().constData(), stdout);
-    std::fflush(stdout);
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
 }
 
 } // namespace
 
 int RunDiagnosis(const DoctorOptions &options)
 {
+    SystemClock clock;
+    // The capture shares the doctor's clock, so its times and the report's agree.
+    std::unique_ptr<CaptureFile> capture;
+    if (!options.recordPath.isEmpty()) {
+        capture = std::make_unique<CaptureFile>(clock);
+        QString error;
+        if (!capture->open(options.recordPath, &error)) {
+            print(QStringLiteral("vortana: the capture %1 could not be written: %2\n")
+                      .arg(options.recordPath, error),
+                  stderr);
+            return kUsageExit;
+        }
+    }
+
     g_interrupted = 0;
     struct sigaction action = {};
     action.sa_handler = onInterrupt;
@@ -40,7 +57,6 @@ int RunDiagnosis(const DoctorOptions &options)
     struct sigaction previous = {};
     ::sigaction(SIGINT, &action, &previous);
 
-    SystemClock clock;
     QSettingsStore settings;
 
     DoctorSetup setup;
@@ -52,8 +68,11 @@ int RunDiagnosis(const DoctorOptions &options)
     DoctorServices services;
     services.clock = &clock;
     services.settings = &settings;
-    services.makeLink = [](std::function<QString(int)> resolver) -> SerialLink * {
-        return new QtSerialLink(std::move(resolver));
+    services.makeLink = [&capture](std::function<QString(int)> resolver) -> SerialLink * {
+        auto *link = new QtSerialLink(std::move(resolver));
+        if (capture)
+            return new CaptureLink(link, capture.get());
+        return link;
     };
     services.interrupted = [] { return g_interrupted != 0; };
     if (!options.json)
@@ -65,6 +84,8 @@ int RunDiagnosis(const DoctorOptions &options)
     if (options.json)
         print(QString::fromUtf8(reportJsonText(report)));
     ::sigaction(SIGINT, &previous, nullptr);
+    if (capture)
+        capture->close();
     return report.exitCode();
 }
 

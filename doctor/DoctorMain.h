@@ -15,13 +15,13 @@ struct DoctorOptions
     QString recordPath; // --record FILE
 };
 
-inline constexpr int kDefaultSeconds = 10;
-inline constexpr int kMaxSeconds = 24 * 3600;
+inline constexpr int kUsageExit = 2;
 
 // Checks the link as the options say and prints the report to standard
 // output: text step by step, or one JSON object at the end. Ctrl+C ends the
 // run early; the unit is stopped and the port closed all the same. Needs a
-// QCoreApplication. Returns the exit code: 0 the link works, 1 a link fault.
+// QCoreApplication. Returns the exit code: 0 the link works, 1 a link fault,
+// 2 a capture file that cannot be written.
 int RunDiagnosis(const DoctorOptions &options);
 
 } // namespace vortana::doctor

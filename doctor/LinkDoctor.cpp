@@ -39,6 +39,8 @@ constexpr int kLineBytesPerSecond = 960;    // 9600 baud, 8N1: ten bits a byte
 constexpr int kSilenceLimitMs = 1000;       // no whole frame for this long: the stream stopped
 constexpr double kLineRateTolerance = 1.10; // more frames than this: not from one 9600 line
 constexpr int kTickMs = 50;
+constexpr int kQuietMs = 40;     // after the stop: the frame under way and the answer are in
+constexpr int kDrainMaxMs = 300; // after the stop: a unit that keeps talking is left alone
 
 // Message boxes have no place here: the doctor reports what they would say.
 class SilentPrompter final : public Prompter
@@ -96,6 +98,7 @@ private:
     bool wake();
     void fillWake(bool woke);
     void stream();
+    void stopUnit();
     void finish();
     void judge();
     void tell(Step step)
@@ -121,6 +124,7 @@ private:
     std::array<std::unique_ptr<GaugeState>, EngineGauges::kCount> m_gaugeStates;
     EngineGauges m_gauges;
     bool m_paramsValid = true;
+    bool m_stopped = false;
 };
 
 void Run::prepare()
@@ -356,7 +360,12 @@ void Run::stream()
     qint64 firstFrameMs = 0, lastFrameMs = 0;
     const qint64 startMs = m_clock->nowMs();
 
+    bool counting = true;
     const auto onNotification = [&] {
+        if (!counting) {
+            OnReceiveNotification(m_ctx, *m_link, m_gauges);
+            return;
+        }
         const ReceiverState before = CurrentReceiverState(s.rx);
         const qint64 readBefore = m_link->bytesRead();
         const bool frame = OnReceiveNotification(m_ctx, *m_link, m_gauges);
@@ -387,7 +396,6 @@ void Run::stream()
     tick.start(kTickMs);
     loop.exec();
     tick.stop();
-    QObject::disconnect(connection);
 
     const qint64 endMs = m_clock->nowMs();
     step.seconds = double(endMs - startMs) / 1000.0;
@@ -413,6 +421,30 @@ void Run::stream()
             step.framesPerSecond = step.frames / qMax(step.seconds, 0.001);
     }
 
+    // Stop the unit, then let the receiver take the frame it was sending when
+    // the stop came: the last frame the unit sent is the one the gauges show,
+    // and the one a capture of this run ends with. Nothing more is counted.
+    counting = false;
+    stopUnit();
+    if (!interrupted() && m_link->isOpen()) {
+        qint64 lastRead = m_link->bytesRead();
+        qint64 quietSince = m_clock->nowMs();
+        const qint64 drainEnd = quietSince + kDrainMaxMs;
+        QTimer drain;
+        QObject::connect(&drain, &QTimer::timeout, [&] {
+            const qint64 now = m_clock->nowMs();
+            if (m_link->bytesRead() != lastRead) {
+                lastRead = m_link->bytesRead();
+                quietSince = now;
+            }
+            if (now - quietSince >= kQuietMs || now >= drainEnd || !m_link->isOpen())
+                loop.quit();
+        });
+        drain.start(kQuietMs / 4);
+        loop.exec();
+    }
+    QObject::disconnect(connection);
+
     for (const ProcessPids::DecoderRow &row : ProcessPids::kDecoderRows) {
         if (row.gauge == 0 || !s.registers.RequestedRegisters[row.code])
             continue;
@@ -426,21 +458,30 @@ void Run::stream()
     tell(Step::Stream);
 }
 
-// The unit is told to stop and the port is closed, whatever came before; the
-// stop byte goes out on the wrapped channel, which no interruption refuses.
+// The stop byte goes out on the wrapped channel, which no interruption refuses.
+void Run::stopUnit()
+{
+    SerialLink *channel = m_link->inner();
+    m_stopped = true;
+    m_report.stopSent = channel->isOpen() && channel->sendByte(kStopByte);
+}
+
+// The unit is told to stop and the port is closed, whatever came before.
 void Run::finish()
 {
     if (!m_link)
         return;
     SerialLink *channel = m_link->inner();
-    // A port the scan's hand-over closed has already told the unit to stop.
-    m_report.stopSent = m_link->lastByteSent() == kStopByte;
-    if (channel->isOpen()) {
-        m_report.stopSent = channel->sendByte(kStopByte);
-        if (m_clock)
+    if (!m_stopped) {
+        // A port the scan's hand-over closed has already told the unit to stop.
+        m_report.stopSent = m_link->lastByteSent() == kStopByte;
+        if (channel->isOpen()) {
+            stopUnit();
             m_services.clock->pause(30);
-        channel->discard();
+        }
     }
+    if (channel->isOpen())
+        channel->discard();
     DISCONNECTED(m_ctx, *m_link, nullptr);
     if (channel->isOpen())
         channel->close();

@@ -45,7 +45,7 @@ int main(int argc, char *argv[])
         const vortana::CommandLine options = vortana::ParseCommandLine(core);
         if (!options.usageError.isEmpty()) {
             std::fprintf(stderr, "vortana: %s\n", qPrintable(options.usageError));
-            return 2;
+            return vortana::doctor::kUsageExit;
         }
         vortana::doctor::DoctorOptions doctor;
         doctor.home = options.home;
@@ -53,6 +53,7 @@ int main(int argc, char *argv[])
         doctor.comPort = options.com;
         doctor.seconds = options.seconds;
         doctor.json = options.json;
+        doctor.recordPath = options.record;
         return vortana::doctor::RunDiagnosis(doctor);
     }
 

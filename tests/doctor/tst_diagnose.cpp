@@ -136,6 +136,7 @@ private slots:
     void eachFaultNamesItsClass();
     void aPortThatWillNotOpenSaysWhy_data();
     void aPortThatWillNotOpenSaysWhy();
+    void aRecordedRunReplaysToTheSameReport();
     void ctrlCStopsTheUnitAndClosesThePort();
     void badArgumentsAreAUsageError_data();
     void badArgumentsAreAUsageError();
@@ -279,6 +280,36 @@ void TestDiagnose::aPortThatWillNotOpenSaysWhy()
     QVERIFY(open["reason"].toString().contains(device));
 }
 
+QJsonArray shownValues(const QJsonObject &report)
+{
+    return report["stream"].toObject()["values"].toArray();
+}
+
+void TestDiagnose::aRecordedRunReplaysToTheSameReport()
+{
+    QTemporaryDir folder;
+    const QString capture = folder.filePath(QStringLiteral("drive.txt"));
+    QJsonObject car;
+    {
+        Rig rig;
+        const QString pty = rig.startUnit({"--registers", "00-01,08,0B,0C,11"});
+        QVERIFY(!pty.isEmpty());
+        QCOMPARE(
+            rig.diagnose({"--port", pty, "--seconds", "1", "--json", "--record", capture}, &car),
+            0);
+    }
+    Rig desk;
+    const QString pty = desk.startUnit({"--replay", capture});
+    QVERIFY(!pty.isEmpty());
+    QJsonObject replayed;
+    // Watched longer than the capture lasts, so every captured frame comes.
+    desk.diagnose({"--port", pty, "--seconds", "3", "--json"}, &replayed);
+    QCOMPARE(registerNumbers(replayed), registerNumbers(car));
+    QCOMPARE(shownValues(replayed), shownValues(car));
+    QVERIFY(replayed["stream"].toObject()["frames"].toInt() >=
+            car["stream"].toObject()["frames"].toInt());
+}
+
 void TestDiagnose::ctrlCStopsTheUnitAndClosesThePort()
 {
     Rig rig;
@@ -312,6 +343,8 @@ void TestDiagnose::badArgumentsAreAUsageError_data()
     QTest::newRow("seconds that are no number") << QStringList{"--seconds", "ten"};
     QTest::newRow("a port number beyond 4") << QStringList{"--com", "5"};
     QTest::newRow("a port named twice") << QStringList{"--com", "1", "--port", "/dev/null"};
+    QTest::newRow("a capture that cannot be written")
+        << QStringList{"--port", "/dev/null", "--record", "/nonexistent-folder/drive.txt"};
 }
 
 void TestDiagnose::badArgumentsAreAUsageError()
