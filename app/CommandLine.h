@@ -26,7 +26,8 @@ struct CommandLine
 bool AsksForDiagnosis(int argc, char *argv[]);
 
 // Parses --home DIR (else $VORTANA_HOME, else the executable's folder),
-// --demo, --record FILE and the link doctor's options; --help and --version print and exit as usual.
+// --demo, --record FILE and the link doctor's options; --help and --version
+// print and exit as usual.
 CommandLine ParseCommandLine(const QCoreApplication &app);
 
 // True when the arguments ask for help or the version, which need no windows.
