@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vortana::ecusim {
@@ -23,6 +24,27 @@ struct TimedByte
 {
     qint64 atUs;
     quint8 value;
+};
+
+// The unit's side of one stream: its bytes and when each came, kept apart so an
+// hour of stream costs nine bytes of memory a byte.
+struct StreamBytes
+{
+    QByteArray values;
+    QList<qint64> atUs;
+
+    void append(const TimedByte &b)
+    {
+        values.append(static_cast<char>(b.value));
+        atUs.append(b.atUs);
+    }
+    void clear()
+    {
+        values.clear();
+        atUs.clear();
+    }
+    qsizetype size() const { return values.size(); }
+    quint8 at(qsizetype i) const { return static_cast<quint8>(values[i]); }
 };
 
 bool fail(QString *error, const QString &why)
@@ -87,8 +109,10 @@ public:
     void add(quint8 b)
     {
         m_bare.append(b);
+        m_bareSet.set(b);
         if (m_afterAck) {
             m_paired.append(b);
+            m_pairedSet.set(b);
             m_afterAck = false;
         } else if (b == kCommandAck) {
             m_afterAck = true;
@@ -96,11 +120,16 @@ public:
             m_pairsHold = false;
         }
     }
-    QList<quint8> echoes() const { return m_pairsHold && !m_paired.isEmpty() ? m_paired : m_bare; }
+    const QList<quint8> &echoes() const { return paired() ? m_paired : m_bare; }
+    bool echoed(quint8 r) const { return paired() ? m_pairedSet.test(r) : m_bareSet.test(r); }
 
 private:
+    bool paired() const { return m_pairsHold && !m_paired.isEmpty(); }
+
     QList<quint8> m_paired;
     QList<quint8> m_bare;
+    RegisterSet m_pairedSet;
+    RegisterSet m_bareSet;
     bool m_afterAck = false;
     bool m_pairsHold = true;
 };
@@ -109,37 +138,35 @@ private:
 // byte whose length byte fits a layout: the registers requested, or those of them
 // the unit echoed (a unit leaves out what it does not offer). Without a known
 // request (a raw capture) the echoes are the layout.
-std::optional<CapturedStream> cutStream(const QList<TimedByte> &bytes,
+std::optional<CapturedStream> cutStream(const StreamBytes &bytes,
                                         const std::optional<QList<quint8>> &requested,
                                         const RegisterSet &echoedBefore)
 {
     EchoReader echoes;
     const qsizetype n = bytes.size();
     for (qsizetype i = 0; i + 1 < n; ++i) {
-        if (bytes[i].value != kFrameSync) {
-            echoes.add(bytes[i].value);
+        if (bytes.at(i) != kFrameSync) {
+            echoes.add(bytes.at(i));
             continue;
         }
-        const int length = bytes[i + 1].value;
+        const int length = bytes.at(i + 1);
         QList<quint8> layout;
         if (requested) {
-            RegisterSet echoed = echoedBefore;
-            for (quint8 r : echoes.echoes())
-                echoed.set(r);
-            QList<quint8> answered;
-            for (quint8 r : *requested) {
-                if (echoed.test(r))
-                    answered.append(r);
-            }
-            if (length == requested->size())
+            auto answered = [&](quint8 r) { return echoedBefore.test(r) || echoes.echoed(r); };
+            if (length == requested->size()) {
                 layout = *requested;
-            else if (length == answered.size())
-                layout = answered;
+            } else if (length > 0 &&
+                       length == std::count_if(requested->begin(), requested->end(), answered)) {
+                for (quint8 r : *requested) {
+                    if (answered(r))
+                        layout.append(r);
+                }
+            }
         } else if (length == echoes.echoes().size()) {
             layout = echoes.echoes();
         }
         if (layout.isEmpty() || i + 2 + length > n) {
-            echoes.add(bytes[i].value);
+            echoes.add(bytes.at(i));
             continue;
         }
 
@@ -147,14 +174,10 @@ std::optional<CapturedStream> cutStream(const QList<TimedByte> &bytes,
         stream.registers = layout;
         qsizetype at = i;
         while (at + 1 < n) {
-            if (bytes[at].value == kFrameSync && bytes[at + 1].value == length) {
+            if (bytes.at(at) == kFrameSync && bytes.at(at + 1) == length) {
                 if (at + 2 + length > n)
                     break; // the capture ended in the middle of a frame
-                CapturedFrame frame;
-                frame.atUs = bytes[at].atUs;
-                for (qsizetype k = 0; k < length; ++k)
-                    frame.data.append(static_cast<char>(bytes[at + 2 + k].value));
-                stream.frames.append(frame);
+                stream.frames.append({bytes.atUs[at], bytes.values.mid(at + 2, length)});
                 at += 2 + length;
             } else {
                 ++at;
@@ -293,7 +316,7 @@ private:
     bool m_stopped = false;
     QList<quint8> m_requested;
     RegisterSet m_echoedBefore;
-    QList<TimedByte> m_streamBytes;
+    StreamBytes m_streamBytes;
 };
 
 bool looksRaw(QByteArrayView contents)
@@ -316,9 +339,12 @@ qsizetype Capture::frameCount() const
     return count;
 }
 
-std::optional<QList<CaptureChunk>> parseCaptureText(QByteArrayView text, QString *error)
+namespace {
+
+// Reads a text capture line by line, handing each line with bytes to take, so a
+// long capture is never held twice in memory.
+template <typename Take> bool forEachLine(QByteArrayView text, QString *error, Take take)
 {
-    QList<CaptureChunk> chunks;
     qint64 lastMs = 0;
     int lineNumber = 0;
     qsizetype start = 0;
@@ -332,9 +358,9 @@ std::optional<QList<CaptureChunk>> parseCaptureText(QByteArrayView text, QString
         if (line.isEmpty() || line.startsWith('#'))
             continue;
 
-        auto bad = [&](const char *why) -> std::optional<QList<CaptureChunk>> {
-            fail(error, QStringLiteral("line %1: %2").arg(lineNumber).arg(QLatin1String(why)));
-            return std::nullopt;
+        auto bad = [&](const char *why) {
+            return fail(error,
+                        QStringLiteral("line %1: %2").arg(lineNumber).arg(QLatin1String(why)));
         };
         const QList<QByteArray> tokens = line.simplified().split(' ');
         if (tokens.size() < 2)
@@ -357,32 +383,47 @@ std::optional<QList<CaptureChunk>> parseCaptureText(QByteArrayView text, QString
                 return bad("not a byte in hex");
         }
         if (!chunk.bytes.isEmpty())
-            chunks.append(chunk);
+            take(chunk);
     }
+    return true;
+}
+
+void feed(ConversationReader &reader, const CaptureChunk &chunk)
+{
+    for (qsizetype i = 0; i < chunk.bytes.size(); ++i) {
+        const TimedByte b{chunk.atMs * 1000 + i * kByteUs, static_cast<quint8>(chunk.bytes[i])};
+        if (chunk.direction == WireDirection::ToUnit)
+            reader.sent(b);
+        else
+            reader.received(b);
+    }
+}
+
+} // namespace
+
+std::optional<QList<CaptureChunk>> parseCaptureText(QByteArrayView text, QString *error)
+{
+    QList<CaptureChunk> chunks;
+    if (!forEachLine(text, error, [&](const CaptureChunk &chunk) { chunks.append(chunk); }))
+        return std::nullopt;
     return chunks;
 }
 
 Capture captureFromChunks(const QList<CaptureChunk> &chunks)
 {
     ConversationReader reader;
-    for (const CaptureChunk &chunk : chunks) {
-        for (qsizetype i = 0; i < chunk.bytes.size(); ++i) {
-            const TimedByte b{chunk.atMs * 1000 + i * kByteUs, static_cast<quint8>(chunk.bytes[i])};
-            if (chunk.direction == WireDirection::ToUnit)
-                reader.sent(b);
-            else
-                reader.received(b);
-        }
-    }
+    for (const CaptureChunk &chunk : chunks)
+        feed(reader, chunk);
     return reader.finish();
 }
 
 std::optional<Capture> captureFromRawStream(QByteArrayView bytes, QString *error)
 {
-    QList<TimedByte> timed;
-    timed.reserve(bytes.size());
+    StreamBytes timed;
+    timed.values = bytes.toByteArray();
+    timed.atUs.reserve(bytes.size());
     for (qsizetype i = 0; i < bytes.size(); ++i)
-        timed.append({i * kByteUs, static_cast<quint8>(bytes[i])});
+        timed.atUs.append(i * kByteUs);
     const std::optional<CapturedStream> stream = cutStream(timed, std::nullopt, {});
     if (!stream || stream->frames.isEmpty()) {
         fail(error, QStringLiteral("no stream frames whose registers the answers before them "
@@ -402,10 +443,10 @@ std::optional<Capture> readCapture(QByteArrayView contents, QString *error)
         contents = contents.sliced(3);
     if (looksRaw(contents))
         return captureFromRawStream(contents, error);
-    const std::optional<QList<CaptureChunk>> chunks = parseCaptureText(contents, error);
-    if (!chunks)
+    ConversationReader reader;
+    if (!forEachLine(contents, error, [&](const CaptureChunk &chunk) { feed(reader, chunk); }))
         return std::nullopt;
-    Capture capture = captureFromChunks(*chunks);
+    Capture capture = reader.finish();
     if (capture.offered.none() && capture.streams.isEmpty()) {
         fail(error, QStringLiteral("the capture holds no register the unit offered"));
         return std::nullopt;

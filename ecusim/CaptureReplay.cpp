@@ -36,7 +36,6 @@ QByteArray CaptureReplay::takeFrame(const QList<quint8> &registers)
         const QList<quint8> &layout = m_layouts[frame.layout];
         for (qsizetype k = 0; k < layout.size() && k < frame.data.size(); ++k)
             m_latest[layout[k]] = static_cast<quint8>(frame.data[k]);
-        ++m_played;
     }
     QByteArray data;
     data.reserve(registers.size());

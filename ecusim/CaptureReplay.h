@@ -29,9 +29,6 @@ public:
     std::optional<qint64> gapBeforeNextUs() override;
     QByteArray takeFrame(const QList<quint8> &registers) override;
 
-    qsizetype frameCount() const { return m_frames.size(); }
-    qsizetype framesPlayed() const { return m_played; }
-
 private:
     struct Frame
     {
@@ -44,7 +41,6 @@ private:
     QList<Frame> m_frames;
     std::array<quint8, 256> m_latest{};
     qsizetype m_next = 0;
-    qsizetype m_played = 0;
     ReplayOptions m_options;
 };
 

@@ -53,7 +53,6 @@ public:
 
     bool isAwake() const { return m_awake; }
     bool isStreaming() const { return m_streaming; }
-    const EcuOptions &options() const { return m_options; }
     // The unit has dropped the line (Fault::HangUp) and its last byte has been taken.
     bool hasHungUp() const { return m_dead && m_queue.empty(); }
     // The answer a good unit gives to the wake-up: 255 minus its third byte.

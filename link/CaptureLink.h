@@ -42,8 +42,6 @@ public:
     int eventCode() const override { return m_inner->eventCode(); }
     bool waitForBytes(int timeoutMs) override;
 
-    SerialLink *inner() const { return m_inner; }
-
 private:
     void drainWaiting();
     void poll();

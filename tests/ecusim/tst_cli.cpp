@@ -167,7 +167,7 @@ void TestEcusimCli::replaysACapture()
             port.waitForReadyRead(50);
             got += port.readAll();
         }
-        return got.toHex().toUpper();
+        return got.left(expected).toHex().toUpper(); // a looping stream goes on
     };
     QCOMPARE(exchange("FFFFEF", 1), QByteArray("10"));
     QCOMPARE(exchange("5A0C30", 3), QByteArray("A50CCF"));
