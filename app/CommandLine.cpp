@@ -67,15 +67,20 @@ CommandLine ParseCommandLine(const QCoreApplication &app)
         QStringLiteral("S"));
     const QCommandLineOption jsonOption(QStringLiteral("json"),
                                         QStringLiteral("With --diagnose: print one JSON object."));
+    const QCommandLineOption logOption(
+        QStringLiteral("log"),
+        QStringLiteral("Write a drive log (CSV) of every engine data session to the home's "
+                       "Logs folder (also [Log] Enabled=True in Local.Ini)."));
     parser.addOption(demoOption);
     parser.addOption(recordOption);
     for (const QCommandLineOption &option :
-         {diagnoseOption, portOption, comOption, secondsOption, jsonOption})
+         {diagnoseOption, portOption, comOption, secondsOption, jsonOption, logOption})
         parser.addOption(option);
     parser.process(app);
 
     CommandLine result;
     result.demo = parser.isSet(demoOption);
+    result.log = parser.isSet(logOption);
     if (parser.isSet(recordOption))
         result.record = QFileInfo(parser.value(recordOption)).absoluteFilePath();
     result.diagnose = parser.isSet(diagnoseOption);

@@ -11,7 +11,8 @@ struct CommandLine
 {
     QString home; // the runtime home folder
     bool demo = false;
-    QString record; // the wire capture to write, empty for none
+    QString record;   // the wire capture to write, empty for none
+    bool log = false; // a drive log per streaming session, whatever Local.Ini says
 
     // --diagnose: check the link without any display and report.
     bool diagnose = false;

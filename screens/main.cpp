@@ -111,6 +111,7 @@ int main(int argc, char *argv[])
     }
 
     vortana::screens::ScreenServices services;
+    services.logDrives = options.log;
     services.makeLink = [&ports, &capture](QObject *parent) -> vortana::SerialLink * {
         auto *link =
             new vortana::QtSerialLink([&ports](int port) { return ports.deviceFor(port); });

@@ -28,6 +28,8 @@ struct ScreenServices
     std::function<void(AppContext &app, const QString &text, QWidget *parent)> showMessage;
     // The about dialog, shown until closed.
     std::function<void(AppContext &app, QWidget *parent)> showAbout;
+    // Drive logs for every streaming session, whatever Local.Ini says.
+    bool logDrives = false;
 };
 
 // Fills the dialogs left unset with the skinned message and about dialogs.

@@ -33,6 +33,27 @@ frmEngine::frmEngine(AppContext &app, SerialLink *streamLink, EngineGauges *gaug
     });
     buildControls();
     connect(this, &ui::Screen::closed, this, &frmEngine::releaseGauges);
+    connect(&m_watch, &StreamWatch::staleChanged, this, [this](bool stale) {
+        // The readings stay as they were; only the title says they are old.
+        if (stale)
+            m_title = m_lblCaption->text();
+        m_lblCaption->setText(stale ? noDataTitle(m_title) : m_title);
+    });
+}
+
+QString frmEngine::noDataTitle(const QString &title)
+{
+    return title + QStringLiteral(" - NO DATA");
+}
+
+void frmEngine::watchStream()
+{
+    m_watch.start();
+}
+
+void frmEngine::frameArrived()
+{
+    m_watch.frameArrived();
 }
 
 frmEngine::~frmEngine()
@@ -124,7 +145,9 @@ void frmEngine::Load()
 
 bool frmEngine::QueryUnload()
 {
-    // Every request first stops the stream, so the unit falls silent at once.
+    // Every request first stops the stream, so the unit falls silent at once;
+    // a stream ended on purpose is not marked as lost.
+    m_watch.stop();
     if (m_streamLink && m_streamLink->isOpen()) {
         m_streamLink->sendByte(NISSANRequestReceive::kStopByte);
         m_streamLink->discard();

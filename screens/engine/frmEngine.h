@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Screen.h"
+#include "StreamWatch.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -49,6 +50,13 @@ public:
     ui::SkinLabel *closeLabel() const { return m_lblButton; }
     bool unloadPending() const { return m_timerUnload.isActive(); }
 
+    // The stream was requested: from now on, a second without a whole frame
+    // marks the title ("ENGINE - NO DATA") until the next frame comes.
+    void watchStream();
+    void frameArrived();
+    bool showsNoData() const { return m_watch.stale(); }
+    static QString noDataTitle(const QString &title);
+
 protected:
     bool QueryUnload() override;
 
@@ -59,6 +67,8 @@ private:
     QPointer<SerialLink> m_streamLink;
     EngineGauges *m_gauges = nullptr;
     QTimer m_timerUnload;
+    StreamWatch m_watch;
+    QString m_title;
     bool m_unloadReady = false;
 
     ui::SkinLabel *m_lblCaption = nullptr;

@@ -2,6 +2,12 @@
 
 #include "AppContext.h"
 #include "Disconnect.h"
+#include "DriveLog.h"
+#include "DriveLogColumns.h"
+#include "EngineGaugeTable.h"
+#include "GlobalFunctions.h"
+#include "Paths.h"
+#include "SafeFile.h"
 #include "ScreenParts.h"
 #include "SerialLink.h"
 #include "SkinsAndColors.h"
@@ -44,8 +50,9 @@ frmMenu::frmMenu(AppContext &app, ScreenServices services, std::function<void()>
     }
     if (m_auto) {
         connect(m_auto, &SerialLink::receiveNotification, this, [this] {
-            if (m_auto)
-                NISSANRequestReceive::OnReceiveNotification(this->app(), *m_auto, m_gauges);
+            if (m_auto &&
+                NISSANRequestReceive::OnReceiveNotification(this->app(), *m_auto, m_gauges))
+                frameShown();
         });
     }
     buildControls();
@@ -108,7 +115,10 @@ void frmMenu::Data1()
     auto *engine = new frmEngine(app(), m_auto, &m_gauges);
     m_engine = engine;
     // Shown again (never created afresh) when the engine data screen has gone.
-    connect(engine, &ui::Screen::closed, this, [this] { show(); });
+    connect(engine, &ui::Screen::closed, this, [this] {
+        m_driveLog.reset();
+        show();
+    });
     engine->Load();
     engine->show();
     hide();
@@ -127,7 +137,51 @@ void frmMenu::Data1()
     m_auto->setReceiveThreshold(1);
     s.rx.FrameText.clear();
     s.rx.FrameLength = 0;
-    NISSANRequestReceive::StreamRequest(app(), *m_auto);
+    if (NISSANRequestReceive::StreamRequest(app(), *m_auto)) {
+        engine->watchStream();
+        startDriveLog();
+    }
+}
+
+void frmMenu::startDriveLog()
+{
+    m_driveLog.reset();
+    const AppState &s = app().state;
+    const drivelog::DriveLogSettings settings = drivelog::ReadDriveLogSettings(s.skin.LocalIniPath);
+    if (!settings.enabled && !m_services.logDrives)
+        return;
+    const QList<drivelog::Column> columns =
+        drivelog::StreamedColumns(s.registers, s.choices, [](int gauge) {
+            return QString::fromLatin1(kEngineGauges[gauge - 1].caption);
+        });
+    QString error;
+    m_driveLog = drivelog::DriveLog::Start(HomeFile(app().home, QStringLiteral("Logs")),
+                                           QDateTime::currentDateTime(), columns,
+                                           settings.maxFolderBytes, &error);
+    m_sessionClock.start();
+    if (!m_driveLog)
+        logDriveLogFailure(error);
+}
+
+void frmMenu::frameShown()
+{
+    if (m_engine)
+        m_engine->frameArrived();
+    // A row per decoded frame: one taken while no screen shows it was dropped.
+    if (!m_driveLog || app().state.link.ActiveDataScreen != QLatin1String("ENGINE"))
+        return;
+    m_driveLog->addRow(double(m_sessionClock.nsecsElapsed()) / 1e9, m_gauges);
+    if (const auto failure = m_driveLog->takeFailure()) {
+        // The display goes on; logging ends with one line, and no dialog.
+        logDriveLogFailure(*failure);
+        m_driveLog.reset();
+    }
+}
+
+void frmMenu::logDriveLogFailure(const QString &why)
+{
+    AppendWholeLine(HomeFile(app().home, QStringLiteral("ErrorLog.Txt")),
+                    ErrorLogLine(QStringLiteral("frmMenu"), QStringLiteral("DriveLog"), why, 0));
 }
 
 void frmMenu::closingSteps()

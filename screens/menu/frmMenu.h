@@ -5,10 +5,17 @@
 #include "ScreenServices.h"
 #include "frmEngine.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
+
+#include <memory>
 
 namespace vortana {
 class SerialLink;
+}
+
+namespace vortana::drivelog {
+class DriveLog;
 }
 
 namespace vortana::screens {
@@ -36,6 +43,8 @@ public:
     SerialLink *NissanComCodes() const { return m_codes; }
     frmEngine *engineScreen() const { return m_engine; }
     const EngineGauges &gauges() const { return m_gauges; }
+    // The drive log of the session streaming now; null when logging is off.
+    drivelog::DriveLog *driveLog() const { return m_driveLog.get(); }
 
     // Which port DATA 1 could not open, as the message dialog says it.
     static QString portFailedMessage(int port);
@@ -43,6 +52,9 @@ public:
 private:
     void buildControls();
     void closingSteps();
+    void frameShown();
+    void startDriveLog();
+    void logDriveLogFailure(const QString &why);
 
     ScreenServices m_services;
     std::function<void()> m_showMainMenu;
@@ -50,6 +62,8 @@ private:
     SerialLink *m_codes = nullptr;
     EngineGauges m_gauges;
     QPointer<frmEngine> m_engine;
+    std::unique_ptr<drivelog::DriveLog> m_driveLog;
+    QElapsedTimer m_sessionClock;
 };
 
 } // namespace vortana::screens

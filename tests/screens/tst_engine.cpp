@@ -3,6 +3,7 @@
 #include "frmMenu.h"
 
 #include "BarGauge.h"
+#include "DriveLog.h"
 #include "EngineGaugeTable.h"
 #include "EngineLayout.h"
 #include "ImageBox.h"
@@ -59,6 +60,8 @@ private slots:
     void data1WithAPortThatCannotBeOpened();
     void mainMenuEndsTheLink();
     void placeholdersShowTheMessageDialog();
+    void aQuietStreamMarksTheTitleUntilTheNextFrame();
+    void driveLogHasARowPerFrameAndAColumnPerStreamedGauge();
 };
 
 void TestEngineScreen::layoutKeysNameControlsOfTheScreen()
@@ -277,6 +280,91 @@ void TestEngineScreen::placeholdersShowTheMessageDialog()
     QCOMPARE(rig.messages, QStringList(2, QStringLiteral("NOT IMPLEMENTED AT THIS TIME")));
     QVERIFY(menu->isVisible());
     QVERIFY(!menu->engineScreen());
+}
+
+namespace {
+
+// DATA 1 after a scan that found the coolant (0x08) and battery (0x0C)
+// registers: the stream carries two bytes a frame.
+frmEngine *streamTwoRegisters(ScreenRig &rig, frmMenu &menu)
+{
+    rig.app.state.link.ActiveDataScreen = QStringLiteral("ENGINE"); // as the handshake left it
+    rig.app.state.choices.TemperatureUnit = QStringLiteral("C");
+    rig.app.state.registers.AvailableRegisters[0x08] = true;
+    rig.app.state.registers.AvailableRegisters[0x0C] = true;
+    clickButton(menu, 0);
+    return menu.engineScreen();
+}
+
+QByteArray frame(quint8 coolant, quint8 battery)
+{
+    return QByteArray::fromHex("FF02") + char(coolant) + char(battery);
+}
+
+} // namespace
+
+void TestEngineScreen::aQuietStreamMarksTheTitleUntilTheNextFrame()
+{
+    ScreenRig rig;
+    auto menu = openDataMenu(rig, nullptr);
+    QPointer<frmEngine> engine = streamTwoRegisters(rig, *menu);
+    QVERIFY(engine);
+    FakeSerialLink *stream = rig.links.value(0);
+    QCOMPARE(engine->lblCaption()->text(), QStringLiteral("ENGINE"));
+
+    stream->feed(frame(135, 175));
+    QTRY_COMPARE(engine->ProgressBar(12)->Text(), QStringLiteral("85"));
+    QCOMPARE(engine->lblCaption()->text(), QStringLiteral("ENGINE"));
+
+    // The unit falls silent: the readings stay, the title says they are old.
+    QTRY_VERIFY_WITH_TIMEOUT(engine->showsNoData(), 3000);
+    QCOMPARE(engine->lblCaption()->text(), QStringLiteral("ENGINE - NO DATA"));
+    QCOMPARE(engine->ProgressBar(12)->Text(), QStringLiteral("85"));
+    QCOMPARE(engine->ProgressBar(9)->Text(), QStringLiteral("14.00"));
+
+    stream->feed(frame(136, 175));
+    QTRY_COMPARE(engine->ProgressBar(12)->Text(), QStringLiteral("86"));
+    QVERIFY(!engine->showsNoData());
+    QCOMPARE(engine->lblCaption()->text(), QStringLiteral("ENGINE"));
+
+    // A stream ended by CLOSE is not a lost link.
+    clickButton(*engine, 4);
+    QVERIFY(!engine->showsNoData());
+    QTRY_VERIFY(!engine);
+}
+
+void TestEngineScreen::driveLogHasARowPerFrameAndAColumnPerStreamedGauge()
+{
+    ScreenRig rig;
+    rig.setLocal(QStringLiteral("Log"), QStringLiteral("Enabled"), QStringLiteral("True"));
+    auto menu = openDataMenu(rig, nullptr);
+    QPointer<frmEngine> engine = streamTwoRegisters(rig, *menu);
+    QVERIFY(engine && menu->driveLog());
+    const QString path = menu->driveLog()->path();
+    QCOMPARE(QFileInfo(path).absolutePath(),
+             QDir(rig.home.path()).filePath(QStringLiteral("Logs")));
+
+    FakeSerialLink *stream = rig.links.value(0);
+    for (int i = 0; i < 5; ++i) {
+        stream->feed(frame(quint8(130 + i), 175));
+        QTRY_COMPARE(engine->ProgressBar(12)->Text(), QString::number(80 + i));
+    }
+    clickButton(*engine, 4); // the session ends with its screen
+    QTRY_VERIFY(!engine);
+    QVERIFY(!menu->driveLog());
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    QCOMPARE(lines.size(), 1 + 5 + 1); // header, five rows, the end of the last line
+    QCOMPARE(lines[0], QByteArray("seconds,BATT - (Volts) [V],COOLANT [C]"));
+    for (int i = 0; i < 5; ++i) {
+        const QList<QByteArray> cells = lines[1 + i].split(',');
+        QCOMPARE(cells.size(), 3);
+        QCOMPARE(cells[1], QByteArray("14.00"));
+        QCOMPARE(cells[2], QByteArray::number(80 + i));
+    }
+    QVERIFY(lines.last().isEmpty());
 }
 
 QTEST_MAIN(TestEngineScreen)
