@@ -8,7 +8,6 @@
 #include "Clock.h"
 #include "FakeSerialLink.h"
 #include "HomeWriter.h"
-#include "MemoryLink.h"
 #include "PaintCounter.h"
 #include "RecordedStream.h"
 #include "RecordingPrompter.h"
@@ -73,7 +72,7 @@ void BM_FrameIntoPaintedGauges(benchmark::State &st)
         s.registers.RequestedRegisters[r] = true;
     s.rx.ExpectedLength = 19;
 
-    test::MemoryLink link;
+    test::FakeSerialLink link;
     EngineGauges gauges;
     screens::frmEngine screen(p.app, &link, &gauges);
     screen.setAttribute(Qt::WA_DeleteOnClose, false);
@@ -92,8 +91,7 @@ void BM_FrameIntoPaintedGauges(benchmark::State &st)
         screen.ProgressBar(n)->installEventFilter(&counter);
     qsizetype next = 0;
     for (auto _ : st) {
-        link.bytes = frames[next++ % frames.size()];
-        link.at = 0;
+        link.playFromMemory(frames[next++ % frames.size()]);
         for (int b = 0; b < 21; ++b)
             NISSANRequestReceive::OnReceiveNotification(p.app, link, gauges);
     }

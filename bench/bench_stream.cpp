@@ -8,8 +8,8 @@
 #include "CaptureLink.h"
 #include "Clock.h"
 #include "EngineGauges.h"
+#include "FakeSerialLink.h"
 #include "FrameParser.h"
-#include "MemoryLink.h"
 #include "RecordedStream.h"
 #include "StreamReceiver.h"
 
@@ -30,7 +30,7 @@ struct Fixture
     AppContext ctx;
     std::array<std::unique_ptr<GaugeState>, EngineGauges::kCount> owned;
     EngineGauges gauges;
-    test::MemoryLink link;
+    test::FakeSerialLink link;
 
     Fixture()
     {
@@ -85,16 +85,16 @@ void BM_ReceiverParserDecoders(benchmark::State &state)
 void BM_NotificationHandler(benchmark::State &state)
 {
     Fixture f;
-    f.link.bytes = test::RecordedStream(60);
+    f.link.playFromMemory(test::RecordedStream(60));
     qint64 frames = 0;
     for (auto _ : state) {
-        f.link.at = 0;
+        f.link.rewindStream();
         frames = 0;
-        while (f.link.at < f.link.bytes.size())
+        while (!f.link.streamDrained())
             frames += NISSANRequestReceive::OnReceiveNotification(f.ctx, f.link, f.gauges);
         benchmark::DoNotOptimize(f.owned[0]->Text());
     }
-    report(state, f.link.bytes.size(), frames);
+    report(state, f.link.stream().size(), frames);
 }
 
 // The same with --record: every byte also written to a capture file on the disk.

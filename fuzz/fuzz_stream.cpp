@@ -5,9 +5,9 @@
 #include "AppContext.h"
 #include "EngineGauges.h"
 #include "FakeClock.h"
+#include "FakeSerialLink.h"
 #include "FrameParser.h"
 #include "FuzzInput.h"
-#include "StreamChannel.h"
 #include "StreamReceiver.h"
 #include "StreamRequest.h"
 #include "WireProtocol.h"
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     fuzz::FuzzInput in(data, size);
     test::FakeClock clock;
-    fuzz::StreamChannel link;
+    test::FakeSerialLink link;
     AppContext ctx;
     AppState &s = ctx.state;
     ctx.clock = &clock;
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     s.choices.TemperatureUnit = QLatin1String(kUnits[setup & 3][1]);
     s.link.ActiveDataScreen = QLatin1String(kScreens[(setup >> 2) & 3]);
     const int yieldMode = (setup >> 4) & 7;
-    link.maxWaiting = (setup & 0x80) ? 4096 : 8;
+    link.playFromMemory({}, (setup & 0x80) ? 4096 : 8);
     for (int reg = 0; reg < kScanRegisterCount; ++reg)
         s.registers.AvailableRegisters[reg] =
             in.byte() & 1; // one byte a register keeps inputs readable
@@ -100,14 +100,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     while (!in.empty() && ++steps < 4096) {
         const quint8 c = in.byte();
         if ((c & 3) != 3) {
-            link.bytes += in.take(c >> 2);
+            link.feed(in.take(c >> 2));
         } else {
             switch ((c >> 2) & 7) {
             case 0:
-                link.event = in.byte(); // a line event instead of data
+                link.setEventCode(in.byte()); // a line event instead of data
                 break;
             case 1:
-                link.present = !link.present; // the port vanishes (or comes back)
+                if (link.vanished()) // the port vanishes (or comes back)
+                    link.reappear();
+                else
+                    link.vanish();
                 break;
             case 2:
                 s.link.LinkActive = !s.link.LinkActive;
@@ -116,23 +119,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 gauges.clear();
                 break;
             default:
-                link.event = SerialLink::kDataReceived;
+                link.setEventCode(SerialLink::kDataReceived);
                 break;
             }
         }
         // Drain what waits, one notification per byte as the channel raises them.
         for (int guard = 0;
-             guard < 8192 && link.present && link.at < link.bytes.size() && link.threshold == 1;
+             guard < 8192 && link.isOpen() && !link.streamDrained() && link.receiveThreshold() == 1;
              ++guard) {
-            const qsizetype before = link.at;
+            const qsizetype before = link.streamPosition();
             const bool frame = OnReceiveNotification(ctx, link, gauges);
-            if (frame && link.threshold != 1)
+            if (frame && link.receiveThreshold() != 1)
                 fail("a handled frame left receive notifications off");
             if (s.rx.FrameText.size() > 2 * 255)
                 fail("the frame text outgrew the longest frame");
-            if (link.at == before && link.event == SerialLink::kDataReceived && s.link.LinkActive)
+            if (link.streamPosition() == before && link.eventCode() == SerialLink::kDataReceived &&
+                s.link.LinkActive)
                 fail("a data notification on a live link read nothing");
-            if (link.event != SerialLink::kDataReceived)
+            if (link.eventCode() != SerialLink::kDataReceived)
                 break; // line events read nothing; the next step may end them
         }
     }
@@ -145,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     AppContext bareCtx;
     bareCtx.clock = &clock;
     bareCtx.state = bare;
-    for (const char ch : link.bytes) {
+    for (const char ch : link.stream()) {
         if (TakeByte(bareCtx.state.rx, bareCtx.state.link.LinkActive, static_cast<quint8>(ch))) {
             if (bareCtx.state.rx.FrameText.size() != 2 * bareCtx.state.rx.ExpectedLength)
                 fail("a completed frame does not hold its length");

@@ -44,6 +44,8 @@ std::optional<int> FakeSerialLink::waitingCount()
 {
     if (!m_open)
         return std::nullopt;
+    if (m_memory)
+        return static_cast<int>(std::min(streamLeft(), m_maxWaiting));
     deliverDue();
     return static_cast<int>(m_waiting.size());
 }
@@ -52,6 +54,10 @@ bool FakeSerialLink::discard()
 {
     if (!m_open)
         return false;
+    if (m_memory) {
+        m_streamAt = m_stream.size();
+        return true;
+    }
     deliverDue();
     m_waiting.clear();
     return true;
@@ -76,6 +82,12 @@ std::optional<QByteArray> FakeSerialLink::read()
 {
     if (!m_open)
         return std::nullopt;
+    if (m_memory) {
+        const qsizetype n = m_readLength == 1 ? std::min<qsizetype>(1, streamLeft()) : streamLeft();
+        QByteArray bytes = m_stream.mid(m_streamAt, n);
+        m_streamAt += n;
+        return bytes;
+    }
     deliverDue();
     const qsizetype n =
         m_readLength == 1 ? std::min<qsizetype>(1, m_waiting.size()) : m_waiting.size();
@@ -89,6 +101,8 @@ bool FakeSerialLink::waitForBytes(int timeoutMs)
 {
     if (!m_open)
         return false;
+    if (m_memory)
+        return streamLeft() > 0;
     deliverDue();
     if (!m_waiting.isEmpty())
         return true;
@@ -114,6 +128,10 @@ void FakeSerialLink::feedAfter(qint64 delayMs, const QByteArray &bytes)
 
 void FakeSerialLink::feedAt(qint64 atMs, const QByteArray &bytes)
 {
+    if (m_memory) {
+        m_stream += bytes;
+        return;
+    }
     const auto pos = std::upper_bound(m_arrivals.begin(), m_arrivals.end(), atMs,
                                       [](qint64 t, const Arrival &a) { return t < a.atMs; });
     m_arrivals.insert(pos, Arrival{atMs, bytes});
@@ -122,9 +140,32 @@ void FakeSerialLink::feedAt(qint64 atMs, const QByteArray &bytes)
 
 void FakeSerialLink::vanish()
 {
+    if (m_vanished)
+        return;
     m_vanished = true;
+    m_openBeforeVanishing = m_open;
     m_open = false;
     m_waiting.clear();
+}
+
+void FakeSerialLink::reappear()
+{
+    if (!m_vanished)
+        return;
+    m_vanished = false;
+    m_open = m_openBeforeVanishing;
+    scheduleNotification();
+}
+
+void FakeSerialLink::playFromMemory(const QByteArray &bytes, qsizetype maxWaiting)
+{
+    m_memory = true;
+    m_stream = bytes;
+    m_streamAt = 0;
+    m_maxWaiting = maxWaiting;
+    m_readLength = 1;
+    m_eventCode = kDataReceived;
+    m_open = !m_vanished;
 }
 
 void FakeSerialLink::deliverDue()

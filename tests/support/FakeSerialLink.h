@@ -10,9 +10,19 @@
 
 namespace vortana::test {
 
-// A scripted channel. Bytes the unit sends arrive at a time on the fake clock;
-// a responder sees every sent chunk and may schedule answers. Faults (open
-// refused, send refused, the port vanishing) are set by the test.
+// The in-memory channel of the tests, fuzz targets and benchmarks, in one of
+// two modes.
+//
+// Scripted (the default): bytes the unit sends arrive at a time on the fake
+// clock; a responder sees every sent chunk and may schedule answers; receive
+// notifications come through the event loop as the real channel raises them.
+//
+// Memory stream (playFromMemory): the line holds a stream of bytes from memory
+// and reads take from it in place, so a benchmark or fuzz target can drive the
+// receive handler itself; no clock and no notification of its own.
+//
+// Faults (open refused, send refused, the port vanishing and coming back, line
+// events) are set by the test in either mode.
 class FakeSerialLink final : public SerialLink
 {
     Q_OBJECT
@@ -49,9 +59,22 @@ public:
     void setResponder(Responder responder) { m_responder = std::move(responder); }
     void setOpenResult(bool ok) { m_openResult = ok; }
     void failSendsAfter(int sends) { m_sendsLeft = sends; } // -1: never fail
-    void vanish();                                          // the cable is pulled
-    void notifyNow();                                       // deliver one notification
-    void notifyEvent(int code);                             // a line event other than data received
+    void vanish();   // the cable is pulled: the port closes, waiting bytes are lost
+    void reappear(); // the cable is back: the port works as it did before it vanished
+    bool vanished() const { return m_vanished; }
+    void setEventCode(int code) { m_eventCode = code; } // the next read sees this kind
+    void notifyNow();                                   // deliver one notification
+    void notifyEvent(int code);                         // a line event other than data received
+
+    // Memory-stream mode: opens the channel with these bytes on the line, read
+    // one at a time (read length 1) as the data menu leaves the channel. At most
+    // maxWaiting of them report as waiting: at the line's pace only a few wait
+    // between two notifications. feed() then appends to the stream.
+    void playFromMemory(const QByteArray &bytes, qsizetype maxWaiting = 8);
+    void rewindStream() { m_streamAt = 0; }
+    const QByteArray &stream() const { return m_stream; }
+    qsizetype streamPosition() const { return m_streamAt; }
+    bool streamDrained() const { return m_streamAt >= m_stream.size(); }
 
     QByteArray written() const { return m_written; }
     QList<QByteArray> sends() const { return m_sends; }
@@ -65,12 +88,17 @@ private:
     void deliverNotification();
     qint64 now() const { return m_clock ? m_clock->nowMs() : 0; }
 
+    qsizetype streamLeft() const { return m_stream.size() - m_streamAt; }
+
     FakeClock *m_clock = nullptr;
     Responder m_responder;
     std::deque<Arrival> m_arrivals;
     QByteArray m_waiting;
     QByteArray m_written;
     QList<QByteArray> m_sends;
+    QByteArray m_stream; // memory-stream mode: the line's bytes, read from m_streamAt
+    qsizetype m_streamAt = 0;
+    qsizetype m_maxWaiting = 0;
     int m_port = 1;
     int m_readLength = 0;
     int m_threshold = 0;
@@ -81,6 +109,8 @@ private:
     bool m_open = false;
     bool m_openResult = true;
     bool m_vanished = false;
+    bool m_openBeforeVanishing = false;
+    bool m_memory = false;
     bool m_notificationPending = false;
 };
 
