@@ -10,42 +10,32 @@
 #include "HomeWriter.h"
 #include "PaintCounter.h"
 #include "RecordedStream.h"
-#include "RecordingPrompter.h"
 #include "ScreenFlow.h"
-#include "SettingsStore.h"
 #include "SkinsAndColors.h"
 #include "StartUp.h"
 #include "StreamReceiver.h"
+#include "TempHome.h"
+#include "TestServices.h"
 #include "frmEngine.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 using namespace vortana;
 
 namespace {
 
-struct Program
+struct Program : test::TestServices
 {
-    QTemporaryDir home;
-    QTemporaryDir config;
-    test::FakeClock clock;
-    test::RecordingPrompter prompter;
-    std::unique_ptr<QSettingsStore> settings;
+    test::TempHome home;
     AppContext app;
 
     Program()
     {
-        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-        Assets::writeHome(home.path(), Assets::HomePart::Skins | Assets::HomePart::LocalIni);
-        settings = std::make_unique<QSettingsStore>();
+        home.writeShipped(Assets::HomePart::Skins | Assets::HomePart::LocalIni);
+        wire(app, {.store = Store::User, .yield = Yield::RunEvents});
         app.home = home.path();
-        app.clock = &clock;
-        app.prompter = &prompter;
-        app.settings = settings.get();
-        app.yieldEvents = [] { QCoreApplication::processEvents(); };
     }
     screens::ScreenServices services()
     {

@@ -12,6 +12,7 @@
 #include "FrameParser.h"
 #include "RecordedStream.h"
 #include "StreamReceiver.h"
+#include "TestServices.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,9 +25,8 @@ using namespace vortana;
 
 namespace {
 constexpr double kLineBytesPerSecond = 960.0;
-struct Fixture
+struct Fixture : test::TestServices
 {
-    SystemClock systemClock;
     AppContext ctx;
     std::array<std::unique_ptr<GaugeState>, EngineGauges::kCount> owned;
     EngineGauges gauges;
@@ -34,7 +34,7 @@ struct Fixture
 
     Fixture()
     {
-        ctx.clock = &systemClock;
+        wire(ctx, {.time = Time::System});
         AppState &s = ctx.state;
         s.link.LinkActive = true;
         s.link.ActiveDataScreen = QStringLiteral("ENGINE");

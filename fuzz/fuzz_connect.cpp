@@ -5,13 +5,11 @@
 // menu or with the failure timer on to report it.
 #include "AppContext.h"
 #include "ConnectSession.h"
-#include "FakeClock.h"
 #include "FakeSerialLink.h"
 #include "FuzzInput.h"
 #include "Handshake.h"
 #include "LinkParameters.h"
-#include "MemorySettingsStore.h"
-#include "RecordingPrompter.h"
+#include "TestServices.h"
 #include "WireProtocol.h"
 
 #include <QCoreApplication>
@@ -51,13 +49,11 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     fuzz::FuzzInput in(data, size);
-    test::FakeClock clock;
-    test::FakeSerialLink link(&clock);
-    test::RecordingPrompter prompter;
-    test::MemorySettingsStore store;
+    test::TestServices services;
+    test::FakeSerialLink link(&services.clock);
+    test::MemorySettingsStore &store = services.memoryStore;
     AppContext ctx;
-    ctx.clock = &clock;
-    ctx.prompter = &prompter;
+    services.wire(ctx);
 
     // Which stored values are present, then their texts.
     const quint8 present = in.byte();
@@ -101,8 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     link.open();
     InitializeEcu(ctx, link, session);
 
-    if (clock.nowMs() > kLongestAttemptMs)
-        fail("the attempt outlasted its bound, ms", clock.nowMs());
+    if (services.clock.nowMs() > kLongestAttemptMs)
+        fail("the attempt outlasted its bound, ms", services.clock.nowMs());
     if (link.sends().size() > 3 + 3 * kScanRegisterCount)
         fail("more bytes sent than a handshake and a scan hold", link.sends().size());
     const bool handedOver = dataMenus == 1 && closes == 1 && ctx.state.link.LinkActive;

@@ -31,8 +31,7 @@ const std::span<const skin::LayoutRow> kTables[] = {skin::kMainMenuLayout, skin:
 
 QString folderFile(const QString &name)
 {
-    return g_home->dir.filePath(QStringLiteral("Skins/") + kScheme + u'/' + kResolution + u'/' +
-                                name);
+    return test::TempHome::schemeFolder(kScheme, kResolution) + name;
 }
 
 QString pictureName(int slot)
@@ -42,19 +41,6 @@ QString pictureName(int slot)
     if (slot == 12)
         return QLatin1String(SkinsAndColors::kGaugeFillFile);
     return slot == 13 ? kResolution + QStringLiteral(".jpg") : QStringLiteral("306x184.jpg");
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(bytes);
 }
 
 // Paints once with whatever the skin set. A layout may size a screen up to the
@@ -115,11 +101,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray layout = in.rest();
 
     const QString layoutPath = folderFile(kScheme + QStringLiteral(".Ini"));
-    writeFile(layoutPath, layout);
+    g_home->write(layoutPath, layout);
     QByteArray saved;
     if (slot < 15) {
-        saved = readFile(folderFile(pictureName(slot)));
-        writeFile(folderFile(pictureName(slot)), picture);
+        saved = g_home->read(folderFile(pictureName(slot)));
+        g_home->write(folderFile(pictureName(slot)), picture);
     }
 
     {
@@ -138,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
 
     if (slot < 15)
-        writeFile(folderFile(pictureName(slot)), saved);
-    QFile::remove(g_home->dir.filePath(QStringLiteral("ErrorLog.Txt")));
+        g_home->write(folderFile(pictureName(slot)), saved);
+    g_home->remove(QStringLiteral("ErrorLog.Txt"));
     return 0;
 }

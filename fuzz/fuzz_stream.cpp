@@ -4,12 +4,12 @@
 // and a new request while a decoder lets events run are scripted by the input.
 #include "AppContext.h"
 #include "EngineGauges.h"
-#include "FakeClock.h"
 #include "FakeSerialLink.h"
 #include "FrameParser.h"
 #include "FuzzInput.h"
 #include "StreamReceiver.h"
 #include "StreamRequest.h"
+#include "TestServices.h"
 #include "WireProtocol.h"
 
 #include <QCoreApplication>
@@ -41,11 +41,11 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     fuzz::FuzzInput in(data, size);
-    test::FakeClock clock;
+    test::TestServices services;
     test::FakeSerialLink link;
     AppContext ctx;
     AppState &s = ctx.state;
-    ctx.clock = &clock;
+    services.wire(ctx);
 
     const quint8 setup = in.byte();
     s.choices.SpeedUnit = QLatin1String(kUnits[setup & 3][0]);
@@ -71,9 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (s.rx.ExpectedLength > kMaxRequestedRegisters)
         fail("more registers requested than a frame carries");
 
-    int yields = 0;
-    ctx.yieldEvents = [&] {
-        ++yields;
+    const int &yields = services.yields; // StreamRequest above yields nothing
+    services.onYield = [&] {
         switch (yieldMode) {
         case 1:
             if (yields % 7 == 0)
@@ -147,7 +146,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     bare.rx.ExpectedLength = s.rx.ExpectedLength;
     bare.registers.RequestedRegisters = s.registers.RequestedRegisters;
     AppContext bareCtx;
-    bareCtx.clock = &clock;
     bareCtx.state = bare;
     for (const char ch : link.stream()) {
         if (TakeByte(bareCtx.state.rx, bareCtx.state.link.LinkActive, static_cast<quint8>(ch))) {

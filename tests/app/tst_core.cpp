@@ -7,9 +7,9 @@
 #include "LinkParameters.h"
 #include "MemorySettingsStore.h"
 #include "Paths.h"
-#include "RecordingPrompter.h"
 #include "SafeFile.h"
 #include "SettingsStore.h"
+#include "TestServices.h"
 
 #include <QDir>
 #include <QFile>
@@ -176,10 +176,11 @@ private slots:
         QFETCH(QString, message);
         QFETCH(int, style);
         QTemporaryDir dir;
-        test::RecordingPrompter prompter;
+        test::TestServices services;
         AppContext app;
+        services.wire(app);
         app.home = dir.path();
-        app.prompter = &prompter;
+        const auto &prompter = services.prompter;
 
         LogError(app, "SkinsAndColors", "LoadSkinsError", description, number, prompt, buttons);
         LogError(app, "SkinsAndColors", "LoadSkinsError", description, number, prompt, buttons);
@@ -195,10 +196,11 @@ private slots:
 
     void errorLogNotWritableStillShowsTheMessage()
     {
-        test::RecordingPrompter prompter;
+        test::TestServices services;
         AppContext app;
+        services.wire(app);
         app.home = QStringLiteral("/nonexistent/vortana");
-        app.prompter = &prompter;
+        const auto &prompter = services.prompter;
         LogError(app, "M", "Op", "Broken", 1);
         QCOMPARE(prompter.shown.size(), 1);
     }

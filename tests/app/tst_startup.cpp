@@ -1,6 +1,6 @@
 #include "AppContext.h"
-#include "RecordingPrompter.h"
 #include "StartUp.h"
+#include "TestServices.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,10 +101,11 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(localIni);
         }
-        test::RecordingPrompter prompter;
+        test::TestServices services;
         AppContext app;
+        services.wire(app);
         app.home = home.path();
-        app.prompter = &prompter;
+        const auto &prompter = services.prompter;
         QStringList calls;
         StartUp(app,
                 {[&](AppContext &) { calls << "colors"; }, [&](AppContext &) { calls << "menu"; }});

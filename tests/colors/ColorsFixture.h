@@ -2,10 +2,10 @@
 
 #include "AppContext.h"
 #include "ColorsScreen.h"
-#include "RecordingPrompter.h"
 #include "SkinsAndColors.h"
+#include "TempHome.h"
+#include "TestServices.h"
 
-#include <QBuffer>
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -18,15 +18,14 @@ namespace vortana::test {
 // A runtime home in a temporary folder: Local.Ini, the lists, the colour
 // pictures and skin schemes whose every picture is one flat colour, so a test
 // can tell by a pixel which scheme a control was drawn from.
-class ColorsHome
+class ColorsHome : public TempHome, public TestServices
 {
 public:
     ColorsHome()
     {
-        app.home = dir.path();
-        app.prompter = &prompter;
-        app.yieldEvents = [this] { ++yields; };
-        app.state.skin.LocalIniPath = path(QStringLiteral("Local.Ini"));
+        wire(app);
+        app.home = path();
+        app.state.skin.LocalIniPath = localIni();
         app.state.skin.UseSkins = true;
         app.state.skin.SkinScheme = QStringLiteral("Night");
         app.state.skin.PreviousSkinScheme = QStringLiteral("Night");
@@ -41,43 +40,6 @@ public:
         writeScheme(QStringLiteral("Night"), QStringLiteral("500x300"), QColor(20, 20, 60));
         writeScheme(QStringLiteral("Day"), QStringLiteral("500x300"), QColor(200, 200, 120));
         writeScheme(QStringLiteral("Day"), QStringLiteral("800x480"), QColor(220, 180, 40));
-    }
-
-    QString path(const QString &relative) const { return dir.filePath(relative); }
-
-    void write(const QString &relative, const QByteArray &bytes) const
-    {
-        const QString file = path(relative);
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QFile f(file);
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        f.write(bytes);
-    }
-    void remove(const QString &relative) const { QFile::remove(path(relative)); }
-    QByteArray read(const QString &relative) const
-    {
-        QFile f(path(relative));
-        f.open(QIODevice::ReadOnly);
-        return f.readAll();
-    }
-
-    // Pictures are JPEG, the only format the program reads them in. Its colours
-    // shift a little, so the fixture's colours are ones a flat JPEG area keeps.
-    void writePicture(const QString &relative, const QImage &image) const
-    {
-        QDir().mkpath(QFileInfo(path(relative)).absolutePath());
-        image.save(path(relative), "JPEG", 100);
-    }
-    // The colour a flat area of c comes back as from a JPEG file.
-    static QColor asStored(const QColor &c)
-    {
-        QImage flat(16, 16, QImage::Format_RGB32);
-        flat.fill(c);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        flat.save(&buffer, "JPEG", 100);
-        return QImage::fromData(bytes, "JPEG").pixelColor(8, 8);
     }
 
     // The palette: four 50 x 50 quadrants; the square: one colour.
@@ -105,19 +67,14 @@ public:
     void writeScheme(const QString &scheme, const QString &resolution, const QColor &look,
                      const QMap<QString, QString> &overrides = {}) const
     {
-        const QString folder = QStringLiteral("Skins/%1/%2/").arg(scheme, resolution);
+        const QString folder = schemeFolder(scheme, resolution);
         QStringList files;
         for (const char *file : SkinsAndColors::kSlotFiles)
             files << QLatin1String(file);
         files << QLatin1String(SkinsAndColors::kGaugeFillFile);
-        for (int slot = 0; slot < files.size(); ++slot) {
-            QImage picture(12, 12, QImage::Format_RGB32);
-            picture.fill(lookOf(look, slot));
-            writePicture(folder + files[slot], picture);
-        }
-        QImage background(40, 40, QImage::Format_RGB32);
-        background.fill(look);
-        writePicture(folder + resolution + QStringLiteral(".jpg"), background);
+        for (int slot = 0; slot < files.size(); ++slot)
+            writeSolidPicture(folder + files[slot], lookOf(look, slot), {12, 12});
+        writeSolidPicture(folder + resolution + QStringLiteral(".jpg"), look, {40, 40});
         write(folder + scheme + QStringLiteral(".Ini"), layoutText(resolution, overrides));
     }
 
@@ -129,10 +86,7 @@ public:
         return asStored(look.lighter(100 + 4 * slot));
     }
 
-    QTemporaryDir dir;
     AppContext app;
-    RecordingPrompter prompter;
-    int yields = 0;
 };
 
 } // namespace vortana::test

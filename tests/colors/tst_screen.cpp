@@ -823,9 +823,9 @@ void TestColorsScreen::schemePickedInTheOpenListKeepsTheProgramRunning()
     QFETCH(bool, unsaved);
     QFETCH(Answer, answer);
     ColorsHome home;
+    home.wire(home.app, {.yield = ColorsHome::Yield::RunEvents});
     ModalPrompter prompter(answer);
-    home.app.prompter = &prompter;
-    home.app.yieldEvents = [] { QCoreApplication::processEvents(); };
+    home.app.prompter = &prompter; // answers by running an event loop, as a real box does
     Opened o(home);
     if (unsaved)
         QTest::mouseClick(o.palette(), Qt::LeftButton, {}, kTopRight);

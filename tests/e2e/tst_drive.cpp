@@ -4,19 +4,18 @@
 #include "CaptureFile.h"
 #include "CaptureLink.h"
 #include "CaptureReplay.h"
-#include "Clock.h"
 #include "HomeWriter.h"
 #include "IniFile.h"
 #include "PortMap.h"
 #include "ProcessPids.h"
 #include "QtSerialLink.h"
-#include "RecordingPrompter.h"
 #include "ScreenFlow.h"
-#include "SettingsStore.h"
 #include "SimulatorThread.h"
 #include "SkinLabel.h"
 #include "SkinsAndColors.h"
 #include "StartUp.h"
+#include "TempHome.h"
+#include "TestServices.h"
 #include "frmEngine.h"
 #include "frmMain.h"
 #include "frmMenu.h"
@@ -39,14 +38,11 @@ const QString kNotAvailable = QStringLiteral("N/A");
 
 // The program as main() puts it together, with the unit on a pseudo-terminal,
 // the per-user store in a temporary folder and the message dialogs recorded.
-struct Drive
+struct Drive : test::TestServices
 {
-    QTemporaryDir home;
+    test::TempHome home;
     ecusim::SimulatorThread unit;
     PortMap ports;
-    SystemClock clock;
-    test::RecordingPrompter prompter;
-    std::unique_ptr<QSettingsStore> settings;
     AppContext app;
     QStringList messages;
     std::unique_ptr<ScreenFlow> flow;
@@ -59,19 +55,14 @@ struct Drive
     {}
     explicit Drive(ecusim::SimulatorThread::ModelMaker unitModel) : unit(std::move(unitModel))
     {
-        settings = std::make_unique<QSettingsStore>();
+        wire(app, {.time = Time::System, .store = Store::User, .yield = Yield::RunEvents});
         app.home = home.path();
-        app.clock = &clock;
-        app.prompter = &prompter;
-        app.settings = settings.get();
-        app.yieldEvents = [] { QCoreApplication::processEvents(); };
     }
 
     bool start()
     {
         QString error;
-        if (!Assets::writeHome(home.path(), Assets::HomePart::Skins | Assets::HomePart::LocalIni,
-                               &error) ||
+        if (!home.writeShipped(Assets::HomePart::Skins | Assets::HomePart::LocalIni, &error) ||
             !unit.start(&error)) {
             qWarning() << error;
             return false;
@@ -96,7 +87,7 @@ struct Drive
         return flow->mainMenu() && flow->mainMenu()->isVisible();
     }
 
-    QString localIni() const { return QDir(home.path()).filePath(QStringLiteral("Local.Ini")); }
+    QString localIni() const { return home.localIni(); }
 };
 
 void click(ui::Screen *screen, int button)
@@ -132,20 +123,11 @@ class TestDrive : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void wholeDrive();
     void silentUnitFailsToInitialize();
     void portThatCannotBeOpened();
     void recordedDriveReplaysTheSame();
-
-private:
-    QTemporaryDir m_config;
 };
-
-void TestDrive::initTestCase()
-{
-    qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
-}
 
 void TestDrive::wholeDrive()
 {

@@ -2,10 +2,9 @@
 
 #include "AppContext.h"
 #include "ConnectSession.h"
-#include "FakeClock.h"
 #include "FakeSerialLink.h"
-#include "RecordingPrompter.h"
 #include "ScriptedUnit.h"
+#include "TestServices.h"
 
 #include <QStringList>
 
@@ -13,11 +12,9 @@ namespace vortana::test {
 
 // The main menu's side of a connection attempt on a fake channel and clock:
 // hooks and gauge texts are recorded in order, with the fake time.
-struct ConnectRig
+struct ConnectRig : TestServices
 {
-    FakeClock clock;
     FakeSerialLink link{&clock};
-    RecordingPrompter prompter;
     AppContext ctx;
     GaugeState progress;
     NISSANRequestReceive::ConnectSession session;
@@ -30,8 +27,7 @@ struct ConnectRig
 
     ConnectRig()
     {
-        ctx.clock = &clock;
-        ctx.prompter = &prompter;
+        wire(ctx);
         AppState &s = ctx.state;
         s.params.InitBytes = {QStringLiteral("FF"), QStringLiteral("FF"), QStringLiteral("EF")};
         s.params.D1 = s.params.D2 = s.params.D3 = QStringLiteral("100");

@@ -6,9 +6,9 @@
 #include "PortMap.h"
 #include "PtyServer.h"
 #include "QtSerialLink.h"
-#include "RecordingPrompter.h"
 #include "StreamReceiver.h"
 #include "StreamRequest.h"
+#include "TestServices.h"
 
 #include <QCoreApplication>
 #include <QMutex>
@@ -119,10 +119,8 @@ QStringList expectedTexts(const QByteArray &f)
     };
 }
 
-struct PtyRig
+struct PtyRig : test::TestServices
 {
-    SystemClock clock;
-    test::RecordingPrompter prompter;
     AppContext ctx;
     PortMap ports;
     GaugeState progress;
@@ -137,9 +135,7 @@ struct PtyRig
     explicit PtyRig(const QString &device)
     {
         ports.setOverride(device);
-        ctx.clock = &clock;
-        ctx.prompter = &prompter;
-        ctx.yieldEvents = [] { QCoreApplication::processEvents(); };
+        wire(ctx, {.time = Time::System, .yield = Yield::RunEvents});
         AppState &s = ctx.state;
         s.params.InitBytes = {QStringLiteral("FF"), QStringLiteral("FF"), QStringLiteral("EF")};
         s.params.D1 = s.params.D2 = s.params.D3 = QStringLiteral("100");

@@ -1,11 +1,11 @@
 #include "AppContext.h"
 #include "Disconnect.h"
 #include "EngineGauges.h"
-#include "FakeClock.h"
 #include "FakeSerialLink.h"
 #include "FrameParser.h"
 #include "StreamReceiver.h"
 #include "StreamRequest.h"
+#include "TestServices.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -15,7 +15,6 @@
 
 using namespace vortana;
 using namespace vortana::NISSANRequestReceive;
-using vortana::test::FakeClock;
 using vortana::test::FakeSerialLink;
 
 namespace {
@@ -37,29 +36,21 @@ QList<int> range(int first, int last)
 }
 
 // The data menu's stream channel with the engine data screen's gauges.
-struct StreamRig
+struct StreamRig : vortana::test::TestServices
 {
-    FakeClock clock;
     FakeSerialLink link{&clock};
     AppContext ctx;
     std::array<std::unique_ptr<GaugeState>, EngineGauges::kCount> owned;
     EngineGauges gauges;
-    int yields = 0;
-    std::function<void()> onYield;
 
     StreamRig()
     {
-        ctx.clock = &clock;
+        wire(ctx);
         ctx.state.link.LinkActive = true;
         ctx.state.link.ActiveDataScreen = QStringLiteral("ENGINE");
         ctx.state.params.D6 = QStringLiteral("25");
         ctx.state.choices.TemperatureUnit = QStringLiteral("C");
         ctx.state.choices.SpeedUnit = QStringLiteral("KPH");
-        ctx.yieldEvents = [this] {
-            ++yields;
-            if (onYield)
-                onYield();
-        };
         for (int i = 0; i < EngineGauges::kCount; ++i) {
             owned[i] = std::make_unique<GaugeState>();
             owned[i]->setText(QStringLiteral("N/A"));

@@ -1,16 +1,15 @@
 #pragma once
 
 #include "AppContext.h"
-#include "FakeClock.h"
 #include "FakeSerialLink.h"
-#include "HomeWriter.h"
 #include "IniFile.h"
 #include "PaintCounter.h"
-#include "RecordingPrompter.h"
 #include "Screen.h"
 #include "ScreenServices.h"
 #include "SettingsStore.h"
 #include "SkinsAndColors.h"
+#include "TempHome.h"
+#include "TestServices.h"
 
 #include <QDir>
 #include <QList>
@@ -26,12 +25,9 @@ namespace vortana::test {
 // A program home in a temporary folder, the per-user store in a temporary
 // XDG config folder, fake channels and a recorder for the modal dialogs.
 // Construct it after QApplication; one rig per test function.
-struct ScreenRig
+struct ScreenRig : TestServices
 {
-    QTemporaryDir home;
-    FakeClock clock;
-    RecordingPrompter prompter;
-    std::unique_ptr<QSettingsStore> settings;
+    TempHome home;
     AppContext app;
     QList<QPointer<FakeSerialLink>> links; // every channel a screen asked for, in order
     QStringList messages;                  // texts of the message dialogs shown
@@ -40,41 +36,28 @@ struct ScreenRig
 
     ScreenRig()
     {
-        // The toolkit fixes the config folder at its first use, so one temporary
-        // folder serves the whole run and each rig takes a store of its own.
-        static QTemporaryDir config;
-        static int rigs = 0;
-        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-        settings = std::make_unique<QSettingsStore>(
-            QStringLiteral("VortanaNissanCarPc-test%1").arg(++rigs));
+        wire(app, {.store = Store::User});
         app.home = home.path();
-        app.clock = &clock;
-        app.prompter = &prompter;
-        app.settings = settings.get();
         app.state.skin.FormResolution = QStringLiteral("500x300");
     }
 
-    QString localIni() const { return QDir(home.path()).filePath(QStringLiteral("Local.Ini")); }
+    QString localIni() const { return home.localIni(); }
 
     // Writes one value of Local.Ini and makes it the program's settings file.
     void setLocal(const QString &section, const QString &key, const QString &value)
     {
-        if (!QFile::exists(localIni())) {
-            QFile f(localIni());
-            f.open(QIODevice::WriteOnly);
-        }
-        WriteIniValue(section, key, value, localIni());
+        home.writeLocal(section, key, value);
         app.state.skin.LocalIniPath = localIni();
     }
     QString local(const QString &section, const QString &key) const
     {
-        return ReadIniValue(section, key, localIni());
+        return home.local(section, key);
     }
 
     // The shipped skins in this home, with one scheme in use.
     bool useSkin(const QString &scheme, const QString &resolution)
     {
-        if (!Assets::writeHome(home.path(), Assets::HomePart::Skins))
+        if (!home.writeShipped(Assets::HomePart::Skins))
             return false;
         app.state.skin.UseSkins = true;
         app.state.skin.SkinScheme = scheme;

@@ -6,7 +6,6 @@
 #include "SkinLabel.h"
 #include "SkinsAndColors.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -15,8 +14,8 @@ namespace vortana::test {
 
 SkinHome::SkinHome()
 {
-    app.home = dir.path();
-    app.prompter = &prompter;
+    wire(app);
+    app.home = path();
     app.state.skin.UseSkins = true;
     app.state.skin.FormResolution = QStringLiteral("500x300");
 }
@@ -26,36 +25,13 @@ QColor SkinHome::slotColor(int slot, int tint)
     return QColor::fromHsv((slot * 23 + tint * 101) % 360, 200, 60 + 12 * (slot % 16));
 }
 
-void SkinHome::writeFile(const QString &relative, const QByteArray &bytes)
-{
-    const QString path = dir.filePath(relative);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(bytes);
-}
-
-namespace {
-// PNG under a .Jpg name: exact colours, and the loader decides by content.
-QByteArray solidPicture(const QColor &color, QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 100); // the only format skin pictures are read in
-    return bytes;
-}
-} // namespace
-
 void SkinHome::writeScheme(const QString &scheme, const QString &resolution, const QByteArray &ini,
                            const QStringList &skip, int tint)
 {
-    const QString folder = QStringLiteral("Skins/") + scheme + u'/' + resolution + u'/';
+    const QString folder = schemeFolder(scheme, resolution);
     auto put = [&](const QString &name, const QColor &color, QSize size) {
         if (!skip.contains(name))
-            writeFile(folder + name, solidPicture(color, size));
+            writeSolidPicture(folder + name, color, size);
     };
     for (int slot = 0; slot < 12; ++slot)
         put(QLatin1String(SkinsAndColors::kSlotFiles[slot]), slotColor(slot, tint), {20, 10});
@@ -63,7 +39,7 @@ void SkinHome::writeScheme(const QString &scheme, const QString &resolution, con
     put(resolution + QStringLiteral(".jpg"), backgroundColor(tint), {50, 30});
     put(QStringLiteral("306x184.jpg"), backgroundColor(tint), {30, 18});
     if (!skip.contains(QStringLiteral("ini")))
-        writeFile(folder + scheme + QStringLiteral(".Ini"), ini);
+        write(folder + scheme + QStringLiteral(".Ini"), ini);
 }
 
 void SkinHome::use(const QString &scheme, const QString &previous, const QString &resolution)
@@ -71,12 +47,6 @@ void SkinHome::use(const QString &scheme, const QString &previous, const QString
     app.state.skin.SkinScheme = scheme;
     app.state.skin.PreviousSkinScheme = previous;
     app.state.skin.FormResolution = resolution;
-}
-
-QString SkinHome::errorLog() const
-{
-    QFile f(QDir(dir.path()).filePath(QStringLiteral("ErrorLog.Txt")));
-    return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();
 }
 
 QColor CentreColor(const QPixmap &picture)

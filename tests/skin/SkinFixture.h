@@ -2,12 +2,12 @@
 
 #include "AppContext.h"
 #include "LayoutPass.h"
-#include "RecordingPrompter.h"
 #include "Screen.h"
+#include "TempHome.h"
+#include "TestServices.h"
 
 #include <QColor>
 #include <QPixmap>
-#include <QTemporaryDir>
 
 #include <span>
 
@@ -15,7 +15,7 @@ namespace vortana::test {
 
 // A runtime home in a temporary folder, with skins on and a prompter that
 // records every message box.
-struct SkinHome
+struct SkinHome : TempHome, TestServices
 {
     SkinHome();
 
@@ -24,16 +24,12 @@ struct SkinHome
     // and <scheme>.Ini with the given text. Files named in skip are left out.
     void writeScheme(const QString &scheme, const QString &resolution, const QByteArray &ini = {},
                      const QStringList &skip = {}, int tint = 0);
-    void writeFile(const QString &relative, const QByteArray &bytes);
     void use(const QString &scheme, const QString &previous, const QString &resolution = "500x300");
-    QString errorLog() const;
 
     static QColor slotColor(int slot, int tint = 0);
     static QColor gaugeColor(int tint = 0) { return slotColor(12, tint); }
     static QColor backgroundColor(int tint = 0) { return slotColor(13, tint); }
 
-    QTemporaryDir dir;
-    RecordingPrompter prompter;
     AppContext app;
 };
 

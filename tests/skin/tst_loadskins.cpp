@@ -215,7 +215,7 @@ private slots:
         SkinHome home;
         home.writeScheme("Blue", "500x300", kChromeIni);
         if (!picture.isEmpty())
-            home.writeFile("Skins/Blue/500x300/ButtonUP.Jpg", picture);
+            home.write("Skins/Blue/500x300/ButtonUP.Jpg", picture);
         home.use(scheme, scheme, resolution);
         ChromeScreen screen(home.app);
         SkinsAndColors::LoadSkins(home.app, screen, true);

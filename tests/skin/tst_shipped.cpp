@@ -55,10 +55,11 @@ private slots:
             QVERIFY2(!reader.read().isNull(), qPrintable(name + ": " + reader.errorString()));
         }
 
-        test::RecordingPrompter prompter;
+        test::TestServices services;
         AppContext app;
+        services.wire(app);
         app.home = home();
-        app.prompter = &prompter;
+        const auto &prompter = services.prompter;
         app.state.skin.UseSkins = true;
         app.state.skin.SkinScheme = app.state.skin.PreviousSkinScheme = scheme;
         app.state.skin.FormResolution = resolution;

@@ -3,14 +3,14 @@
 #include "AppContext.h"
 #include "ColorsScreen.h"
 #include "HomeWriter.h"
-#include "RecordingPrompter.h"
 #include "SkinLayout.h"
 #include "SkinScheme.h"
 #include "SkinsAndColors.h"
+#include "TempHome.h"
+#include "TestServices.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 int main(int argc, char *argv[])
@@ -21,10 +21,9 @@ int main(int argc, char *argv[])
     const QString out =
         argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(VORTANA_SCREENSHOT_DIR);
     QDir().mkpath(out);
-    QTemporaryDir home;
+    vortana::test::TempHome home;
     QString error;
-    if (!Assets::writeHome(home.path(), Assets::HomePart::Skins | Assets::HomePart::LocalIni,
-                           &error)) {
+    if (!home.writeShipped(Assets::HomePart::Skins | Assets::HomePart::LocalIni, &error)) {
         QTextStream(stderr) << "cannot lay out a home: " << error << "\n";
         return 1;
     }
@@ -32,11 +31,11 @@ int main(int argc, char *argv[])
     int failures = 0;
     for (const Assets::SkinScheme &scheme : Assets::defaultSchemes()) {
         for (const Assets::Resolution &resolution : Assets::defaultResolutions()) {
-            vortana::test::RecordingPrompter prompter;
+            vortana::test::TestServices services;
             vortana::AppContext app;
+            services.wire(app);
             app.home = home.path();
-            app.prompter = &prompter;
-            app.state.skin.LocalIniPath = QDir(home.path()).filePath(QStringLiteral("Local.Ini"));
+            app.state.skin.LocalIniPath = home.localIni();
             app.state.skin.UseSkins = true;
             app.state.skin.SkinScheme = scheme.name;
             app.state.skin.PreviousSkinScheme = scheme.name;
@@ -60,7 +59,7 @@ int main(int argc, char *argv[])
                 screen->setAttribute(Qt::WA_DeleteOnClose, false);
                 delete screen;
             }
-            for (const auto &shown : std::as_const(prompter.shown)) {
+            for (const auto &shown : std::as_const(services.prompter.shown)) {
                 QTextStream(stderr) << scheme.name << " " << resolution.name
                                     << ": message shown: " << shown.text << "\n";
                 ++failures;

@@ -3,8 +3,8 @@
 // unless a picture cannot be written.
 #include "AppContext.h"
 #include "ImageBox.h"
-#include "RecordingPrompter.h"
 #include "SkinsAndColors.h"
+#include "TestServices.h"
 #include "frmAbout.h"
 #include "frmMessageBox.h"
 
@@ -30,10 +30,10 @@ int main(int argc, char **argv)
     for (const QString &scheme : skins.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         for (const QString &res :
              QDir(skins.filePath(scheme)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            test::RecordingPrompter prompter;
+            test::TestServices services;
             AppContext app;
+            services.wire(app);
             app.home = home;
-            app.prompter = &prompter;
             app.state.skin.UseSkins = true;
             app.state.skin.SkinScheme = app.state.skin.PreviousSkinScheme = scheme;
             app.state.skin.FormResolution = res;
@@ -65,7 +65,7 @@ int main(int argc, char **argv)
             about.show();
             if (!save(about, QStringLiteral("-about")))
                 return 1;
-            for (const auto &shown : prompter.shown)
+            for (const auto &shown : services.prompter.shown)
                 err << scheme << ' ' << res << ": message box \"" << shown.text << "\"\n";
         }
     }

@@ -3,14 +3,13 @@
 // with live readings from the simulated unit. Usage: vortana_screenshots [DIR]
 
 #include "AppContext.h"
-#include "Clock.h"
 #include "HomeWriter.h"
 #include "PortMap.h"
 #include "QtSerialLink.h"
-#include "RecordingPrompter.h"
-#include "SettingsStore.h"
 #include "SimulatorThread.h"
 #include "SkinsAndColors.h"
+#include "TempHome.h"
+#include "TestServices.h"
 #include "frmAdvance.h"
 #include "frmEngine.h"
 #include "frmMain.h"
@@ -20,7 +19,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <cstdio>
@@ -68,17 +66,15 @@ int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     const QString out =
         argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(VORTANA_SCREENSHOT_DIR);
     QDir().mkpath(out);
 
-    QTemporaryDir home;
+    test::TempHome home;
     QString error;
-    if (!Assets::writeHome(home.path(), Assets::HomePart::Skins, &error)) {
+    if (!home.writeShipped(Assets::HomePart::Skins, &error)) {
         std::fprintf(stderr, "no skins: %s\n", qPrintable(error));
         return 1;
     }
@@ -90,15 +86,12 @@ int main(int argc, char *argv[])
     PortMap ports;
     ports.setOverride(unit.slavePath());
 
-    SystemClock clock;
-    test::RecordingPrompter prompter;
-    QSettingsStore settings;
+    test::TestServices services;
     AppContext app;
+    services.wire(app, {.time = test::TestServices::Time::System,
+                        .store = test::TestServices::Store::User,
+                        .yield = test::TestServices::Yield::RunEvents});
     app.home = home.path();
-    app.clock = &clock;
-    app.prompter = &prompter;
-    app.settings = &settings;
-    app.yieldEvents = [] { QCoreApplication::processEvents(); };
     AppState &s = app.state;
     s.choices.SpeedUnit = QStringLiteral("KPH");
     s.choices.TemperatureUnit = QStringLiteral("C");
@@ -125,9 +118,8 @@ int main(int argc, char *argv[])
     }
 
     int failures = 0;
-    for (const QString &resolution : lines(QDir(home.path()).filePath("DisplayList.ini"))) {
-        const QString list =
-            QDir(home.path()).filePath(QStringLiteral("Skins/%1List.ini").arg(resolution));
+    for (const QString &resolution : lines(home.path(QStringLiteral("DisplayList.ini")))) {
+        const QString list = home.path(QStringLiteral("Skins/%1List.ini").arg(resolution));
         for (const QString &scheme : lines(list)) {
             s.skin.UseSkins = true;
             s.skin.SkinScheme = s.skin.PreviousSkinScheme = scheme;
