@@ -254,7 +254,7 @@ private slots:
         if (picture == "-")
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
         else
-            home.writeFile("Skins/Blue/500x300/500x300.jpg", picture);
+            home.write("Skins/Blue/500x300/500x300.jpg", picture);
         home.use("Blue", "Blue");
         ChromeScreen screen(home.app);
         SkinsAndColors::LoadSkins(home.app, screen, true);
