@@ -102,23 +102,23 @@ void BM_NotificationHandlerRecorded(benchmark::State &state)
 {
     Fixture f;
     QTemporaryDir dir;
-    CaptureFile capture(f.systemClock);
+    CaptureFile capture(*f.ctx.clock);
     if (!capture.open(dir.filePath(QStringLiteral("capture.txt")))) {
         state.SkipWithError("no capture file");
         return;
     }
-    auto *memory = new test::MemoryLink;
-    memory->bytes = test::RecordedStream(60);
+    auto *memory = new test::FakeSerialLink;
+    memory->playFromMemory(test::RecordedStream(60));
     CaptureLink link(memory, &capture);
     qint64 frames = 0;
     for (auto _ : state) {
-        memory->at = 0;
+        memory->rewindStream();
         frames = 0;
-        while (memory->at < memory->bytes.size())
+        while (!memory->streamDrained())
             frames += NISSANRequestReceive::OnReceiveNotification(f.ctx, link, f.gauges);
         benchmark::DoNotOptimize(f.owned[0]->Text());
     }
-    report(state, memory->bytes.size(), frames);
+    report(state, memory->stream().size(), frames);
 }
 } // namespace
 
