@@ -1,6 +1,6 @@
 #include "HomeWriter.h"
 
-#include "LayoutPass.h"
+#include "DialogLayout.h"
 #include "SkinLayout.h"
 #include "SkinPainter.h"
 #include "SkinScheme.h"
@@ -158,7 +158,7 @@ void writeSkins(Writer &w)
                 w.picture(dir + QString::fromLatin1(file.name), file.paint(scheme, res.pictures));
             w.picture(dir + res.name + QLatin1String(".jpg"),
                       paintBackground(scheme, res.screen, res.chrome.headerHeight));
-            w.picture(dir + vortana::skin::kDialogSizeClass + QLatin1String(".jpg"),
+            w.picture(dir + vortana::layoutkeys::kDialogSizeClass + QLatin1String(".jpg"),
                       paintBackground(scheme, kDialogSize, 0));
             w.ini(dir + scheme.name + QLatin1String(".Ini"), layoutFile(res, scheme));
         }

@@ -2,6 +2,8 @@
 
 #include "ColorsLayout.h"
 #include "DataMenuLayout.h"
+#include "DesignUnits.h"
+#include "DialogLayout.h"
 #include "EngineLayout.h"
 #include "MainMenuLayout.h"
 #include "SkinScheme.h"
@@ -15,13 +17,9 @@
 
 namespace Assets {
 
-namespace skin = vortana::skin;
-namespace screens = vortana::screens;
-namespace colors = vortana::colors;
+namespace layoutkeys = vortana::layoutkeys;
 
 namespace {
-
-constexpr int kTwipsPerPixel = 15;
 
 // 500 x 300 keeps the design sizes of every control; only ragged positions are evened out.
 Resolution small()
@@ -174,8 +172,8 @@ Resolution large()
 // The screens draw their texts in this family at 96 dots per inch.
 QSizeF textSize(const QString &text, double points)
 {
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(qRound(points * 96.0 / 72.0));
+    QFont font(layoutkeys::kDesignFont);
+    font.setPixelSize(qRound(points * layoutkeys::kPixelsPerPoint));
     const QFontMetricsF metrics(font);
     return {metrics.horizontalAdvance(text), metrics.height()};
 }
@@ -187,7 +185,7 @@ QString number(double value)
 
 QString twips(double pixels)
 {
-    return number(std::round(pixels * kTwipsPerPixel));
+    return number(std::round(pixels * layoutkeys::kTwipsPerPixel));
 }
 
 // Where one control of a screen stands, in design pixels, and its text size in points.
@@ -238,18 +236,18 @@ public:
         (*this)(label, index) = centredCaption(b, text, pt);
     }
 
-    QList<IniEntry> keys(std::span<const skin::LayoutRow> rows, QSize screen) const
+    QList<IniEntry> keys(std::span<const layoutkeys::LayoutRow> rows, QSize screen) const
     {
         QList<IniEntry> entries;
-        for (const skin::LayoutRow &row : rows)
+        for (const layoutkeys::LayoutRow &row : rows)
             entries.append({QString::fromLatin1(row.key), value(row, screen)});
         return entries;
     }
 
 private:
-    QString value(const skin::LayoutRow &row, QSize screen) const
+    QString value(const layoutkeys::LayoutRow &row, QSize screen) const
     {
-        using P = skin::LayoutProperty;
+        using P = layoutkeys::LayoutProperty;
         if (row.property == P::FormWidth)
             return twips(screen.width());
         if (row.property == P::FormHeight)
@@ -259,8 +257,8 @@ private:
             qFatal("layout key %s names a control the generator does not place", row.key);
         const Place &p = *it;
         const auto length = [&row](double pixels) {
-            return row.unit == skin::LayoutUnit::Pixels ? QString::number(qRound(pixels))
-                                                        : twips(pixels);
+            return row.unit == layoutkeys::LayoutUnit::Pixels ? QString::number(qRound(pixels))
+                                                              : twips(pixels);
         };
         switch (row.property) {
         case P::Left:
@@ -320,7 +318,7 @@ QList<IniEntry> mainMenuKeys(const Resolution &r)
     p("imgUnits", 1) = placeOf(g.unitMarks[1]);
     p("lblEnglish") = besideMark(g.unitMarks[1], g.labelGap, g.labelFont);
     p("lblCaption").font = g.titleFont;
-    return p.keys(skin::kMainMenuLayout, r.screen);
+    return p.keys(layoutkeys::kMainMenuLayout, r.screen);
 }
 
 QList<IniEntry> dataMenuKeys(const Resolution &r)
@@ -332,7 +330,7 @@ QList<IniEntry> dataMenuKeys(const Resolution &r)
         p.button("imgButtons", "lblButtons", i, g.buttons[i], QString::fromLatin1(texts[i]),
                  g.buttonFont);
     p("lblCaption").font = g.titleFont;
-    return p.keys(skin::kDataMenuLayout, r.screen);
+    return p.keys(layoutkeys::kDataMenuLayout, r.screen);
 }
 
 QList<IniEntry> engineKeys(const Resolution &r)
@@ -352,7 +350,7 @@ QList<IniEntry> engineKeys(const Resolution &r)
                               g.captionFont};
     }
     p("lblCaption").font = g.titleFont;
-    return p.keys(screens::kEngineLayout, r.screen);
+    return p.keys(layoutkeys::kEngineLayout, r.screen);
 }
 
 QList<IniEntry> colorsScreenKeys(const Resolution &r)
@@ -406,7 +404,7 @@ QList<IniEntry> colorsScreenKeys(const Resolution &r)
     const Box autoApply{g.autoApplyX, g.toggleTop, g.markSize, g.markSize};
     p("imgAutoApply") = placeOf(autoApply);
     p("lblAutoApply") = besideMark(autoApply, g.labelGap, g.labelFont);
-    return p.keys(colors::kColorsLayout, r.screen);
+    return p.keys(layoutkeys::kColorsLayout, r.screen);
 }
 
 // Shared by the four main screens. The restore box has no place: no screen carries one.
@@ -456,7 +454,7 @@ QList<IniSection> layoutFile(const Resolution &resolution, const SkinScheme &sch
             << colorsScreenKeys(resolution) << chromeKeys(&resolution.chrome);
     return {
         {resolution.name, screens},
-        {skin::kDialogSizeClass, chromeKeys(nullptr)},
+        {layoutkeys::kDialogSizeClass, chromeKeys(nullptr)},
         {QStringLiteral("Colors"), colorKeys(scheme)},
     };
 }

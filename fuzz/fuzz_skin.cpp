@@ -26,8 +26,9 @@ const QString kScheme = QStringLiteral("Fuzz");
 const QString kOther = QStringLiteral("Other");
 const QString kResolution = QStringLiteral("500x300");
 
-const std::span<const skin::LayoutRow> kTables[] = {skin::kMainMenuLayout, skin::kDataMenuLayout,
-                                                    screens::kEngineLayout, colors::kColorsLayout};
+const std::span<const layoutkeys::LayoutRow> kTables[] = {
+    layoutkeys::kMainMenuLayout, layoutkeys::kDataMenuLayout, layoutkeys::kEngineLayout,
+    layoutkeys::kColorsLayout};
 
 QString folderFile(const QString &name)
 {
@@ -118,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         paintOnce(screen);
     }
     if (mode & 0x40) {
-        test::TableScreen small(app, skin::kDataMenuLayout, ui::Screen::Unit::Pixels);
+        test::TableScreen small(app, layoutkeys::kDataMenuLayout, ui::Screen::Unit::Pixels);
         SkinsAndColors::RunLoadSequence(app, small);
         paintOnce(small);
     }

@@ -2,6 +2,8 @@
 
 #include "BarGauge.h"
 #include "ControlTags.h"
+#include "DesignUnits.h"
+#include "DialogLayout.h"
 #include "IniFile.h"
 #include "LayoutValues.h"
 #include "Screen.h"
@@ -16,9 +18,10 @@ namespace vortana::skin {
 namespace {
 
 // Converts and applies one key; false when the value fails or cannot be taken.
-bool apply(ui::Screen &screen, QWidget *target, const LayoutRow &row, const QString &text)
+bool apply(ui::Screen &screen, QWidget *target, const layoutkeys::LayoutRow &row,
+           const QString &text)
 {
-    using P = LayoutProperty;
+    using P = layoutkeys::LayoutProperty;
     switch (row.property) {
     case P::BorderWidth: {
         const std::optional<qint16> width = ParseInteger(text);
@@ -58,7 +61,7 @@ bool apply(ui::Screen &screen, QWidget *target, const LayoutRow &row, const QStr
         return true;
     }
     if (row.property == P::FormWidth || row.property == P::FormHeight) {
-        const double pixels = value / ui::kTwipsPerPixel;
+        const double pixels = value / layoutkeys::kTwipsPerPixel;
         if (value <= 0 || !std::isfinite(pixels) || pixels > ui::kMaxScreenPixels)
             return false;
         if (row.property == P::FormWidth)
@@ -68,7 +71,8 @@ bool apply(ui::Screen &screen, QWidget *target, const LayoutRow &row, const QStr
         return true;
     }
 
-    const double pixels = row.unit == LayoutUnit::Pixels ? value : screen.unitsToPixels(value);
+    const double pixels =
+        row.unit == layoutkeys::LayoutUnit::Pixels ? value : screen.unitsToPixels(value);
     const bool isSize = row.property == P::Width || row.property == P::Height;
     if (!ui::fitsPixels(pixels) || (isSize && value <= 0))
         return false;
@@ -94,13 +98,13 @@ bool apply(ui::Screen &screen, QWidget *target, const LayoutRow &row, const QStr
 
 } // namespace
 
-LayoutResult RunLayoutPass(ui::Screen &screen, std::span<const LayoutRow> rows,
+LayoutResult RunLayoutPass(ui::Screen &screen, std::span<const layoutkeys::LayoutRow> rows,
                            const std::function<void()> &atEnd)
 {
     LayoutResult result;
     const QString file = SkinIniPath(screen.app());
     const QString section = screen.Tag2();
-    for (const LayoutRow &row : rows) {
+    for (const layoutkeys::LayoutRow &row : rows) {
         QWidget *target = row.control ? screen.control(QLatin1String(row.control), row.index)
                                       : static_cast<QWidget *>(&screen);
         const QString text = ReadIniValue(section, QLatin1String(row.key), file);
@@ -116,7 +120,7 @@ LayoutResult RunLayoutPass(ui::Screen &screen, std::span<const LayoutRow> rows,
     return result;
 }
 
-LayoutResult LayoutPass(ui::Screen &screen, std::span<const LayoutRow> rows,
+LayoutResult LayoutPass(ui::Screen &screen, std::span<const layoutkeys::LayoutRow> rows,
                         const std::function<void()> &atEnd)
 {
     screen.setTag2(screen.app().state.skin.FormResolution);
@@ -125,7 +129,7 @@ LayoutResult LayoutPass(ui::Screen &screen, std::span<const LayoutRow> rows,
 
 void DialogLayoutPass(ui::Screen &screen)
 {
-    screen.setTag2(kDialogSizeClass);
+    screen.setTag2(layoutkeys::kDialogSizeClass);
 }
 
 } // namespace vortana::skin

@@ -45,37 +45,27 @@ void wireBox(ui::Screen &screen, ui::ImageBox *box, int upSlot, int downSlot,
 }
 
 // A chrome box tagged, and tipped, with the word its skin picture goes by.
-void addChromeBox(ui::Screen &screen, const QString &name, const QString &tip, int slot,
-                  double left, double top)
+void addChromeBox(ui::Screen &screen, const QString &name, const QString &tip, int slot)
 {
     auto *box = screen.addControl(new ui::ImageBox, name, -1, tip);
     box->setPicture(screen.imgSkins(slot)->picture());
     box->setToolTip(tip);
-    ui::Screen::placeTwips(box, left, top);
 }
 
 } // namespace
 
-ButtonPair AddButtonPair(ui::Screen &screen, int index, const QString &caption,
-                         const ButtonPlace &place, double fontPoints)
+ButtonPair AddButtonPair(ui::Screen &screen, int index, const QString &caption, double fontPoints)
 {
     auto *image = screen.addControl(new ui::ImageBox, QStringLiteral("imgButtons"), index,
                                     QStringLiteral("Button"));
     image->setStretch(true);
     image->setPicture(screen.imgSkins(0)->picture());
-    ui::Screen::placeTwips(image, place.left, place.top, place.width, place.height);
 
     auto *label = screen.addControl(new ui::SkinLabel, QStringLiteral("lblButtons"), index,
                                     QStringLiteral("ButtonLabel"));
     label->setFont(QFont(kDesignFont));
     ui::setFontPoints(label, fontPoints);
     ui::setForeColor(label, Qt::white);
-    if (place.captionWidth > 0) {
-        ui::Screen::placeTwips(label, place.captionLeft, place.captionTop, place.captionWidth, 0);
-        label->setKeepCentre(true);
-    } else {
-        ui::Screen::placeTwips(label, place.captionLeft, place.captionTop);
-    }
     label->setText(caption);
     return {image, label};
 }
@@ -136,13 +126,10 @@ void WireChrome(ui::Screen &screen)
         dragger->addHandle(caption);
 }
 
-void AddChrome(ui::Screen &screen, double minimizeLeft, double minimizeTop, double closeLeft,
-               double closeTop)
+void AddChrome(ui::Screen &screen)
 {
-    addChromeBox(screen, QStringLiteral("imgMinimize"), QStringLiteral("Minimize"), 6, minimizeLeft,
-                 minimizeTop);
-    addChromeBox(screen, QStringLiteral("imgClose"), QStringLiteral("Close"), 4, closeLeft,
-                 closeTop);
+    addChromeBox(screen, QStringLiteral("imgMinimize"), QStringLiteral("Minimize"), 6);
+    addChromeBox(screen, QStringLiteral("imgClose"), QStringLiteral("Close"), 4);
     WireChrome(screen);
 }
 

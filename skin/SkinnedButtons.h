@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DesignUnits.h"
+
 #include <QString>
 
 #include <functional>
@@ -12,18 +14,7 @@ class SkinLabel;
 
 namespace vortana::skin {
 
-// The family every screen's captions are designed in.
-inline const QString kDesignFont = QStringLiteral("Times New Roman");
-
-// A button's design places in twips: the box its picture stretches over and
-// the top left of its caption. With captionWidth above 0 the caption keeps the
-// centre of a box that wide at captionLeft whatever its text.
-struct ButtonPlace
-{
-    double left, top, width, height;
-    double captionLeft, captionTop;
-    double captionWidth = 0;
-};
+using layoutkeys::kDesignFont;
 
 struct ButtonPair
 {
@@ -31,11 +22,10 @@ struct ButtonPair
     ui::SkinLabel *caption = nullptr;
 };
 
-// Adds imgButtons(index) with the released picture (slot 0) and then
+// Adds imgButtons(index), stretching the released picture (slot 0), and then
 // lblButtons(index), white in the design font at fontPoints and sized to its
-// text. The pair is not wired yet.
-ButtonPair AddButtonPair(ui::Screen &screen, int index, const QString &caption,
-                         const ButtonPlace &place, double fontPoints);
+// text. The pair is neither placed nor wired yet.
+ButtonPair AddButtonPair(ui::Screen &screen, int index, const QString &caption, double fontPoints);
 
 // What a click on a button's picture does.
 enum class ImageClick
@@ -64,10 +54,9 @@ void WireButtonArrays(ui::Screen &screen, int count, const std::function<void(in
 // the screen lacks are skipped.
 void WireChrome(ui::Screen &screen);
 
-// Adds imgMinimize and imgClose at their design places (twips) with their
-// released pictures and tips, then wires the chrome with the drag. Add the
-// title lblCaption first, so it becomes a drag handle.
-void AddChrome(ui::Screen &screen, double minimizeLeft, double minimizeTop, double closeLeft,
-               double closeTop);
+// Adds imgMinimize and imgClose, unplaced, with their released pictures and
+// tips, then wires the chrome with the drag. Add the title lblCaption first,
+// so it becomes a drag handle.
+void AddChrome(ui::Screen &screen);
 
 } // namespace vortana::skin

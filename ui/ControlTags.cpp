@@ -86,7 +86,7 @@ QColor backColor(const QWidget *control)
 void setFontPoints(QWidget *control, double points)
 {
     QFont f = control->font();
-    f.setPixelSize(qMax(1, int(std::lround(points * kPixelsPerPoint))));
+    f.setPixelSize(qMax(1, int(std::lround(points * layoutkeys::kPixelsPerPoint))));
     control->setProperty(kPointsProperty, points);
     control->setFont(f);
 }
@@ -97,7 +97,7 @@ double fontPoints(const QWidget *control)
     if (v.isValid())
         return v.toDouble();
     const QFont f = control->font();
-    return f.pixelSize() > 0 ? f.pixelSize() / kPixelsPerPoint : f.pointSizeF();
+    return f.pixelSize() > 0 ? f.pixelSize() / layoutkeys::kPixelsPerPoint : f.pointSizeF();
 }
 
 QColor colorFromPacked(qint64 packed)

@@ -90,12 +90,12 @@ void Screen::placeTwips(QWidget *control, double left, double top, double width,
 
 double Screen::unitsToPixels(double units) const
 {
-    return m_unit == Unit::Twips ? units / kTwipsPerPixel : units;
+    return m_unit == Unit::Twips ? units / layoutkeys::kTwipsPerPixel : units;
 }
 
 double Screen::pixelsToUnits(int pixels) const
 {
-    return m_unit == Unit::Twips ? pixels * kTwipsPerPixel : pixels;
+    return m_unit == Unit::Twips ? pixels * layoutkeys::kTwipsPerPixel : pixels;
 }
 
 void Screen::setControlLeft(QWidget *control, double units)

@@ -1,15 +1,12 @@
 #pragma once
 
+#include "DesignUnits.h"
+
 #include <QtGlobal>
 
 #include <cmath>
 
 namespace vortana::ui {
-
-// Layouts are written in twips; the program draws at 15 twips per pixel and
-// treats a point as 96/72 pixels, so a layout looks the same on every display.
-inline constexpr double kTwipsPerPixel = 15.0;
-inline constexpr double kPixelsPerPoint = 96.0 / 72.0;
 
 // The toolkit keeps coordinates in 16 bits' worth of pixels; beyond that it misdraws.
 inline constexpr double kMaxPixels = 32767.0;
@@ -25,11 +22,11 @@ inline constexpr double kMaxScreenPixels = 4096.0;
 
 inline int twipsToPixels(double twips)
 {
-    return int(std::lround(twips / kTwipsPerPixel));
+    return int(std::lround(twips / layoutkeys::kTwipsPerPixel));
 }
 inline double pixelsToTwips(int pixels)
 {
-    return pixels * kTwipsPerPixel;
+    return pixels * layoutkeys::kTwipsPerPixel;
 }
 
 } // namespace vortana::ui

@@ -2,12 +2,12 @@
 
 #include "AppContext.h"
 #include "ControlTags.h"
-#include "DialogControls.h"
 #include "LayoutPass.h"
 #include "LinkParameters.h"
-#include "ScreenParts.h"
+#include "ScreenKit.h"
 #include "ShapeFrame.h"
 #include "SkinLabel.h"
+#include "SkinnedButtons.h"
 #include "SkinsAndColors.h"
 #include "frmMessageBox.h"
 
@@ -19,10 +19,30 @@ namespace {
 
 constexpr double kBoxWidth = 390;
 constexpr double kBoxHeight = 315;
-constexpr double kEngineLefts[] = {1890, 2328, 2766};
-constexpr double kDelayLefts[] = {1890, 2328, 2766, 3204, 3645};
 
-QLineEdit *addBox(ui::Screen &screen, const QString &name, int maxLength, double left, double top)
+constexpr DesignPlace kDesign[] = {
+    {"Shape2", -1, 405, 555, 3795, 1500},
+    {"lblEngineStrings", -1, 645, 750},
+    {"txtEngine1", -1, 1890, 705, kBoxWidth, kBoxHeight},
+    {"txtEngine2", -1, 2328, 705, kBoxWidth, kBoxHeight},
+    {"txtEngine3", -1, 2766, 705, kBoxWidth, kBoxHeight},
+    {"Label1", -1, 1125, 1140},
+    {"txtD1", -1, 1890, 1095, kBoxWidth, kBoxHeight},
+    {"txtD2", -1, 2328, 1095, kBoxWidth, kBoxHeight},
+    {"txtD3", -1, 2766, 1095, kBoxWidth, kBoxHeight},
+    {"txtD4", -1, 3204, 1095, kBoxWidth, kBoxHeight},
+    {"txtD5", -1, 3645, 1095, kBoxWidth, kBoxHeight},
+    {"Label2", -1, 1500, 1515},
+    {"txtD6", -1, 1890, 1470, kBoxWidth, kBoxHeight},
+    {"imgButtons", 0, 158, 2220, kButtonWidth, kButtonHeight},
+    {"lblButtons", 0, 465, 2295},
+    {"imgButtons", 1, 1598, 2220, kButtonWidth, kButtonHeight},
+    {"lblButtons", 1, 2010, 2295},
+    {"imgButtons", 2, 3038, 2220, kButtonWidth, kButtonHeight},
+    {"lblButtons", 2, 3495, 2295},
+};
+
+QLineEdit *addBox(ui::Screen &screen, const QString &name, int maxLength)
 {
     auto *box = screen.addControl(new QLineEdit, name);
     box->setMaxLength(maxLength);
@@ -31,7 +51,6 @@ QLineEdit *addBox(ui::Screen &screen, const QString &name, int maxLength, double
     box->setTextMargins(0, 0, 0, 0);
     box->setFont(QFont(kDesignFont));
     ui::setFontPoints(box, 8.25);
-    ui::Screen::placeTwips(box, left, top, kBoxWidth, kBoxHeight);
     return box;
 }
 
@@ -49,36 +68,30 @@ frmAdvance::frmAdvance(AppContext &app, ShowMessage showMessage, QWidget *parent
 
 void frmAdvance::buildControls()
 {
-    dialogs::SetDialogSize(*this);
+    SetDialogSize(*this);
 
     auto *frame = addControl(new ui::ShapeFrame, QStringLiteral("Shape2"));
     frame->setBorderWidth(2);
-    placeTwips(frame, 405, 555, 3795, 1500);
 
     auto *engineLabel = addLabel(*this, QStringLiteral("lblEngineStrings"), -1,
-                                 QStringLiteral("ENGINE INIT:"), 645, 750, 9.75);
+                                 QStringLiteral("ENGINE INIT:"), 9.75);
     for (int i = 0; i < 3; ++i)
-        txtEngine[i] =
-            addBox(*this, QStringLiteral("txtEngine%1").arg(i + 1), 2, kEngineLefts[i], 705);
+        txtEngine[i] = addBox(*this, QStringLiteral("txtEngine%1").arg(i + 1), 2);
     auto *delayLabel =
-        addLabel(*this, QStringLiteral("Label1"), -1, QStringLiteral("D1 - D5:"), 1125, 1140, 9.75);
+        addLabel(*this, QStringLiteral("Label1"), -1, QStringLiteral("D1 - D5:"), 9.75);
     for (int i = 0; i < 5; ++i)
-        txtD[i] = addBox(*this, QStringLiteral("txtD%1").arg(i + 1), 3, kDelayLefts[i], 1095);
-    auto *d6Label =
-        addLabel(*this, QStringLiteral("Label2"), -1, QStringLiteral("D6:"), 1500, 1515, 9.75);
-    txtD[5] = addBox(*this, QStringLiteral("txtD6"), 3, 1890, 1470);
+        txtD[i] = addBox(*this, QStringLiteral("txtD%1").arg(i + 1), 3);
+    auto *d6Label = addLabel(*this, QStringLiteral("Label2"), -1, QStringLiteral("D6:"), 9.75);
+    txtD[5] = addBox(*this, QStringLiteral("txtD6"), 3);
     for (ui::SkinLabel *label : {engineLabel, delayLabel, d6Label})
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     setEntries(DefaultLinkEntries());
 
     const char *captions[] = {"DEFAULT", "APPLY", "CLOSE"};
-    const TwipsPoint pictures[] = {{158, 2220}, {1598, 2220}, {3038, 2220}};
-    const TwipsPoint labels[] = {{465, 2295}, {2010, 2295}, {3495, 2295}};
     for (int i = 0; i < 3; ++i)
-        skin::AddButtonPair(
-            *this, i, QString::fromLatin1(captions[i]),
-            {pictures[i].left, pictures[i].top, 1395, 345, labels[i].left, labels[i].top}, 8.25);
+        skin::AddButtonPair(*this, i, QString::fromLatin1(captions[i]), 8.25);
+    PlaceDesign(*this, kDesign);
     skin::WireButtonArrays(*this, 3, [this](int i) { buttonClicked(i); });
 }
 
@@ -109,7 +122,7 @@ void frmAdvance::Load()
 {
     setEntries(ToEntries(app().state.params));
     SkinsAndColors::RunLoadSequence(app(), *this);
-    dialogs::SetDialogSize(*this);
+    SetDialogSize(*this);
 }
 
 void frmAdvance::buttonClicked(int index)

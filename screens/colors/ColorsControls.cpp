@@ -1,7 +1,8 @@
 #include "ColorsControls.h"
 
-#include "ColorsLayout.h"
+#include "ColorsDesign.h"
 #include "ControlTags.h"
+#include "DesignUnits.h"
 #include "ImageBox.h"
 #include "PixelPicture.h"
 #include "Screen.h"
@@ -152,7 +153,7 @@ void addControl(ui::Screen &screen, const ControlSpec &spec)
         control->setParent(screen.control(QLatin1String(spec.inside)));
         control->hide();
     }
-    control->setFont(QFont(skin::kDesignFont));
+    control->setFont(QFont(layoutkeys::kDesignFont));
     ui::setFontPoints(control, spec.points);
 }
 

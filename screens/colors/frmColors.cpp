@@ -5,6 +5,7 @@
 #include "Flags.h"
 #include "ImageBox.h"
 #include "IniFile.h"
+#include "LayoutPass.h"
 #include "LayoutValues.h"
 #include "Paths.h"
 #include "PixelPicture.h"
@@ -304,7 +305,7 @@ bool frmColors::runLayoutPass()
     setAutoApplyMark(*autoApply);
     showSolidColors(false, false);
     setWindowTitle(QStringLiteral("VORTANA NISSAN"));
-    if (!skin::RunLayoutPass(*this, kColorsLayout).complete)
+    if (!skin::RunLayoutPass(*this, layoutkeys::kColorsLayout).complete)
         return false;
     selectRow(kLabelColorRow);
     return true;

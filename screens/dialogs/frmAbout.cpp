@@ -1,8 +1,8 @@
 #include "frmAbout.h"
 
 #include "ControlTags.h"
-#include "DialogControls.h"
 #include "LayoutPass.h"
+#include "ScreenKit.h"
 #include "SkinLabel.h"
 #include "SkinnedButtons.h"
 #include "SkinsAndColors.h"
@@ -10,6 +10,25 @@
 #include <QCoreApplication>
 
 namespace vortana {
+
+namespace {
+
+using screens::DesignPlace;
+
+// The information lines stand centred on the dialog: zero-width design boxes
+// on its centre line.
+constexpr double kCentreLine = screens::kDialogWidth / 2;
+
+constexpr DesignPlace kDesign[] = {
+    {"lblMessage", -1, 248, 540, 4095, 735},
+    {"lblInfo", 0, kCentreLine, 1995, 0, 150},
+    {"lblInfo", 1, kCentreLine, 2160, 0, 150},
+    {"lblInfo", 2, kCentreLine, 2415, 0, 150},
+    {"imgButtons", 0, 1598, 1395, screens::kButtonWidth, 360},
+    {"lblButtons", 0, 2190, 1470, screens::kDialogCaptionWidth, 0},
+};
+
+} // namespace
 
 std::array<QString, 3> frmAbout::InformationLines()
 {
@@ -28,25 +47,20 @@ frmAbout::frmAbout(AppContext &app, QWidget *parent) : ui::Screen(app, Unit::Pix
         addControl(new ui::SkinLabel, QStringLiteral("lblMessage"), -1, QStringLiteral("Label"));
     lblMessage->setAutoSize(false);
     lblMessage->setWordWrap(true);
-    lblMessage->setFont(QFont(skin::kDesignFont));
+    lblMessage->setFont(QFont(screens::kDesignFont));
     ui::setFontPoints(lblMessage, 15.75);
-    placeTwips(lblMessage, 248, 540, 4095, 735);
     lblMessage->setText(QStringLiteral("VORTANA NISSAN  -CAR PC EDITION-"));
 
-    constexpr std::array<double, 3> kTops{1995, 2160, 2415};
     const std::array<QString, 3> lines = InformationLines();
-    for (int i = 0; i < 3; ++i) {
-        // Centred on the dialog: a zero-width design box at its centre line.
-        lblInfo[i] = dialogs::AddCentredLabel(*this, QStringLiteral("lblInfo"), i, lines[i],
-                                              QStringLiteral("Tahoma"), 6, true, 4590 / 2.0,
-                                              kTops[i], 0, 150);
-    }
-    skin::AddButtonPair(*this, 0, QStringLiteral("OK"),
-                        {1598, 1395, 1395, 360, 2190, 1470, dialogs::kCaptionWidth}, 8.25);
+    for (int i = 0; i < 3; ++i)
+        lblInfo[i] = screens::addCentredLabel(*this, QStringLiteral("lblInfo"), i, lines[i],
+                                              QStringLiteral("Tahoma"), 6, true);
+    skin::AddButtonPair(*this, 0, QStringLiteral("OK"), 8.25).caption->setKeepCentre(true);
+    screens::PlaceDesign(*this, kDesign);
 
     skin::WireButtonArrays(*this, 1, [this](int) { close(); });
     SkinsAndColors::RunLoadSequence(app, *this);
-    dialogs::SetDialogSize(*this);
+    screens::SetDialogSize(*this);
 }
 
 void frmAbout::LoadINISettings()

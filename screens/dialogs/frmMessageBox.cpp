@@ -1,30 +1,41 @@
 #include "frmMessageBox.h"
 
 #include "BuiltInPictures.h"
-#include "DialogControls.h"
 #include "ImageBox.h"
 #include "LayoutPass.h"
+#include "ScreenKit.h"
 #include "SkinLabel.h"
 #include "SkinnedButtons.h"
 #include "SkinsAndColors.h"
 
 namespace vortana {
 
+namespace {
+
+using screens::DesignPlace;
+
+constexpr DesignPlace kDesign[] = {
+    {"lblMessage", -1, 2250, 825, 105, 285},
+    {"imgButtons", 0, 1598, 1380, screens::kButtonWidth, screens::kButtonHeight},
+    {"lblButtons", 0, 2183, 1455, screens::kDialogCaptionWidth, 0},
+    {"Image1", -1, 2055, 1995},
+};
+
+} // namespace
+
 frmMessageBox::frmMessageBox(AppContext &app, QWidget *parent)
     : ui::Screen(app, Unit::Pixels, parent)
 {
-    lblMessage =
-        dialogs::AddCentredLabel(*this, QStringLiteral("lblMessage"), -1, QStringLiteral("-"),
-                                 skin::kDesignFont, 12, false, 2250, 825, 105, 285);
-    skin::AddButtonPair(*this, 0, QStringLiteral("OK"),
-                        {1598, 1380, 1395, 345, 2183, 1455, dialogs::kCaptionWidth}, 8.25);
+    lblMessage = screens::addCentredLabel(*this, QStringLiteral("lblMessage"), -1,
+                                          QStringLiteral("-"), screens::kDesignFont, 12, false);
+    skin::AddButtonPair(*this, 0, QStringLiteral("OK"), 8.25).caption->setKeepCentre(true);
     Image1 = addControl(new ui::ImageBox, QStringLiteral("Image1"));
     Image1->setPicture(ui::BuiltInInformationIcon());
-    placeTwips(Image1, 2055, 1995);
+    screens::PlaceDesign(*this, kDesign);
 
     skin::WireButtonArrays(*this, 1, [this](int) { close(); });
     SkinsAndColors::RunLoadSequence(app, *this);
-    dialogs::SetDialogSize(*this);
+    screens::SetDialogSize(*this);
 }
 
 void frmMessageBox::LoadINISettings()

@@ -1,25 +1,41 @@
 #include "frmSaveChanges.h"
 
-#include "DialogControls.h"
 #include "LayoutPass.h"
+#include "ScreenKit.h"
 #include "SkinLabel.h"
 #include "SkinnedButtons.h"
 #include "SkinsAndColors.h"
 
 namespace vortana {
 
+namespace {
+
+using screens::DesignPlace;
+using screens::kButtonHeight;
+using screens::kButtonWidth;
+
+constexpr DesignPlace kDesign[] = {
+    {"lblMessage", -1, 2250, 825, 105, 285},
+    {"imgButtons", 0, 158, 1380, kButtonWidth, kButtonHeight},
+    {"lblButtons", 0, 690, 1455, screens::kDialogCaptionWidth, 0},
+    {"imgButtons", 1, 1598, 1380, kButtonWidth, kButtonHeight},
+    {"lblButtons", 1, 2183, 1455, screens::kDialogCaptionWidth, 0},
+    {"imgButtons", 2, 3038, 1380, kButtonWidth, kButtonHeight},
+    {"lblButtons", 2, 3480, 1455, screens::kDialogCaptionWidth, 0},
+};
+
+} // namespace
+
 frmSaveChanges::frmSaveChanges(AppContext &app, QWidget *parent)
     : ui::Screen(app, Unit::Pixels, parent)
 {
-    lblMessage =
-        dialogs::AddCentredLabel(*this, QStringLiteral("lblMessage"), -1, QStringLiteral("-"),
-                                 skin::kDesignFont, 12, false, 2250, 825, 105, 285);
-    skin::AddButtonPair(*this, 0, QStringLiteral("YES"),
-                        {158, 1380, 1395, 345, 690, 1455, dialogs::kCaptionWidth}, 8.25);
-    skin::AddButtonPair(*this, 1, QStringLiteral("NO"),
-                        {1598, 1380, 1395, 345, 2183, 1455, dialogs::kCaptionWidth}, 8.25);
-    skin::AddButtonPair(*this, 2, QStringLiteral("CANCEL"),
-                        {3038, 1380, 1395, 345, 3480, 1455, dialogs::kCaptionWidth}, 8.25);
+    lblMessage = screens::addCentredLabel(*this, QStringLiteral("lblMessage"), -1,
+                                          QStringLiteral("-"), screens::kDesignFont, 12, false);
+    const char *captions[] = {"YES", "NO", "CANCEL"};
+    for (int i = 0; i < 3; ++i)
+        skin::AddButtonPair(*this, i, QString::fromLatin1(captions[i]), 8.25)
+            .caption->setKeepCentre(true);
+    screens::PlaceDesign(*this, kDesign);
 
     skin::WireButtonArrays(
         *this, 3,
@@ -29,7 +45,7 @@ frmSaveChanges::frmSaveChanges(AppContext &app, QWidget *parent)
         },
         skin::ImageClick::None);
     SkinsAndColors::RunLoadSequence(app, *this);
-    dialogs::SetDialogSize(*this);
+    screens::SetDialogSize(*this);
 }
 
 void frmSaveChanges::LoadINISettings()

@@ -7,17 +7,73 @@
 #include "EngineGauges.h"
 #include "EngineLayout.h"
 #include "ImageBox.h"
-#include "ScreenParts.h"
+#include "LayoutPass.h"
+#include "ScreenKit.h"
 #include "SerialLink.h"
 #include "ShapeFrame.h"
 #include "SkinLabel.h"
+#include "SkinnedButtons.h"
 #include "SkinsAndColors.h"
 #include "WireProtocol.h"
 
 namespace vortana::screens {
 
 namespace {
+
 const QString kNotAvailable = QStringLiteral("N/A");
+
+constexpr double kGaugeWidth = 1410;
+constexpr double kGaugeHeight = 405;
+
+constexpr DesignPlace kDesign[] = {
+    {"lblCaption", -1, 765, 75},
+    kMinimizeBoxPlace,
+    kCloseBoxPlace,
+    {"Shape1", -1, 390, 480, 6720, 3390},
+    {"Label1", 0, 495, 555},
+    {"Label1", 1, 495, 1200},
+    {"Label1", 2, 495, 1860},
+    {"Label1", 3, 495, 2505},
+    {"Label1", 4, 495, 3165},
+    {"Label1", 5, 2175, 555},
+    {"Label1", 6, 2175, 1200},
+    {"Label1", 7, 2175, 1860},
+    {"Label1", 8, 2175, 2505},
+    {"Label1", 9, 2180, 3165},
+    {"Label1", 10, 3870, 555},
+    {"Label1", 11, 3865, 1200},
+    {"Label1", 12, 3865, 1860},
+    {"Label1", 13, 3865, 2505},
+    {"Label1", 14, 3865, 3165},
+    {"Label1", 15, 5550, 555},
+    {"Label1", 16, 5550, 1200},
+    {"Label1", 17, 5550, 1860},
+    {"Label1", 18, 5550, 2505},
+    {"Label1", 19, 5550, 3165},
+    {"ProgressBar1", -1, 495, 750, kGaugeWidth, kGaugeHeight},
+    {"ProgressBar2", -1, 495, 1395, kGaugeWidth, kGaugeHeight},
+    {"ProgressBar3", -1, 495, 2055, kGaugeWidth, kGaugeHeight},
+    {"ProgressBar4", -1, 495, 2700, kGaugeWidth, kGaugeHeight},
+    {"ProgressBar5", -1, 495, 3360, kGaugeWidth, kGaugeHeight},
+    {"ProgressBar6", -1, 2180, 750, kGaugeWidth, kGaugeHeight},
+    {"ProgressBar7", -1, 2180, 1395, kGaugeWidth, kGaugeHeight},
+    {"ProgressBar8", -1, 2180, 2055, kGaugeWidth, kGaugeHeight},
+    {"ProgressBar9", -1, 2180, 2700, kGaugeWidth, kGaugeHeight},
+    {"ProgressBar10", -1, 2180, 3360, kGaugeWidth, kGaugeHeight},
+    {"ProgressBar11", -1, 3865, 750, kGaugeWidth, kGaugeHeight},
+    {"ProgressBar12", -1, 3865, 1395, kGaugeWidth, kGaugeHeight},
+    {"ProgressBar13", -1, 3865, 2055, kGaugeWidth, kGaugeHeight},
+    {"ProgressBar14", -1, 3865, 2700, kGaugeWidth, kGaugeHeight},
+    {"ProgressBar15", -1, 3865, 3360, kGaugeWidth, kGaugeHeight},
+    {"ProgressBar16", -1, 5550, 750, kGaugeWidth, kGaugeHeight},
+    {"ProgressBar17", -1, 5550, 1395, kGaugeWidth, kGaugeHeight},
+    {"ProgressBar18", -1, 5550, 2055, kGaugeWidth, kGaugeHeight},
+    {"ProgressBar19", -1, 5550, 2700, kGaugeWidth, kGaugeHeight},
+    {"ProgressBar20", -1, 5550, 3360, kGaugeWidth, kGaugeHeight},
+    {"imgButtons", 4, 3075, 3930, kButtonWidth, kButtonHeight},
+    {"lblButtons", 4, 3510, 4005},
+};
+
 } // namespace
 
 frmEngine::frmEngine(AppContext &app, SerialLink *streamLink, EngineGauges *gauges, QWidget *parent)
@@ -63,41 +119,28 @@ frmEngine::~frmEngine()
 
 void frmEngine::buildControls()
 {
-    m_lblCaption =
-        addChromeAndTitle(*this, QStringLiteral("ENGINE"), 765, 75, 8400, 900, 8670, 900);
+    m_lblCaption = addChromeAndTitle(*this, QStringLiteral("ENGINE"));
 
     m_shape1 = addControl(new ui::ShapeFrame, QStringLiteral("Shape1"));
     m_shape1->setBorderWidth(2);
-    placeTwips(m_shape1, 390, 480, 6720, 3390);
 
+    for (int i = 0; i < int(kEngineGauges.size()); ++i)
+        addLabel(*this, QStringLiteral("Label1"), i, QString::fromLatin1(kEngineGauges[i].caption),
+                 8.25);
     for (int i = 0; i < int(kEngineGauges.size()); ++i) {
         const EngineGaugeRow &row = kEngineGauges[i];
-        addLabel(*this, QStringLiteral("Label1"), i, QString::fromLatin1(row.caption),
-                 row.captionLeft, row.captionTop, 8.25);
-    }
-    for (int i = 0; i < int(kEngineGauges.size()); ++i) {
-        const EngineGaugeRow &row = kEngineGauges[i];
-        auto *gauge = addControl(new ui::BarGauge, QStringLiteral("ProgressBar%1").arg(i + 1), -1,
-                                 QStringLiteral("ProgressBar"));
-        gauge->setMin(row.min);
-        gauge->setMax(row.max);
-        gauge->setValue(row.start);
-        gauge->setText(kNotAvailable);
-        gauge->setTextVisible(true);
-        gauge->setFont(QFont(kDesignFont));
-        ui::setFontPoints(gauge, 15.75);
-        ui::setBackColor(gauge, Qt::white);
-        ui::setForeColor(gauge, Qt::black);
-        placeTwips(gauge, row.gaugeLeft, row.gaugeTop, kEngineGaugeWidth, kEngineGaugeHeight);
+        auto *gauge = addBarGauge(*this, QStringLiteral("ProgressBar%1").arg(i + 1), row.min,
+                                  row.max, row.start, kNotAvailable);
         if (m_gauges)
             m_gauges->set(i + 1, gauge->state());
     }
 
-    const skin::ButtonPair close = skin::AddButtonPair(*this, 4, QStringLiteral("CLOSE"),
-                                                       {3075, 3930, 1395, 345, 3510, 4005}, 8.25);
+    const skin::ButtonPair close = skin::AddButtonPair(*this, 4, QStringLiteral("CLOSE"), 8.25);
     skin::WireButtonPair(*this, close.image, close.caption, [this] { this->close(); });
     m_imgButton = close.image;
     m_lblButton = close.caption;
+
+    PlaceDesign(*this, kDesign);
 }
 
 ui::BarGauge *frmEngine::ProgressBar(int number) const
@@ -112,7 +155,7 @@ ui::SkinLabel *frmEngine::Label1(int index) const
 
 void frmEngine::LoadINISettings()
 {
-    skin::LayoutPass(*this, kEngineLayout);
+    skin::LayoutPass(*this, layoutkeys::kEngineLayout);
 }
 
 void frmEngine::Load()

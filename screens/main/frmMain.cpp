@@ -4,17 +4,20 @@
 #include "BarGauge.h"
 #include "Clock.h"
 #include "ControlTags.h"
+#include "DefaultDialogs.h"
 #include "Handshake.h"
 #include "ImageBox.h"
 #include "IniFile.h"
+#include "LayoutPass.h"
 #include "LayoutValues.h"
 #include "LinkParameters.h"
 #include "MainMenuLayout.h"
 #include "Paths.h"
-#include "ScreenParts.h"
+#include "ScreenKit.h"
 #include "SerialLink.h"
 #include "ShapeFrame.h"
 #include "SkinLabel.h"
+#include "SkinnedButtons.h"
 #include "SkinsAndColors.h"
 #include "WireProtocol.h"
 #include "frmAdvance.h"
@@ -33,30 +36,40 @@ const QString kTypeUnitsKey = QStringLiteral("TypeUnits");
 constexpr int kSlotRadioOn = 8;
 constexpr int kSlotRadioOff = 9;
 
-struct MainButton
-{
-    const char *caption;
-    TwipsPoint picture;
-    TwipsPoint captionAt;
-};
+constexpr const char *kButtonCaptions[] = {"CONNECT", "ADVANCE", "SKINS", "EXIT", "MEDIA", "ABOUT"};
 
-constexpr MainButton kButtons[] = {
-    {"CONNECT", {1545, 2385}, {1815, 2445}}, {"ADVANCE", {3060, 2385}, {3345, 2445}},
-    {"SKINS", {4560, 2370}, {5025, 2445}},   {"EXIT", {1545, 2895}, {2010, 2970}},
-    {"MEDIA", {3060, 2895}, {3465, 2970}},   {"ABOUT", {4560, 2895}, {4950, 2970}},
-};
-
-struct Mark
-{
-    TwipsRect place;
-    TwipsPoint label;
-};
-
-constexpr Mark kPorts[] = {
-    {{1680, 1110, 210, 210}, {1995, 1110}},
-    {{3015, 1103, 225, 225}, {3315, 1110}},
-    {{1680, 1485, 225, 225}, {1995, 1485}},
-    {{3015, 1485, 225, 225}, {3315, 1485}},
+constexpr DesignPlace kDesign[] = {
+    {"lblCaption", -1, 510, 330},
+    kMinimizeBoxPlace,
+    kCloseBoxPlace,
+    {"Shape1", -1, 630, 915, 3915, 990},
+    {"Image2", -1, 945, 1140, 480, 480},
+    {"imgSelected", 0, 1680, 1110, 210, 210},
+    {"imgSelected", 1, 3015, 1103, 225, 225},
+    {"imgSelected", 2, 1680, 1485, 225, 225},
+    {"imgSelected", 3, 3015, 1485, 225, 225},
+    {"lblPort1", -1, 1995, 1110},
+    {"lblPort2", -1, 3315, 1110},
+    {"lblPort3", -1, 1995, 1485},
+    {"lblPort4", -1, 3315, 1485},
+    {"Shape2", -1, 4635, 915, 2145, 990},
+    {"imgUnits", 0, 4815, 1110, 210, 210},
+    {"imgUnits", 1, 4815, 1485, 210, 210},
+    {"lblMetric", -1, 5100, 1110},
+    {"lblEnglish", -1, 5100, 1485},
+    {"imgButtons", 0, 1545, 2385, kButtonWidth, kButtonHeight},
+    {"lblButtons", 0, 1815, 2445},
+    {"imgButtons", 1, 3060, 2385, kButtonWidth, kButtonHeight},
+    {"lblButtons", 1, 3345, 2445},
+    {"imgButtons", 2, 4560, 2370, kButtonWidth, kButtonHeight},
+    {"lblButtons", 2, 5025, 2445},
+    {"imgButtons", 3, 1545, 2895, kButtonWidth, kButtonHeight},
+    {"lblButtons", 3, 2010, 2970},
+    {"imgButtons", 4, 3060, 2895, kButtonWidth, kButtonHeight},
+    {"lblButtons", 4, 3465, 2970},
+    {"imgButtons", 5, 4560, 2895, kButtonWidth, kButtonHeight},
+    {"lblButtons", 5, 4950, 2970},
+    {"ProgressGauge", -1, 630, 3795, 6105, 435},
 };
 
 // The picture beside the port choices before any skin: a serial plug.
@@ -87,8 +100,8 @@ QPixmap portPicture()
 } // namespace
 
 frmMain::frmMain(AppContext &app, ScreenServices services, Hooks hooks, QWidget *parent)
-    : ui::Screen(app, Unit::Twips, parent), m_services(WithDefaultDialogs(std::move(services))),
-      m_hooks(std::move(hooks))
+    : ui::Screen(app, Unit::Twips, parent),
+      m_services(dialogs::WithDefaultDialogs(std::move(services))), m_hooks(std::move(hooks))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     if (m_services.makeLink)
@@ -120,72 +133,51 @@ frmMain::~frmMain() = default;
 
 void frmMain::buildControls()
 {
-    addChromeAndTitle(*this, QStringLiteral("MAIN MENU (VER 0.24)"), 510, 330, 8400, 900, 8670,
-                      900);
+    addChromeAndTitle(*this, QStringLiteral("MAIN MENU (VER 0.24)"));
 
     auto *shape1 = addControl(new ui::ShapeFrame, QStringLiteral("Shape1"));
     shape1->setBorderWidth(2);
-    placeTwips(shape1, 630, 915, 3915, 990);
 
     auto *image2 = addControl(new ui::ImageBox, QStringLiteral("Image2"));
     image2->setStretch(true);
     image2->setPicture(portPicture());
-    placeTwips(image2, 945, 1140, 480, 480);
 
     for (int i = 0; i < 4; ++i) {
-        const Mark &m = kPorts[i];
         m_imgSelected[i] = addControl(new ui::ImageBox, QStringLiteral("imgSelected"), i);
         m_imgSelected[i]->setStretch(true);
         m_imgSelected[i]->setPicture(imgSkins(kSlotRadioOff)->picture());
-        placeTwips(m_imgSelected[i], m.place.left, m.place.top, m.place.width, m.place.height);
         connect(m_imgSelected[i], &ui::ImageBox::clicked, this, [this, i] { portChoice(i); });
     }
     for (int i = 0; i < 4; ++i) {
         m_lblPort[i] = addLabel(*this, QStringLiteral("lblPort%1").arg(i + 1), -1,
-                                QStringLiteral("COM %1").arg(i + 1), kPorts[i].label.left,
-                                kPorts[i].label.top, 9.75);
+                                QStringLiteral("COM %1").arg(i + 1), 9.75);
         connect(m_lblPort[i], &ui::SkinLabel::clicked, this, [this, i] { portChoice(i); });
     }
 
     auto *shape2 = addControl(new ui::ShapeFrame, QStringLiteral("Shape2"));
     shape2->setBorderWidth(2);
-    placeTwips(shape2, 4635, 915, 2145, 990);
 
-    const double unitTops[] = {1110, 1485};
     for (int i = 0; i < 2; ++i) {
         m_imgUnits[i] = addControl(new ui::ImageBox, QStringLiteral("imgUnits"), i);
         m_imgUnits[i]->setStretch(true);
         m_imgUnits[i]->setPicture(imgSkins(kSlotRadioOff)->picture());
-        placeTwips(m_imgUnits[i], 4815, unitTops[i], 210, 210);
         connect(m_imgUnits[i], &ui::ImageBox::clicked, this, [this, i] { unitChoice(i); });
     }
-    m_lblMetric = addLabel(*this, QStringLiteral("lblMetric"), -1, QStringLiteral("METRIC"), 5100,
-                           1110, 9.75);
-    m_lblEnglish = addLabel(*this, QStringLiteral("lblEnglish"), -1, QStringLiteral("ENGLISH"),
-                            5100, 1485, 9.75);
+    m_lblMetric = addLabel(*this, QStringLiteral("lblMetric"), -1, QStringLiteral("METRIC"), 9.75);
+    m_lblEnglish =
+        addLabel(*this, QStringLiteral("lblEnglish"), -1, QStringLiteral("ENGLISH"), 9.75);
     connect(m_lblMetric, &ui::SkinLabel::clicked, this, [this] { unitChoice(0); });
     connect(m_lblEnglish, &ui::SkinLabel::clicked, this, [this] { unitChoice(1); });
 
-    for (int i = 0; i < int(std::size(kButtons)); ++i) {
-        const MainButton &b = kButtons[i];
-        skin::AddButtonPair(
-            *this, i, QString::fromLatin1(b.caption),
-            {b.picture.left, b.picture.top, 1395, 345, b.captionAt.left, b.captionAt.top}, 8.25);
-    }
-    skin::WireButtonArrays(*this, int(std::size(kButtons)), [this](int i) { buttonClicked(i); });
+    for (int i = 0; i < int(std::size(kButtonCaptions)); ++i)
+        skin::AddButtonPair(*this, i, QString::fromLatin1(kButtonCaptions[i]), 8.25);
+    skin::WireButtonArrays(*this, int(std::size(kButtonCaptions)),
+                           [this](int i) { buttonClicked(i); });
 
-    m_progress = addControl(new ui::BarGauge, QStringLiteral("ProgressGauge"), -1,
-                            QStringLiteral("ProgressBar"));
-    m_progress->setMin(0);
-    m_progress->setMax(100);
-    m_progress->setValue(100);
-    m_progress->setText(QStringLiteral("VORTANA"));
-    m_progress->setTextVisible(true);
-    m_progress->setFont(QFont(kDesignFont));
-    ui::setFontPoints(m_progress, 15.75);
-    ui::setBackColor(m_progress, Qt::white);
-    ui::setForeColor(m_progress, Qt::black);
-    placeTwips(m_progress, 630, 3795, 6105, 435);
+    m_progress =
+        addBarGauge(*this, QStringLiteral("ProgressGauge"), 0, 100, 100, QStringLiteral("VORTANA"));
+
+    PlaceDesign(*this, kDesign);
 }
 
 void frmMain::Load()
@@ -202,7 +194,7 @@ void frmMain::Load()
 
 void frmMain::LoadINISettings()
 {
-    skin::LayoutPass(*this, skin::kMainMenuLayout, [this] { restoreChoices(); });
+    skin::LayoutPass(*this, layoutkeys::kMainMenuLayout, [this] { restoreChoices(); });
 }
 
 void frmMain::showMarks(std::span<ui::ImageBox *const> marks, int on)

@@ -1,46 +1,54 @@
 #include "frmMenu.h"
 
 #include "AppContext.h"
+#include "DataMenuLayout.h"
+#include "DefaultDialogs.h"
 #include "Disconnect.h"
 #include "DriveLog.h"
 #include "DriveLogColumns.h"
 #include "EngineGaugeTable.h"
 #include "GlobalFunctions.h"
+#include "LayoutPass.h"
 #include "Paths.h"
 #include "SafeFile.h"
-#include "ScreenParts.h"
+#include "ScreenKit.h"
 #include "SerialLink.h"
+#include "SkinnedButtons.h"
 #include "SkinsAndColors.h"
 #include "StreamReceiver.h"
 #include "StreamRequest.h"
 #include "frmEngine.h"
 
-#include "DataMenuLayout.h"
-#include "LayoutPass.h"
-
 namespace vortana::screens {
 
 namespace {
 
-struct MenuButton
-{
-    const char *caption;
-    TwipsPoint picture;
-    TwipsPoint caption_at;
-};
+constexpr const char *kCaptions[] = {"DATA 1", "DATA 2", "DTC", "MAIN MENU"};
 
-constexpr MenuButton kButtons[] = {
-    {"DATA 1", {1148, 878}, {1808, 1358}},
-    {"DATA 2", {3863, 878}, {4553, 1358}},
-    {"DTC", {1163, 2363}, {2033, 2813}},
-    {"MAIN MENU", {3863, 2363}, {4193, 2813}},
+// The data menu's buttons are its own, larger than the other screens'.
+constexpr double kMenuButtonWidth = 2490;
+constexpr double kMenuButtonHeight = 1260;
+
+constexpr DesignPlace kDesign[] = {
+    {"lblCaption", -1, 1230, 330},
+    kMinimizeBoxPlace,
+    kCloseBoxPlace,
+    {"imgButtons", 0, 1148, 878, kMenuButtonWidth, kMenuButtonHeight},
+    {"lblButtons", 0, 1808, 1358},
+    {"imgButtons", 1, 3863, 878, kMenuButtonWidth, kMenuButtonHeight},
+    {"lblButtons", 1, 4553, 1358},
+    {"imgButtons", 2, 1163, 2363, kMenuButtonWidth, kMenuButtonHeight},
+    {"lblButtons", 2, 2033, 2813},
+    {"imgButtons", 3, 3863, 2363, kMenuButtonWidth, kMenuButtonHeight},
+    {"lblButtons", 3, 4193, 2813},
 };
 
 } // namespace
 
 frmMenu::frmMenu(AppContext &app, ScreenServices services, std::function<void()> showMainMenu,
                  QWidget *parent)
-    : ui::Screen(app, Unit::Twips, parent), m_services(WithDefaultDialogs(std::move(services))),
+    : ui::Screen(app, Unit::Twips, parent),
+      m_services(dialogs::WithDefaultDialogs(std::move(services))),
       m_showMainMenu(std::move(showMainMenu))
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -63,20 +71,16 @@ frmMenu::~frmMenu() = default;
 
 void frmMenu::buildControls()
 {
-    addChromeAndTitle(*this, QStringLiteral("MENU"), 1230, 330, 8400, 900, 8670, 900);
-    for (int i = 0; i < int(std::size(kButtons)); ++i) {
-        const MenuButton &b = kButtons[i];
-        skin::AddButtonPair(
-            *this, i, QString::fromLatin1(b.caption),
-            {b.picture.left, b.picture.top, 2490, 1260, b.caption_at.left, b.caption_at.top},
-            15.75);
-    }
-    skin::WireButtonArrays(*this, int(std::size(kButtons)), [this](int i) { buttonClicked(i); });
+    addChromeAndTitle(*this, QStringLiteral("MENU"));
+    for (int i = 0; i < int(std::size(kCaptions)); ++i)
+        skin::AddButtonPair(*this, i, QString::fromLatin1(kCaptions[i]), 15.75);
+    PlaceDesign(*this, kDesign);
+    skin::WireButtonArrays(*this, int(std::size(kCaptions)), [this](int i) { buttonClicked(i); });
 }
 
 void frmMenu::LoadINISettings()
 {
-    skin::LayoutPass(*this, skin::kDataMenuLayout);
+    skin::LayoutPass(*this, layoutkeys::kDataMenuLayout);
 }
 
 void frmMenu::Load()

@@ -1,5 +1,6 @@
 #include "ColorsFixture.h"
 
+#include "ColorsDesign.h"
 #include "ColorsLayout.h"
 
 namespace vortana::test {
@@ -7,12 +8,12 @@ namespace vortana::test {
 QByteArray ColorsHome::layoutText(const QString &resolution,
                                   const QMap<QString, QString> &overrides)
 {
-    using P = skin::LayoutProperty;
+    using P = layoutkeys::LayoutProperty;
     const double scale = resolution.startsWith(QLatin1String("800")) ? 1.6 : 1.0;
     QByteArray text = "[" + resolution.toLatin1() + "]\r\n";
     text += "CaptionLeft=750\r\nCaptionTop=330\r\nCloseLeft=7200\r\nCloseTop=60\r\n"
             "MinimizeLeft=6930\r\nMinimizeTop=60\r\n";
-    for (const skin::LayoutRow &row : colors::kColorsLayout) {
+    for (const layoutkeys::LayoutRow &row : layoutkeys::kColorsLayout) {
         const QString key = QLatin1String(row.key);
         double value = 0;
         if (row.property == P::FormWidth)
@@ -21,7 +22,7 @@ QByteArray ColorsHome::layoutText(const QString &resolution,
             value = colors::kDesignHeight * scale;
         else if (row.property == P::FontSize)
             value = 8.25;
-        else if (row.unit == skin::LayoutUnit::Pixels)
+        else if (row.unit == layoutkeys::LayoutUnit::Pixels)
             value = 10;
         else
             for (const colors::DesignPlace &place : colors::kColorsDesignPlaces)

@@ -21,6 +21,7 @@
 
 using namespace vortana;
 using namespace vortana::colors;
+using namespace vortana::layoutkeys;
 using vortana::test::ColorsHome;
 
 namespace {

@@ -69,17 +69,17 @@ void TestEngineScreen::layoutKeysNameControlsOfTheScreen()
     ScreenRig rig;
     frmEngine screen(rig.app, nullptr, nullptr);
     QSet<QString> keys;
-    for (const skin::LayoutRow &row : screens::kEngineLayout) {
+    for (const layoutkeys::LayoutRow &row : layoutkeys::kEngineLayout) {
         keys.insert(QString::fromLatin1(row.key).toLower());
         if (row.control)
             QVERIFY2(screen.control(QString::fromLatin1(row.control), row.index), row.key);
     }
     QCOMPARE(keys.size(), 176);
     // The gauge rows read Top before Left; the captions Left before Top.
-    QCOMPARE(screens::kEngineLayout[54].key, "DATA1ProgressBar1Top");
-    QCOMPARE(screens::kEngineLayout[55].key, "DATA1ProgressBar1Left");
-    QCOMPARE(screens::kEngineLayout[14].key, "DATA1Label0Left");
-    QCOMPARE(screens::kEngineLayout[175].key, "DATA1CloseLabelFontSize");
+    QCOMPARE(layoutkeys::kEngineLayout[54].key, "DATA1ProgressBar1Top");
+    QCOMPARE(layoutkeys::kEngineLayout[55].key, "DATA1ProgressBar1Left");
+    QCOMPARE(layoutkeys::kEngineLayout[14].key, "DATA1Label0Left");
+    QCOMPARE(layoutkeys::kEngineLayout[175].key, "DATA1CloseLabelFontSize");
 }
 
 void TestEngineScreen::opensWithTheBuiltInGauges()

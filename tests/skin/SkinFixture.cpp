@@ -63,10 +63,10 @@ bool SameColor(const QColor &a, const QColor &b)
            qAbs(a.green() - b.green()) <= 2 && qAbs(a.blue() - b.blue()) <= 2;
 }
 
-TableScreen::TableScreen(AppContext &app, std::span<const skin::LayoutRow> rows, Unit unit)
+TableScreen::TableScreen(AppContext &app, std::span<const layoutkeys::LayoutRow> rows, Unit unit)
     : ui::Screen(app, unit)
 {
-    for (const skin::LayoutRow &row : rows) {
+    for (const layoutkeys::LayoutRow &row : rows) {
         if (!row.control || control(QLatin1String(row.control), row.index))
             continue;
         const QString name = QLatin1String(row.control);

@@ -43,7 +43,8 @@ class TableScreen : public ui::Screen
 {
     Q_OBJECT
 public:
-    TableScreen(AppContext &app, std::span<const skin::LayoutRow> rows, Unit unit = Unit::Twips);
+    TableScreen(AppContext &app, std::span<const layoutkeys::LayoutRow> rows,
+                Unit unit = Unit::Twips);
 };
 
 } // namespace vortana::test

@@ -15,6 +15,7 @@
 
 using namespace vortana;
 using namespace vortana::skin;
+using namespace vortana::layoutkeys;
 
 class TestLayout : public QObject
 {

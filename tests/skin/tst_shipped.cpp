@@ -23,7 +23,7 @@ class TestShipped : public QObject
     struct Table
     {
         const char *screen;
-        std::span<const skin::LayoutRow> rows;
+        std::span<const layoutkeys::LayoutRow> rows;
     };
 
 private slots:
@@ -64,10 +64,10 @@ private slots:
         app.state.skin.SkinScheme = app.state.skin.PreviousSkinScheme = scheme;
         app.state.skin.FormResolution = resolution;
 
-        const Table tables[] = {{"main menu", skin::kMainMenuLayout},
-                                {"data menu", skin::kDataMenuLayout},
-                                {"engine data", screens::kEngineLayout},
-                                {"colour settings", colors::kColorsLayout}};
+        const Table tables[] = {{"main menu", layoutkeys::kMainMenuLayout},
+                                {"data menu", layoutkeys::kDataMenuLayout},
+                                {"engine data", layoutkeys::kEngineLayout},
+                                {"colour settings", layoutkeys::kColorsLayout}};
         for (const Table &table : tables) {
             test::TableScreen screen(app, table.rows);
             const skin::LayoutResult result = skin::LayoutPass(screen, table.rows);

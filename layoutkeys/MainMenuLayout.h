@@ -1,10 +1,10 @@
 #pragma once
 
-#include "LayoutPass.h"
+#include "LayoutRow.h"
 
 #include <array>
 
-namespace vortana::skin {
+namespace vortana::layoutkeys {
 
 // The main menu's layout keys in the order they are read. A pass that reaches
 // the end is followed by the main menu's own restore steps (its atEnd hook):
@@ -120,4 +120,4 @@ inline constexpr std::array<LayoutRow, 108> kMainMenuLayout{{
     {"AboutLabelFontSize", "lblButtons", 5, LayoutProperty::FontSize},
 }};
 
-} // namespace vortana::skin
+} // namespace vortana::layoutkeys

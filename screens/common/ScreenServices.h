@@ -32,7 +32,4 @@ struct ScreenServices
     bool logDrives = false;
 };
 
-// Fills the dialogs left unset with the skinned message and about dialogs.
-ScreenServices WithDefaultDialogs(ScreenServices services);
-
 } // namespace vortana::screens

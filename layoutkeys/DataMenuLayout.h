@@ -1,10 +1,10 @@
 #pragma once
 
-#include "LayoutPass.h"
+#include "LayoutRow.h"
 
 #include <array>
 
-namespace vortana::skin {
+namespace vortana::layoutkeys {
 
 // The data menu's layout keys in the order they are read.
 inline constexpr std::array<LayoutRow, 31> kDataMenuLayout{{
@@ -41,4 +41,4 @@ inline constexpr std::array<LayoutRow, 31> kDataMenuLayout{{
     {"MENUTitleLabelFontSize", "lblCaption", -1, LayoutProperty::FontSize},
 }};
 
-} // namespace vortana::skin
+} // namespace vortana::layoutkeys

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace vortana::layoutkeys {
+
+// What one layout key sets. Sizes of the screen are twips; places and sizes of
+// controls are in the screen's unit (or pixels where the row says so); font
+// sizes are points; the border width is whole pixels; the last two are flags.
+enum class LayoutProperty : quint8
+{
+    FormWidth,
+    FormHeight,
+    Left,
+    Top,
+    Width,
+    Height,
+    FontSize,
+    BorderWidth,
+    Visible,
+    Segments,
+};
+
+enum class LayoutUnit : quint8
+{
+    Screen, // the screen's own coordinate unit
+    Pixels, // pixels whatever the screen uses (a box inside a pixel-based picture)
+};
+
+// One key of a screen's layout list. control names a control of the screen
+// (with its array index, or -1), or is nullptr for the screen itself.
+struct LayoutRow
+{
+    const char *key;
+    const char *control;
+    int index;
+    LayoutProperty property;
+    LayoutUnit unit = LayoutUnit::Screen;
+};
+
+} // namespace vortana::layoutkeys

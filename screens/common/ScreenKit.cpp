@@ -1,0 +1,82 @@
+#include "ScreenKit.h"
+
+#include "BarGauge.h"
+#include "ControlTags.h"
+#include "Screen.h"
+#include "SkinLabel.h"
+#include "SkinnedButtons.h"
+
+namespace vortana::screens {
+
+void PlaceDesign(ui::Screen &screen, std::span<const DesignPlace> places)
+{
+    for (const DesignPlace &place : places) {
+        QWidget *control = screen.control(QLatin1String(place.control), place.index);
+        if (!control)
+            continue;
+        auto *label = qobject_cast<ui::SkinLabel *>(control);
+        if (label && label->autoSize() && !label->keepCentre()) {
+            ui::Screen::placeTwips(label, place.left, place.top);
+            continue;
+        }
+        ui::Screen::placeTwips(control, place.left, place.top, place.width, place.height);
+        // Fitted again inside its design box, so it stands on the box's centre.
+        if (label && label->autoSize())
+            label->fitToText();
+    }
+}
+
+void SetDialogSize(ui::Screen &screen)
+{
+    screen.setFormWidthTwips(kDialogWidth);
+    screen.setFormHeightTwips(kDialogHeight);
+}
+
+ui::SkinLabel *addChromeAndTitle(ui::Screen &screen, const QString &title, double titlePoints)
+{
+    auto *caption = addLabel(screen, QStringLiteral("lblCaption"), -1, title, titlePoints,
+                             QStringLiteral("TitleColor"));
+    skin::AddChrome(screen);
+    return caption;
+}
+
+ui::SkinLabel *addLabel(ui::Screen &screen, const QString &name, int index, const QString &text,
+                        double fontPoints, const QString &tag)
+{
+    auto *label = screen.addControl(new ui::SkinLabel(text), name, index, tag);
+    label->setFont(QFont(kDesignFont));
+    ui::setFontPoints(label, fontPoints);
+    ui::setForeColor(label, Qt::black);
+    return label;
+}
+
+ui::SkinLabel *addCentredLabel(ui::Screen &screen, const QString &name, int index,
+                               const QString &text, const QString &family, double points, bool bold)
+{
+    auto *label = screen.addControl(new ui::SkinLabel, name, index, QStringLiteral("Label"));
+    QFont f(family);
+    f.setBold(bold);
+    label->setFont(f);
+    ui::setFontPoints(label, points);
+    label->setKeepCentre(true);
+    label->setText(text);
+    return label;
+}
+
+ui::BarGauge *addBarGauge(ui::Screen &screen, const QString &name, int min, int max, int start,
+                          const QString &text)
+{
+    auto *gauge = screen.addControl(new ui::BarGauge, name, -1, QStringLiteral("ProgressBar"));
+    gauge->setMin(min);
+    gauge->setMax(max);
+    gauge->setValue(start);
+    gauge->setText(text);
+    gauge->setTextVisible(true);
+    gauge->setFont(QFont(kDesignFont));
+    ui::setFontPoints(gauge, 15.75);
+    ui::setBackColor(gauge, Qt::white);
+    ui::setForeColor(gauge, Qt::black);
+    return gauge;
+}
+
+} // namespace vortana::screens

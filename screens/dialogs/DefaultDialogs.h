@@ -1,0 +1,10 @@
+#pragma once
+
+#include "ScreenServices.h"
+
+namespace vortana::dialogs {
+
+// Fills the dialogs left unset with the skinned message and about dialogs.
+screens::ScreenServices WithDefaultDialogs(screens::ScreenServices services);
+
+} // namespace vortana::dialogs
