@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "ControlTags.h"
+#include "DesignUnits.h"
 #include "ImageBox.h"
 #include "Screen.h"
 #include "SkinLabel.h"
@@ -63,7 +64,7 @@ ButtonPair AddButtonPair(ui::Screen &screen, int index, const QString &caption, 
 
     auto *label = screen.addControl(new ui::SkinLabel, QStringLiteral("lblButtons"), index,
                                     QStringLiteral("ButtonLabel"));
-    label->setFont(QFont(kDesignFont));
+    label->setFont(QFont(layoutkeys::kDesignFont));
     ui::setFontPoints(label, fontPoints);
     ui::setForeColor(label, Qt::white);
     label->setText(caption);

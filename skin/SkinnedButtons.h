@@ -1,7 +1,5 @@
 #pragma once
 
-#include "DesignUnits.h"
-
 #include <QString>
 
 #include <functional>
@@ -13,8 +11,6 @@ class SkinLabel;
 } // namespace vortana::ui
 
 namespace vortana::skin {
-
-using layoutkeys::kDesignFont;
 
 struct ButtonPair
 {

@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "ControlTags.h"
+#include "DesignUnits.h"
 #include "LayoutPass.h"
 #include "LinkParameters.h"
 #include "ScreenKit.h"
@@ -49,7 +50,7 @@ QLineEdit *addBox(ui::Screen &screen, const QString &name, int maxLength)
     box->setAlignment(Qt::AlignCenter);
     box->setFrame(false);
     box->setTextMargins(0, 0, 0, 0);
-    box->setFont(QFont(kDesignFont));
+    box->setFont(QFont(layoutkeys::kDesignFont));
     ui::setFontPoints(box, 8.25);
     return box;
 }

@@ -2,6 +2,7 @@
 
 #include "BarGauge.h"
 #include "ControlTags.h"
+#include "DesignUnits.h"
 #include "Screen.h"
 #include "SkinLabel.h"
 #include "SkinnedButtons.h"
@@ -44,7 +45,7 @@ ui::SkinLabel *addLabel(ui::Screen &screen, const QString &name, int index, cons
                         double fontPoints, const QString &tag)
 {
     auto *label = screen.addControl(new ui::SkinLabel(text), name, index, tag);
-    label->setFont(QFont(kDesignFont));
+    label->setFont(QFont(layoutkeys::kDesignFont));
     ui::setFontPoints(label, fontPoints);
     ui::setForeColor(label, Qt::black);
     return label;
@@ -72,7 +73,7 @@ ui::BarGauge *addBarGauge(ui::Screen &screen, const QString &name, int min, int 
     gauge->setValue(start);
     gauge->setText(text);
     gauge->setTextVisible(true);
-    gauge->setFont(QFont(kDesignFont));
+    gauge->setFont(QFont(layoutkeys::kDesignFont));
     ui::setFontPoints(gauge, 15.75);
     ui::setBackColor(gauge, Qt::white);
     ui::setForeColor(gauge, Qt::black);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "DesignUnits.h"
-
 #include <QString>
 
 #include <span>
@@ -15,13 +13,6 @@ class SkinLabel;
 // What every screen builds with: its controls are added by the helpers below
 // without a place, then its design-place table puts each where it was designed.
 namespace vortana::screens {
-
-using layoutkeys::kDesignFont;
-
-struct TwipsPoint
-{
-    double left, top;
-};
 
 // A control's built-in place in twips, found by name and array index (-1 for a
 // single control). A size below 0 keeps the control's own (a chrome box takes

@@ -1,6 +1,7 @@
 #include "frmAbout.h"
 
 #include "ControlTags.h"
+#include "DesignUnits.h"
 #include "LayoutPass.h"
 #include "ScreenKit.h"
 #include "SkinLabel.h"
@@ -47,7 +48,7 @@ frmAbout::frmAbout(AppContext &app, QWidget *parent) : ui::Screen(app, Unit::Pix
         addControl(new ui::SkinLabel, QStringLiteral("lblMessage"), -1, QStringLiteral("Label"));
     lblMessage->setAutoSize(false);
     lblMessage->setWordWrap(true);
-    lblMessage->setFont(QFont(screens::kDesignFont));
+    lblMessage->setFont(QFont(layoutkeys::kDesignFont));
     ui::setFontPoints(lblMessage, 15.75);
     lblMessage->setText(QStringLiteral("VORTANA NISSAN  -CAR PC EDITION-"));
 

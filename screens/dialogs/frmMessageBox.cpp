@@ -1,6 +1,7 @@
 #include "frmMessageBox.h"
 
 #include "BuiltInPictures.h"
+#include "DesignUnits.h"
 #include "ImageBox.h"
 #include "LayoutPass.h"
 #include "ScreenKit.h"
@@ -27,7 +28,7 @@ frmMessageBox::frmMessageBox(AppContext &app, QWidget *parent)
     : ui::Screen(app, Unit::Pixels, parent)
 {
     lblMessage = screens::addCentredLabel(*this, QStringLiteral("lblMessage"), -1,
-                                          QStringLiteral("-"), screens::kDesignFont, 12, false);
+                                          QStringLiteral("-"), layoutkeys::kDesignFont, 12, false);
     skin::AddButtonPair(*this, 0, QStringLiteral("OK"), 8.25).caption->setKeepCentre(true);
     Image1 = addControl(new ui::ImageBox, QStringLiteral("Image1"));
     Image1->setPicture(ui::BuiltInInformationIcon());

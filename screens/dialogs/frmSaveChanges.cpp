@@ -1,5 +1,6 @@
 #include "frmSaveChanges.h"
 
+#include "DesignUnits.h"
 #include "LayoutPass.h"
 #include "ScreenKit.h"
 #include "SkinLabel.h"
@@ -30,7 +31,7 @@ frmSaveChanges::frmSaveChanges(AppContext &app, QWidget *parent)
     : ui::Screen(app, Unit::Pixels, parent)
 {
     lblMessage = screens::addCentredLabel(*this, QStringLiteral("lblMessage"), -1,
-                                          QStringLiteral("-"), screens::kDesignFont, 12, false);
+                                          QStringLiteral("-"), layoutkeys::kDesignFont, 12, false);
     const char *captions[] = {"YES", "NO", "CANCEL"};
     for (int i = 0; i < 3; ++i)
         skin::AddButtonPair(*this, i, QString::fromLatin1(captions[i]), 8.25)
