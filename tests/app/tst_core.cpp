@@ -208,10 +208,11 @@ private slots:
     void errorLogLinesAreWholeAndOnDiskBeforeTheBox()
     {
         QTemporaryDir dir;
-        test::RecordingPrompter prompter;
+        test::TestServices services;
         AppContext app;
+        services.wire(app);
         app.home = dir.path();
-        app.prompter = &prompter;
+        auto &prompter = services.prompter;
         const QString path = dir.filePath("ErrorLog.Txt");
         auto logText = [&] {
             QFile log(path);

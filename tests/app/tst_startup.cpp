@@ -139,10 +139,11 @@ private slots:
         QTemporaryDir home;
         const QString iniPath = home.filePath("Local.Ini");
         QCOMPARE(::mkfifo(QFile::encodeName(iniPath).constData(), 0644), 0);
-        test::RecordingPrompter prompter;
+        test::TestServices services;
         AppContext app;
+        services.wire(app);
         app.home = home.path();
-        app.prompter = &prompter;
+        const auto &prompter = services.prompter;
         bool shown = false;
         StartUp(app, {{}, [&](AppContext &) { shown = true; }});
         QVERIFY(shown);
