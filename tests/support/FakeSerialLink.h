@@ -59,8 +59,10 @@ public:
     void setResponder(Responder responder) { m_responder = std::move(responder); }
     void setOpenResult(bool ok) { m_openResult = ok; }
     void failSendsAfter(int sends) { m_sendsLeft = sends; } // -1: never fail
-    void vanish();   // the cable is pulled: the port closes, waiting bytes are lost
-    void reappear(); // the cable is back: the port works as it did before it vanished
+    // The cable pulled: the port closes and bytes waiting in the driver are lost
+    // (a memory stream stays on the line). Back in: the port is as it was before.
+    void vanish();
+    void reappear();
     bool vanished() const { return m_vanished; }
     void setEventCode(int code) { m_eventCode = code; } // the next read sees this kind
     void notifyNow();                                   // deliver one notification
