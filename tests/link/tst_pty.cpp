@@ -11,6 +11,7 @@
 #include "TestServices.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QTest>
 #include <QThread>
@@ -184,7 +185,15 @@ struct PtyRig : test::TestServices
     void stopStream()
     {
         streamLink->sendByte(0x30);
-        QTest::qWait(300); // what was on the wire drains into the gauges
+        // What was on the wire drains into the gauges: at least 300 ms, and on a
+        // busy machine until nothing has waited for a while.
+        QElapsedTimer drain;
+        drain.start();
+        int quiet = 0;
+        while (drain.elapsed() < 10000 && (drain.elapsed() < 300 || quiet < 5)) {
+            QTest::qWait(50);
+            quiet = streamLink->waitingCount().value_or(0) == 0 ? quiet + 1 : 0;
+        }
         streamLink->close();
     }
 };
