@@ -95,12 +95,7 @@ void frmColors::chooseScheme(int index)
     setTag2(state.skin.FormResolution);
     if (!switching)
         return;
-    // The other main screens take their pictures from the new resolution's
-    // folder too; with the old size class their background would not be found
-    // there and the failure would revert the scheme just chosen.
-    for (ui::Screen *screen : ui::Screen::openScreens())
-        if (screen != this && screen->Tag2() == oldResolution)
-            screen->setTag2(state.skin.FormResolution);
+    retagOtherScreens(oldResolution);
     state.skin.PreviousSkinScheme = state.skin.SkinScheme;
     state.skin.SkinScheme = m_c.cboSkinSchemes->itemText(index);
     state.skin.UseSkins = true;
@@ -116,6 +111,16 @@ void frmColors::chooseScheme(int index)
     current->clearRadioMarks();
     current->LoadAllResolution();
     current->selectRow(kSkinSchemesRow);
+}
+
+void frmColors::retagOtherScreens(const QString &oldResolution)
+{
+    // The other main screens take their pictures from the new resolution's
+    // folder too; with the old size class their background would not be found
+    // there and the failure would revert the scheme just chosen.
+    for (ui::Screen *screen : ui::Screen::openScreens())
+        if (screen != this && screen->Tag2() == oldResolution)
+            screen->setTag2(app().state.skin.FormResolution);
 }
 
 void frmColors::keepSchemeInUse()

@@ -99,6 +99,8 @@ protected:
 private:
     // Fills cboSkinSchemes from the list of the picked resolution, nothing selected.
     ListFile refillSchemeList();
+    // Screens of the old size class take the new one, FormResolution.
+    void retagOtherScreens(const QString &oldResolution);
     // A scheme choice given up: the list shows the scheme in use again.
     void keepSchemeInUse();
     // Asks about unsaved colour edits before they would be lost: Yes saves them
