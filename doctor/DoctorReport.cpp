@@ -34,7 +34,8 @@ constexpr std::array<FailureRow, 12> kFailureRows{{
      "A wrong answer to the wake-up: the unit does not speak this protocol, or another "
      "device answers on this port."},
     {Failure::NoRegisters, "no-registers",
-     "The unit woke but offered no register: check the wake-up bytes and the pauses on the "
+     "The unit woke but offered no register the program reads: check the wake-up bytes and the "
+     "pauses on the "
      "advanced settings screen, then switch the ignition off and on and try again."},
     {Failure::NoStream, "no-stream",
      "The unit offered registers but sent no frame: switch the ignition off and on and try "

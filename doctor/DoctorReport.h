@@ -85,6 +85,8 @@ struct StreamStep
     qint64 discardedBytes = 0;      // after it, in no whole frame
     int wrongLengthFrames = 0;
     bool lineDropped = false;
+    std::optional<Failure> reopenFailure; // the stream channel did not open again
+    QString reopenReason;
     qint64 silentMs = 0; // from the last whole frame to the end
     QList<GaugeReading> values;
 };

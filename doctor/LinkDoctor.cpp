@@ -103,6 +103,7 @@ private:
     void judge();
     void tell(Step step)
     {
+        m_report.interrupted = interrupted();
         if (m_services.progress)
             m_services.progress(step, m_report);
     }
@@ -242,7 +243,8 @@ void Run::listenOn()
     std::optional<qint64> firstMs;
     for (qint64 now = start; now < end && !interrupted(); now = m_clock->nowMs()) {
         if (!firstMs) {
-            if (m_link->waitForBytes(int(end - now)))
+            // In slices, so Ctrl+C is seen within a tenth of a second.
+            if (m_link->waitForBytes(int(qMin<qint64>(end - now, 100))))
                 firstMs = m_clock->nowMs();
             continue;
         }
@@ -331,7 +333,11 @@ void Run::stream()
         m_link->close();
     m_link->setPortNumber(s.choices.ComPort);
     if (!m_link->open()) {
-        step.lineDropped = true;
+        if (!interrupted()) {
+            const OpenFailureReason why = ClassifyOpenFailure(LookAtDevice(m_report.open.device));
+            step.reopenFailure = why.failure;
+            step.reopenReason = why.reason;
+        }
         tell(Step::Stream);
         return;
     }
@@ -346,7 +352,7 @@ void Run::stream()
     }
     step.frameBytes = 2 + int(step.requested.size());
     step.lineFramesPerSecond = double(kLineBytesPerSecond) / step.frameBytes;
-    if (!requested) {
+    if (!requested || step.requested.isEmpty()) {
         step.lineDropped = !m_link->isOpen();
         tell(Step::Stream);
         return;
@@ -516,6 +522,11 @@ void Run::judge()
     } else if (stream.frames == 0) {
         if (m_report.interrupted)
             failures << Failure::Interrupted;
+        else if (stream.reopenFailure)
+            failures << *stream.reopenFailure;
+        else if (stream.frameBytes > 0 && stream.requested.isEmpty())
+            // Offered registers that nothing reads leave the screen as empty as none.
+            failures << Failure::NoRegisters;
         else
             failures << (stream.lineDropped ? Failure::LineDropped : Failure::NoStream);
     } else {

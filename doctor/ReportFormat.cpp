@@ -102,9 +102,11 @@ QString stepText(Step step, const DoctorReport &report)
                             .arg(hexByte(quint8(wake.reply.back())), hexByte(wake.expected));
         }
         if (wake.lateMs)
-            text += QStringLiteral("  %1 came late, %2 ms after the last byte sent\n")
+            text += QStringLiteral("  %1 came late, %2 ms after the last byte sent (the pause D3 "
+                                   "waits %3 ms)\n")
                         .arg(hex(wake.lateReply))
-                        .arg(*wake.lateMs);
+                        .arg(*wake.lateMs)
+                        .arg(report.pausesMs.value(2));
         else if (wake.listenedMs > 0)
             text += QStringLiteral("  nor in %1 ms more\n").arg(wake.listenedMs);
         if (wake.ok)
@@ -119,11 +121,22 @@ QString stepText(Step step, const DoctorReport &report)
         for (const int reg : scan.offered)
             text += QStringLiteral("  %1 %2\n").arg(hexByte(reg), registerName(reg));
         if (!scan.completed)
-            text += QStringLiteral("  the line failed before the scan was done\n");
+            text += report.interrupted
+                        ? QStringLiteral("  interrupted before the scan was done\n")
+                        : QStringLiteral("  the line failed before the scan was done\n");
         break;
     }
     case Step::Stream: {
         const StreamStep &stream = report.stream;
+        if (stream.frameBytes == 0) {
+            text += QStringLiteral("Stream: not requested: %1\n")
+                        .arg(stream.reopenFailure
+                                 ? QStringLiteral("the stream channel did not open: ") +
+                                       stream.reopenReason
+                             : report.interrupted ? QStringLiteral("interrupted")
+                                                  : QStringLiteral("the port is gone"));
+            break;
+        }
         text += QStringLiteral("Stream: %1 registers requested, %2 bytes a frame, watched %3 s\n")
                     .arg(stream.requested.size())
                     .arg(stream.frameBytes)
@@ -239,6 +252,10 @@ QJsonObject reportJson(const DoctorReport &report)
         {QStringLiteral("discardedBytes"), stream.discardedBytes},
         {QStringLiteral("wrongLengthFrames"), stream.wrongLengthFrames},
         {QStringLiteral("lineDropped"), stream.lineDropped},
+        {QStringLiteral("reopenFailure"), stream.reopenFailure
+                                              ? QJsonValue(failureName(*stream.reopenFailure))
+                                              : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("reopenReason"), stream.reopenReason},
         {QStringLiteral("silentMs"), stream.silentMs},
         {QStringLiteral("values"), values},
     };

@@ -21,7 +21,7 @@ void WatchingClock::pause(int ms)
         // Nothing new yet: sleep in the driver until a byte comes. Bytes already
         // waiting would wake it at once, so then look again every millisecond.
         if (m_link.inner()->waitingCount().value_or(0) == 0)
-            m_link.inner()->waitForBytes(int(left));
+            m_link.inner()->waitForBytes(int(qMin<qint64>(left, 100)));
         else
             m_real.pause(1);
     }

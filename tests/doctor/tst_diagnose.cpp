@@ -78,6 +78,7 @@ public:
         doctor.setProcessEnvironment(env);
         doctor.start(QStringLiteral(VORTANA_EXECUTABLE),
                      QStringList{"--diagnose", "--home", m_home.path()} + arguments);
+        doctor.waitForStarted(kTimeoutMs);
     }
 
     // Runs the doctor to its end; the exit code, and the JSON object it printed.
@@ -137,6 +138,7 @@ private slots:
     void aPortThatWillNotOpenSaysWhy_data();
     void aPortThatWillNotOpenSaysWhy();
     void aRecordedRunReplaysToTheSameReport();
+    void ctrlCStopsTheUnitAndClosesThePort_data();
     void ctrlCStopsTheUnitAndClosesThePort();
     void badArgumentsAreAUsageError_data();
     void badArgumentsAreAUsageError();
@@ -227,6 +229,8 @@ void TestDiagnose::eachFaultNamesItsClass_data()
         << QStringList{"--fault", "hang-up"} << "line-dropped";
     QTest::newRow("a unit that offers nothing")
         << QStringList{"--registers", "40"} << "no-registers";
+    QTest::newRow("a unit that offers only registers never requested")
+        << QStringList{"--registers", "0E,10"} << "no-registers";
 }
 
 void TestDiagnose::eachFaultNamesItsClass()
@@ -310,27 +314,49 @@ void TestDiagnose::aRecordedRunReplaysToTheSameReport()
             car["stream"].toObject()["frames"].toInt());
 }
 
+void TestDiagnose::ctrlCStopsTheUnitAndClosesThePort_data()
+{
+    QTest::addColumn<QStringList>("unit");
+    QTest::addColumn<QByteArray>("stepBefore"); // Ctrl+C comes a little after this line
+    QTest::addColumn<QByteArray>("verdict");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("heardLast");
+
+    // A stream cut short is judged on the frames that came.
+    QTest::newRow("while streaming")
+        << QStringList{"--registers", "00-01,0C"} << QByteArray("Scan:")
+        << QByteArray("Verdict: the link works.") << 0 << "F0 30";
+    // The doctor listens on for a late answer; Ctrl+C ends that at once.
+    QTest::newRow("while listening for an answer")
+        << QStringList{"--fault", "silent"} << QByteArray("Device:") << QByteArray("interrupted: ")
+        << 1 << "FF FF EF 30";
+}
+
 void TestDiagnose::ctrlCStopsTheUnitAndClosesThePort()
 {
+    QFETCH(QStringList, unit);
+    QFETCH(QByteArray, stepBefore);
+    QFETCH(QByteArray, verdict);
+    QFETCH(int, exitCode);
+    QFETCH(QString, heardLast);
     Rig rig;
-    const QString pty = rig.startUnit({"--registers", "00-01,0C"});
+    const QString pty = rig.startUnit(unit);
     QVERIFY(!pty.isEmpty());
     QProcess doctor;
     rig.startDoctor(doctor, {"--port", pty, "--seconds", "60"});
     QByteArray text;
-    // The scan's line comes just before the stream is requested.
-    while (!text.contains("Scan:") && doctor.state() == QProcess::Running) {
+    while (!text.contains(stepBefore) && doctor.state() == QProcess::Running) {
         doctor.waitForReadyRead(100);
         text += doctor.readAllStandardOutput();
     }
-    QTest::qWait(800);
+    QTest::qWait(600);
     ::kill(pid_t(doctor.processId()), SIGINT);
     QVERIFY(doctor.waitForFinished(5000));
     QCOMPARE(doctor.exitStatus(), QProcess::NormalExit);
     text += doctor.readAllStandardOutput();
-    QVERIFY2(text.contains("Verdict: the link works."), text.constData());
-    QCOMPARE(doctor.exitCode(), 0);
-    QTRY_VERIFY2(rig.heard().endsWith(QStringLiteral("F0 30")), qPrintable(rig.heard()));
+    QVERIFY2(text.contains(verdict), text.constData());
+    QCOMPARE(doctor.exitCode(), exitCode);
+    QTRY_VERIFY2(rig.heard().endsWith(heardLast), qPrintable(rig.heard()));
     // Closed: the terminal can be opened again at once.
     QSerialPort again(pty);
     QVERIFY(again.open(QIODevice::ReadWrite));
