@@ -1,5 +1,6 @@
 #include "Screen.h"
 
+#include "Backdrop.h"
 #include "BarGauge.h"
 #include "BuiltInPictures.h"
 #include "ControlTags.h"
@@ -13,6 +14,8 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace vortana::ui {
 
@@ -189,14 +192,21 @@ void Screen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     m_closed = false;
+    QScreen *display = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (Backdrop::Enabled()) {
+        Backdrop::CoverDisplay(display);
+        raise();
+    }
     if (m_centred)
         return;
     m_centred = true;
-    if (QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+    if (display) {
         // QRect::center() rounds down on even sizes, which would put a screen
-        // as large as the display one pixel up and left of it.
-        const QRect area = s->availableGeometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+        // as large as the display one pixel up and left of it. A screen larger
+        // than the display keeps its top left corner on it.
+        const QRect area = Backdrop::Enabled() ? display->geometry() : display->availableGeometry();
+        move(area.x() + std::max(0, (area.width() - width()) / 2),
+             area.y() + std::max(0, (area.height() - height()) / 2));
     }
 }
 

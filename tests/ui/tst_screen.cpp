@@ -1,3 +1,4 @@
+#include "Backdrop.h"
 #include "BarGauge.h"
 #include "BuiltInPictures.h"
 #include "ControlTags.h"
@@ -67,6 +68,38 @@ private slots:
                                       area.y() + (area.height() - screen.height()) / 2));
         if (fillsDisplay)
             QCOMPARE(screen.geometry(), area);
+    }
+
+    // --fullscreen: whatever the screen's size, the display shows it centred on
+    // black, and a screen larger than the display keeps its corner on it.
+    void fullScreenCentresOnBlack_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("smaller than the display") << QSize(500, 300);
+        QTest::newRow("larger than the display") << QSize(4000, 3000);
+    }
+    void fullScreenCentresOnBlack()
+    {
+        QFETCH(QSize, size);
+        Backdrop::Enable(true);
+        AppContext app;
+        Screen screen(app, Screen::Unit::Twips);
+        screen.resize(size);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        const QRect display = screen.screen()->geometry();
+        QCOMPARE(screen.pos(),
+                 QPoint(display.x() + std::max(0, (display.width() - size.width()) / 2),
+                        display.y() + std::max(0, (display.height() - size.height()) / 2)));
+        QWidget *cover = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w != &screen && w->isVisible() && !qobject_cast<Screen *>(w))
+                cover = w;
+        }
+        Backdrop::Enable(false);
+        QVERIFY(cover);
+        QCOMPARE(cover->geometry(), display);
+        QCOMPARE(cover->grab().toImage().pixelColor(10, 10), QColor(Qt::black));
     }
 
     void twipsAndPoints()
