@@ -186,6 +186,7 @@ void EcuModel::startStream(qint64 nowTicks)
     m_flooded = false;
     m_framesInStream = 0;
     m_nextFrameTicks = answerStart(nowTicks);
+    m_paceTicks = m_nextFrameTicks;
     if (m_frames)
         m_frames->beginStream(m_streamRegisters);
     m_frameDue = !m_frames || m_frames->gapBeforeNextUs().has_value();
@@ -225,7 +226,6 @@ quint8 EcuModel::randomGarbage()
 void EcuModel::emitFrame()
 {
     qint64 at = std::max(m_lineFreeTicks, m_nextFrameTicks);
-    const qint64 frameStart = at;
     m_nextFrameTicks = at;
     QByteArray bytes = frame();
 
@@ -258,8 +258,12 @@ void EcuModel::emitFrame()
     if (m_frames) {
         const std::optional<qint64> gap = m_frames->gapBeforeNextUs();
         m_frameDue = gap.has_value();
-        if (gap)
-            m_nextFrameTicks = std::max(at, frameStart + ticksOfUs(std::max<qint64>(*gap, 0)));
+        // The pace runs on its own clock: a frame the line held back does not push
+        // back every frame after it, which catch up at the line rate instead.
+        if (gap) {
+            m_paceTicks += ticksOfUs(std::max<qint64>(*gap, 0));
+            m_nextFrameTicks = std::max(at, m_paceTicks);
+        }
     }
 
     if (m_options.fault == Fault::HangUp && m_framesInStream >= m_options.hangUpAfterFrames) {

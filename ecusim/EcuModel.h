@@ -92,6 +92,7 @@ private:
     QList<quint8> m_pending;
     QList<quint8> m_streamRegisters;
     qint64 m_nextFrameTicks = 0;
+    qint64 m_paceTicks = 0;  // when the source wants the frame under way, line aside
     bool m_frameDue = false; // the source has a next frame
     int m_framesInStream = 0;
     quint64 m_random = 0;

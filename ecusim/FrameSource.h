@@ -18,9 +18,10 @@ public:
 
     // A stream of these registers, in this order, begins.
     virtual void beginStream(const QList<quint8> &registers) { Q_UNUSED(registers) }
-    // How long after the start of the previous frame the next one starts, in
-    // microseconds (0: right behind it, at the line rate); nothing when there is no
-    // next frame. Asking twice without taking a frame gives the same answer.
+    // How long after the previous frame the next one is due, in microseconds (0:
+    // right behind it, at the line rate); nothing when there is no next frame. The
+    // unit keeps to these times where the line lets it, and catches up where a frame
+    // had to wait for the line. Asking twice without taking a frame gives the same answer.
     virtual std::optional<qint64> gapBeforeNextUs() = 0;
     // The data bytes of the next frame, one per register of the stream in its order.
     virtual QByteArray takeFrame(const QList<quint8> &registers) = 0;

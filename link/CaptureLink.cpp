@@ -29,8 +29,6 @@ bool CaptureLink::open()
 void CaptureLink::close()
 {
     const bool wasOpen = m_inner->isOpen();
-    if (wasOpen)
-        drainWaiting();
     m_inner->close();
     if (wasOpen && m_capture)
         m_capture->note(QStringLiteral("port %1 closed").arg(m_inner->portNumber()));
@@ -42,7 +40,7 @@ std::optional<int> CaptureLink::waitingCount()
     return m_inner->waitingCount();
 }
 
-void CaptureLink::drainWaiting()
+void CaptureLink::recordWaiting()
 {
     if (!m_capture || !m_inner->isOpen())
         return;
@@ -56,7 +54,7 @@ void CaptureLink::drainWaiting()
 
 bool CaptureLink::discard()
 {
-    drainWaiting();
+    recordWaiting();
     return m_inner->discard();
 }
 

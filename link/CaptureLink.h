@@ -17,8 +17,10 @@ namespace vortana {
 //     0.346 > 00
 //     0.372 < 00
 //
-// Bytes the program throws away unread (a discard, a close) were still said by the
-// unit, so they are read out and recorded before they go.
+// Bytes the program throws away with a discard (answers it does not look at, a
+// backlog) were still said by the unit, so they are read out and recorded before
+// they go. Bytes still waiting when the channel closes are not: the capture ends on
+// the last byte the program took, so a replay ends on the frame it showed last.
 class CaptureLink final : public SerialLink
 {
     Q_OBJECT
@@ -43,7 +45,7 @@ public:
     bool waitForBytes(int timeoutMs) override;
 
 private:
-    void drainWaiting();
+    void recordWaiting();
     void poll();
 
     SerialLink *m_inner;

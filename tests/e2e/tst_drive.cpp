@@ -263,7 +263,8 @@ QStringList gaugeTexts(const frmEngine &engine)
 void TestDrive::recordedDriveReplaysTheSame()
 {
     // A drive that ends with the car dropping the line, so the capture ends on the
-    // very frame the gauges show last.
+    // very frame the gauges show last. (Closing the screen instead may leave a frame
+    // the unit finished after the stop byte: on the wire, so replayed, but not shown.)
     ecusim::EcuOptions car;
     car.fault = ecusim::Fault::HangUp;
     car.hangUpAfterFrames = 60;

@@ -104,6 +104,7 @@ private slots:
     void laterStreamsKeepTheLatestValues();
     void pace_data();
     void pace();
+    void lineHeldFramesDoNotSlowTheRest();
     void endOfTheCapture();
     void loopStartsAgain();
     void stopAndRestartResumes();
@@ -230,6 +231,31 @@ void TestReplay::pace()
     for (qsizetype i = 1; i < syncs.size(); ++i)
         QVERIFY2(qAbs(syncs[i] - syncs[i - 1] - gapsUs[i - 1]) <= 5,
                  qPrintable(QString::number(syncs[i] - syncs[i - 1])));
+}
+
+void TestReplay::lineHeldFramesDoNotSlowTheRest()
+{
+    // Read in a burst, three frames were stamped a millisecond apart, less than a
+    // frame takes on the line; the fourth came 50 ms after the first.
+    Capture capture = threeFrames();
+    capture.streams[0].frames = {{0, hex("000000")},
+                                 {1'000, hex("000001")},
+                                 {2'000, hex("000002")},
+                                 {50'000, hex("000003")}};
+    Bench bench(capture);
+    bench.send(hex("FFFFEF"), 100);
+    bench.send(requestFor(hex("00010C")), 0);
+    QList<WireByte> bytes;
+    for (int i = 0; i < 20; ++i)
+        bytes += bench.waitTimed(5);
+    QList<qint64> syncs;
+    for (qsizetype i = 0; i + 1 < bytes.size(); ++i) {
+        if (bytes[i].value == 0xFF && bytes[i + 1].value == 3)
+            syncs << bytes[i].atUs - bytes[0].atUs;
+    }
+    QCOMPARE(syncs.size(), 4);
+    QVERIFY2(qAbs(syncs[1] - syncs[0] - 5 * kByteUs) <= 5, "held back to the line rate");
+    QVERIFY2(qAbs(syncs[3] - syncs[0] - 50'000) <= 5, qPrintable(QString::number(syncs[3])));
 }
 
 void TestReplay::endOfTheCapture()

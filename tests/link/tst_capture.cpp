@@ -64,7 +64,7 @@ private slots:
     void lines_data();
     void lines();
     void lineReachesTheFileWhenItCanGrowNoMore();
-    void bytesThrownAwayAreRecorded();
+    void discardedBytesAreRecordedNotThoseLeftAtTheClose();
     void passesEverythingThrough();
     void aCaptureThatCannotBeWrittenLeavesTheLinkAlone();
 };
@@ -106,7 +106,7 @@ void TestCapture::readerGetsBackADrive()
         QVERIFY(c.atMs >= last);
         last = c.atMs;
     }
-    // Every byte both ways, in order, the stop's answer drained at the close included.
+    // Every byte both ways, in order.
     QCOMPARE(sent, rig.fake->written());
     QCOMPARE(received, unitSent);
     QVERIFY(received.startsWith(hex("10A500CFA501CF")));
@@ -188,7 +188,7 @@ void TestCapture::lineReachesTheFileWhenItCanGrowNoMore()
     QVERIFY(contents(rig.path()).endsWith('\n')); // whole lines only
 }
 
-void TestCapture::bytesThrownAwayAreRecorded()
+void TestCapture::discardedBytesAreRecordedNotThoseLeftAtTheClose()
 {
     Rig rig;
     QVERIFY(rig.link.open());
@@ -203,7 +203,7 @@ void TestCapture::bytesThrownAwayAreRecorded()
     rig.link.close();
     QVERIFY(!rig.link.isOpen());
     rig.capture.close();
-    QCOMPARE(byteLines(contents(rig.path())), (QStringList{"0.000 < A5 0C", "0.010 < FF 03"}));
+    QCOMPARE(byteLines(contents(rig.path())), (QStringList{"0.000 < A5 0C", "0.010 < FF"}));
 }
 
 void TestCapture::passesEverythingThrough()
