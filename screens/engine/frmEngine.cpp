@@ -200,8 +200,10 @@ bool frmEngine::QueryUnload()
         m_unloadReady = false;
         return true;
     }
-    // The last readings stay in view while the line settles.
-    m_timerUnload.start();
+    // The last readings stay in view while the line settles. The delay counts
+    // from the first request: a later one must not put the close off again.
+    if (!m_timerUnload.isActive())
+        m_timerUnload.start();
     return false;
 }
 

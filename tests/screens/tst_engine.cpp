@@ -56,6 +56,7 @@ private slots:
     void smallResolutionKeepsItsSize();
     void closeStopsTheStreamThenClosesLater_data();
     void closeStopsTheStreamThenClosesLater();
+    void repeatedClosesDoNotPostponeTheClose();
     void data1StreamsOnTheChosenPort();
     void data1WithAPortThatCannotBeOpened();
     void mainMenuEndsTheLink();
@@ -144,8 +145,7 @@ void TestEngineScreen::captionsCarryTheUnits()
     QCOMPARE(screen.Label1(12)->text(), QStringLiteral("INTAKE") + suffix);
     for (int i = 0; i < 20; ++i) {
         if (i != 4 && i != 9 && i != 11 && i != 12)
-            QCOMPARE(screen.Label1(i)->text(),
-                     QString::fromLatin1(kEngineGauges[i].caption));
+            QCOMPARE(screen.Label1(i)->text(), QString::fromLatin1(kEngineGauges[i].caption));
     }
 }
 
@@ -208,6 +208,29 @@ void TestEngineScreen::closeStopsTheStreamThenClosesLater()
     QVERIFY(!gauges.gauge(1));
     QTRY_VERIFY(!screen); // deleted after the close
     QCOMPARE(link.written().size(), linkOpen ? 1 : 0);
+}
+
+void TestEngineScreen::repeatedClosesDoNotPostponeTheClose()
+{
+    ScreenRig rig;
+    FakeSerialLink link(&rig.clock);
+    QVERIFY(link.open());
+    EngineGauges gauges;
+    QPointer<frmEngine> screen = new frmEngine(rig.app, &link, &gauges);
+    screen->Load();
+    screen->show();
+    QSignalSpy closed(screen.data(), &ui::Screen::closed);
+
+    // Taps far closer together than the delay: were each refused request to
+    // restart the delay, the screen would stay for as long as the taps go on.
+    QElapsedTimer tapping;
+    tapping.start();
+    while (screen && closed.isEmpty() && tapping.elapsed() < 5000) {
+        clickButton(*screen, 4);
+        QTest::qWait(frmEngine::kUnloadDelayMs / 4);
+    }
+    QCOMPARE(closed.count(), 1);
+    QCOMPARE(link.written(), QByteArray(1, char(kStop)));
 }
 
 void TestEngineScreen::data1StreamsOnTheChosenPort()
