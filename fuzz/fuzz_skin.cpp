@@ -38,9 +38,9 @@ QString folderFile(const QString &name)
 QString pictureName(int slot)
 {
     if (slot < 12)
-        return QLatin1String(SkinsAndColors::kSlotFiles[slot]);
+        return QLatin1String(ui::kSlotFiles[slot]);
     if (slot == 12)
-        return QLatin1String(SkinsAndColors::kGaugeFillFile);
+        return QLatin1String(ui::kGaugeFillFile);
     return slot == 13 ? kResolution + QStringLiteral(".jpg") : QStringLiteral("306x184.jpg");
 }
 

@@ -17,19 +17,19 @@ namespace {
 
 void showPressed(ui::Screen &screen, ui::ImageBox *image, ui::SkinLabel *caption)
 {
-    image->setPicture(screen.imgSkins(1)->picture());
+    image->setPicture(screen.imgSkins(ui::SkinSlot::ButtonDown)->picture());
     ui::setForeColor(caption, SkinsAndColors::PressedCaptionColor(
                                   screen.app().state.colors.ButtonDownForeColor));
 }
 
 void showReleased(ui::Screen &screen, ui::ImageBox *image, ui::SkinLabel *caption)
 {
-    image->setPicture(screen.imgSkins(0)->picture());
+    image->setPicture(screen.imgSkins(ui::SkinSlot::ButtonUp)->picture());
     ui::setForeColor(caption, ui::colorFromPacked(screen.app().state.colors.ButtonForeColor));
 }
 
 // A chrome box: left press and left release swap its two pictures.
-void wireBox(ui::Screen &screen, ui::ImageBox *box, int upSlot, int downSlot,
+void wireBox(ui::Screen &screen, ui::ImageBox *box, ui::SkinSlot upSlot, ui::SkinSlot downSlot,
              std::function<void()> onClick)
 {
     QObject::connect(box, &ui::ImageBox::pressed, box,
@@ -46,7 +46,7 @@ void wireBox(ui::Screen &screen, ui::ImageBox *box, int upSlot, int downSlot,
 }
 
 // A chrome box tagged, and tipped, with the word its skin picture goes by.
-void addChromeBox(ui::Screen &screen, const QString &name, const QString &tip, int slot)
+void addChromeBox(ui::Screen &screen, const QString &name, const QString &tip, ui::SkinSlot slot)
 {
     auto *box = screen.addControl(new ui::ImageBox, name, -1, tip);
     box->setPicture(screen.imgSkins(slot)->picture());
@@ -60,7 +60,7 @@ ButtonPair AddButtonPair(ui::Screen &screen, int index, const QString &caption, 
     auto *image = screen.addControl(new ui::ImageBox, QStringLiteral("imgButtons"), index,
                                     QStringLiteral("Button"));
     image->setStretch(true);
-    image->setPicture(screen.imgSkins(0)->picture());
+    image->setPicture(screen.imgSkins(ui::SkinSlot::ButtonUp)->picture());
 
     auto *label = screen.addControl(new ui::SkinLabel, QStringLiteral("lblButtons"), index,
                                     QStringLiteral("ButtonLabel"));
@@ -112,12 +112,12 @@ void WireChrome(ui::Screen &screen)
 {
     QPointer<ui::Screen> target(&screen);
     if (auto *close = screen.controlAs<ui::ImageBox>(QStringLiteral("imgClose")))
-        wireBox(screen, close, 4, 5, [target] {
+        wireBox(screen, close, ui::SkinSlot::CloseUp, ui::SkinSlot::CloseDown, [target] {
             if (target)
                 target->close();
         });
     if (auto *minimize = screen.controlAs<ui::ImageBox>(QStringLiteral("imgMinimize")))
-        wireBox(screen, minimize, 6, 7, [target] {
+        wireBox(screen, minimize, ui::SkinSlot::MinimizeUp, ui::SkinSlot::MinimizeDown, [target] {
             if (target)
                 target->minimizeScreen();
         });
@@ -129,8 +129,10 @@ void WireChrome(ui::Screen &screen)
 
 void AddChrome(ui::Screen &screen)
 {
-    addChromeBox(screen, QStringLiteral("imgMinimize"), QStringLiteral("Minimize"), 6);
-    addChromeBox(screen, QStringLiteral("imgClose"), QStringLiteral("Close"), 4);
+    addChromeBox(screen, QStringLiteral("imgMinimize"), QStringLiteral("Minimize"),
+                 ui::SkinSlot::MinimizeUp);
+    addChromeBox(screen, QStringLiteral("imgClose"), QStringLiteral("Close"),
+                 ui::SkinSlot::CloseUp);
     WireChrome(screen);
 }
 

@@ -18,7 +18,7 @@ struct ButtonPair
     ui::SkinLabel *caption = nullptr;
 };
 
-// Adds imgButtons(index), stretching the released picture (slot 0), and then
+// Adds imgButtons(index), stretching the released picture, and then
 // lblButtons(index), white in the design font at fontPoints and sized to its
 // text. The pair is neither placed nor wired yet.
 ButtonPair AddButtonPair(ui::Screen &screen, int index, const QString &caption, double fontPoints);
@@ -31,8 +31,8 @@ enum class ImageClick
 };
 
 // Makes a picture and its caption one push button: a left press on either
-// shows the screen's pressed picture (slot 1) and the pressed caption colour,
-// a release of any button shows the released picture (slot 0) and
+// shows the screen's pressed picture and the pressed caption colour,
+// a release of any button shows the released picture and
 // ButtonForeColor. Pictures and colours are read at the moment of the event,
 // so a skin change shows on the next press. onClick runs for a click on the
 // caption, and on the picture unless imageClick is None.

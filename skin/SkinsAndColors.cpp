@@ -88,15 +88,15 @@ bool applyScheme(AppContext &app, ui::Screen &screen, bool placeChrome, Failure 
 {
     const QString dir = skin::SkinDir(app);
     if (!app.state.skin.SkinScheme.isEmpty() && !dir.isEmpty() && QFileInfo(dir).isDir()) {
-        for (int slot = 0; slot < int(kSlotFiles.size()); ++slot) {
+        for (int slot = 0; slot < ui::kSkinSlotCount; ++slot) {
             QPixmap picture;
-            if (!loadPicture(skin::SkinFile(app, QLatin1String(kSlotFiles[slot])), picture,
+            if (!loadPicture(skin::SkinFile(app, QLatin1String(ui::kSlotFiles[slot])), picture,
                              failure))
                 return false;
             screen.imgSkins(slot)->setPicture(picture);
         }
         QPixmap fill;
-        if (!loadPicture(skin::SkinFile(app, QLatin1String(kGaugeFillFile)), fill, failure))
+        if (!loadPicture(skin::SkinFile(app, QLatin1String(ui::kGaugeFillFile)), fill, failure))
             return false;
         screen.imgProgressBar()->setBarPicture(fill);
     }
@@ -114,9 +114,8 @@ bool applyScheme(AppContext &app, ui::Screen &screen, bool placeChrome, Failure 
     for (QWidget *control : screen.controls()) {
         const QString tag = ui::tagOf(control);
         if (auto *image = qobject_cast<ui::ImageBox *>(control)) {
-            const int slot = SlotForTag(tag);
-            if (slot >= 0)
-                image->setPicture(screen.imgSkins(slot)->picture());
+            if (const std::optional<ui::SkinSlot> slot = SlotForTag(tag))
+                image->setPicture(screen.imgSkins(*slot)->picture());
         } else if (auto *gauge = qobject_cast<ui::BarGauge *>(control)) {
             if (tag == QLatin1String("ProgressBar"))
                 gauge->setBarPicture(screen.imgProgressBar()->barPicture());
@@ -130,22 +129,23 @@ bool applyScheme(AppContext &app, ui::Screen &screen, bool placeChrome, Failure 
 
 } // namespace
 
-int SlotForTag(const QString &tag)
+std::optional<ui::SkinSlot> SlotForTag(const QString &tag)
 {
-    static const std::array<std::pair<const char *, int>, 7> kRoles{{
-        {"Button", 0},
-        {"Minimize", 6},
-        {"Maximize", 10},
-        {"Restore", 10},
-        {"Close", 4},
-        {"Check", 2},
-        {"Radio", 8},
+    using ui::SkinSlot;
+    static constexpr std::array<std::pair<const char *, SkinSlot>, 7> kRoles{{
+        {"Button", SkinSlot::ButtonUp},
+        {"Minimize", SkinSlot::MinimizeUp},
+        {"Maximize", SkinSlot::RestoreUp},
+        {"Restore", SkinSlot::RestoreUp},
+        {"Close", SkinSlot::CloseUp},
+        {"Check", SkinSlot::CheckOn},
+        {"Radio", SkinSlot::RadioOn},
     }};
     for (const auto &[name, slot] : kRoles) {
         if (tag == QLatin1String(name))
             return slot;
     }
-    return -1;
+    return std::nullopt;
 }
 
 void LoadSkins(AppContext &app, ui::Screen &screen, bool placeChrome)

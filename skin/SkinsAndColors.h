@@ -3,7 +3,10 @@
 #include <QColor>
 #include <QString>
 
+#include "SkinSlots.h"
+
 #include <array>
+#include <optional>
 
 namespace vortana {
 struct AppContext;
@@ -15,16 +18,9 @@ class Screen;
 // Skin pictures and colour scheme of the screens.
 namespace vortana::SkinsAndColors {
 
-// The pictures of the image set, in slot order, then the bar fill.
-inline constexpr std::array<const char *, 12> kSlotFiles{
-    "ButtonUP.Jpg", "ButtonDN.Jpg", "CheckON.Jpg",    "CheckOFF.Jpg",
-    "CloseUP.Jpg",  "CloseDN.Jpg",  "MinimizeUP.Jpg", "MinimizeDN.Jpg",
-    "RadioON.Jpg",  "RadioOFF.Jpg", "RestoreUP.Jpg",  "RestoreDN.Jpg"};
-inline constexpr const char *kGaugeFillFile = "ProgressBarImage.Jpg";
-
 // The image slot an image control takes by its tag (exact, letter case
-// included), or -1.
-int SlotForTag(const QString &tag);
+// included), if any.
+std::optional<ui::SkinSlot> SlotForTag(const QString &tag);
 
 // Applies the current scheme to one screen: the image set, the background
 // Tag2.jpg, the pictures of tagged controls and, with placeChrome, the chrome

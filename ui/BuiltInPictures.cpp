@@ -95,36 +95,35 @@ QPixmap chrome(int w, int h, int glyph, bool down)
 
 } // namespace
 
-QPixmap BuiltInSlotPicture(int slot)
+QPixmap BuiltInSlotPicture(SkinSlot slot)
 {
     switch (slot) {
-    case 0:
+    case SkinSlot::ButtonUp:
         return bevel(95, 23, false);
-    case 1:
+    case SkinSlot::ButtonDown:
         return bevel(95, 23, true);
-    case 2:
+    case SkinSlot::CheckOn:
         return check(true);
-    case 3:
+    case SkinSlot::CheckOff:
         return check(false);
-    case 4:
+    case SkinSlot::CloseUp:
         return chrome(18, 13, 0, false);
-    case 5:
+    case SkinSlot::CloseDown:
         return chrome(18, 13, 0, true);
-    case 6:
+    case SkinSlot::MinimizeUp:
         return chrome(18, 12, 1, false);
-    case 7:
+    case SkinSlot::MinimizeDown:
         return chrome(18, 12, 1, true);
-    case 8:
+    case SkinSlot::RadioOn:
         return radio(true);
-    case 9:
+    case SkinSlot::RadioOff:
         return radio(false);
-    case 10:
+    case SkinSlot::RestoreUp:
         return chrome(16, 12, 2, false);
-    case 11:
+    case SkinSlot::RestoreDown:
         return chrome(16, 12, 2, true);
-    default:
-        return {};
     }
+    return {};
 }
 
 QPixmap BuiltInGaugeFill()

@@ -48,7 +48,7 @@ Screen::Screen(AppContext &app, Unit unit, QWidget *parent)
     m_picture1->hide();
     for (int slot = 0; slot < kSkinSlotCount; ++slot) {
         m_imgSkins[slot] = new ImageBox(m_picture1);
-        m_imgSkins[slot]->setPicture(BuiltInSlotPicture(slot));
+        m_imgSkins[slot]->setPicture(BuiltInSlotPicture(SkinSlot(slot)));
     }
     m_imgProgressBar = new BarGauge(m_picture1);
     m_imgProgressBar->setBarPicture(BuiltInGaugeFill());

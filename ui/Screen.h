@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppContext.h"
+#include "SkinSlots.h"
 
 #include <QHash>
 #include <QList>
@@ -70,7 +71,9 @@ public:
     void setFormWidthTwips(double twips);
     void setFormHeightTwips(double twips);
 
-    // The hidden image set: slots 0 to 11 and the gauge holding the bar fill.
+    // The hidden image set and the gauge holding the bar fill. By number, a
+    // slot outside 0 to 11 is nullptr.
+    ImageBox *imgSkins(SkinSlot slot) const { return imgSkins(int(slot)); }
     ImageBox *imgSkins(int slot) const;
     BarGauge *imgProgressBar() const { return m_imgProgressBar; }
 
@@ -117,7 +120,7 @@ private:
     QList<QWidget *> m_controls;
     QHash<QString, QWidget *> m_byName;
     QWidget *m_picture1 = nullptr;
-    std::array<ImageBox *, 12> m_imgSkins{};
+    std::array<ImageBox *, kSkinSlotCount> m_imgSkins{};
     BarGauge *m_imgProgressBar = nullptr;
     QPixmap m_background;
     bool m_centred = false;

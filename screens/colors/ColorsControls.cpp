@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <optional>
+
 namespace vortana::colors {
 
 namespace {
@@ -20,9 +22,9 @@ constexpr double kTextPoints = 8.25;
 constexpr double kTitlePoints = 9.75;
 
 // Image slots whose pictures controls show before the skin is loaded.
-constexpr int kButtonUp = 0;
-constexpr int kCloseUp = 4;
-constexpr int kMinimizeUp = 6;
+constexpr auto kButtonUp = ui::SkinSlot::ButtonUp;
+constexpr auto kCloseUp = ui::SkinSlot::CloseUp;
+constexpr auto kMinimizeUp = ui::SkinSlot::MinimizeUp;
 
 enum class Kind
 {
@@ -41,8 +43,8 @@ struct ControlSpec
     const char *text;
     const char *tag;
     const char *tip;
-    int slot = -1;       // the image slot an image shows from the start
-    bool stretch = true; // an image stretches its picture over its box
+    std::optional<ui::SkinSlot> slot; // the image slot an image shows from the start
+    bool stretch = true;              // an image stretches its picture over its box
     double points = kTextPoints;
     bool startsDisabled = false;
     const char *inside = nullptr; // the control this one lies in, instead of the screen
@@ -60,11 +62,11 @@ constexpr char kApplyTip[] = "Click here to apply your color changes and leave t
 // Design order: the colour and skin walks visit controls in it, and later
 // controls lie above earlier ones.
 constexpr ControlSpec kControls[] = {
-    {Kind::Label, "lblCaption", -1, "COLOR SETTINGS", "TitleColor", nullptr, -1, true,
+    {Kind::Label, "lblCaption", -1, "COLOR SETTINGS", "TitleColor", nullptr, std::nullopt, true,
      kTitlePoints},
     {Kind::Picture, "picColorPalette", -1, nullptr, nullptr, nullptr},
-    {Kind::Picture, "picColorsSquare", -1, nullptr, nullptr, nullptr, -1, true, kTextPoints, false,
-     "picColorPalette"},
+    {Kind::Picture, "picColorsSquare", -1, nullptr, nullptr, nullptr, std::nullopt, true,
+     kTextPoints, false, "picColorPalette"},
     {Kind::Image, "imgSelected", 0, nullptr, nullptr, kRowTip},
     {Kind::Image, "imgSelected", 1, nullptr, nullptr, kRowTip},
     {Kind::Image, "imgSelected", 2, nullptr, nullptr, kRowTip},
@@ -85,7 +87,8 @@ constexpr ControlSpec kControls[] = {
     {Kind::List, "lstListBoxBackGroundColor", -1, "LISTBOX BACKGROUND COLOR", nullptr,
      "Click here to set the background color for all list boxes"},
     {Kind::List, "cboSkinSchemes", -1, nullptr, nullptr, nullptr},
-    {Kind::List, "cmbAvailDisplay", -1, nullptr, nullptr, nullptr, -1, true, kTitlePoints},
+    {Kind::List, "cmbAvailDisplay", -1, nullptr, nullptr, nullptr, std::nullopt, true,
+     kTitlePoints},
     {Kind::Image, "imgShowHideSolidColors", -1, nullptr, nullptr, kSolidTip},
     {Kind::Label, "lblHideSolidColors", -1, "SHOW SOLID COLOR", "Label",
      "Click here to hide and show the solid colors palette"},
@@ -94,11 +97,13 @@ constexpr ControlSpec kControls[] = {
     {Kind::Image, "imgWindowsColors", -1, nullptr, "Button", kMoreTip, kButtonUp},
     {Kind::Label, "lblWindowsColors", -1, "MORE COLOR...", "ButtonLabel", kMoreTip},
     {Kind::Image, "imgSave", -1, nullptr, "Button", kOkTip, kButtonUp, true, kTextPoints, true},
-    {Kind::Label, "lblSave", -1, "OK", "ButtonLabel", kOkTip, -1, true, kTextPoints, true},
+    {Kind::Label, "lblSave", -1, "OK", "ButtonLabel", kOkTip, std::nullopt, true, kTextPoints,
+     true},
     {Kind::Image, "imgExit", -1, nullptr, "Button", kCancelTip, kButtonUp},
     {Kind::Label, "lblExit", -1, "CANCEL", "ButtonLabel", kCancelTip},
     {Kind::Image, "imgApply", -1, nullptr, "Button", kApplyTip, kButtonUp, true, kTextPoints, true},
-    {Kind::Label, "lblApply", -1, "APPLY", "ButtonLabel", kApplyTip, -1, true, kTextPoints, true},
+    {Kind::Label, "lblApply", -1, "APPLY", "ButtonLabel", kApplyTip, std::nullopt, true,
+     kTextPoints, true},
     {Kind::Image, "imgClose", -1, nullptr, "Close", "Close", kCloseUp, false},
     {Kind::Image, "imgMinimize", -1, nullptr, "Minimize", "Minimize", kMinimizeUp, false},
 };
@@ -118,8 +123,8 @@ QWidget *makeControl(const ui::Screen &screen, const ControlSpec &spec)
     case Kind::Image: {
         auto *image = new ui::ImageBox;
         image->setStretch(spec.stretch);
-        if (spec.slot >= 0)
-            image->setPicture(screen.imgSkins(spec.slot)->picture());
+        if (spec.slot)
+            image->setPicture(screen.imgSkins(*spec.slot)->picture());
         return image;
     }
     case Kind::TextBox: {

@@ -23,11 +23,10 @@ namespace vortana::colors {
 
 namespace {
 
-// Image slots of the screen's image set.
-constexpr int kCheckOn = 2;
-constexpr int kCheckOff = 3;
-constexpr int kRadioOn = 8;
-constexpr int kRadioOff = 9;
+constexpr auto kCheckOn = ui::SkinSlot::CheckOn;
+constexpr auto kCheckOff = ui::SkinSlot::CheckOff;
+constexpr auto kRadioOn = ui::SkinSlot::RadioOn;
+constexpr auto kRadioOff = ui::SkinSlot::RadioOff;
 
 void setPart(QWidget *control, ColorPart part, const QColor &color)
 {
@@ -174,7 +173,7 @@ bool frmColors::eventFilter(QObject *watched, QEvent *event)
     return ui::Screen::eventFilter(watched, event);
 }
 
-QPixmap frmColors::slotPicture(int slot) const
+QPixmap frmColors::slotPicture(ui::SkinSlot slot) const
 {
     return imgSkins(slot)->picture();
 }

@@ -114,7 +114,7 @@ private:
     void clearRadioMarks();
     void showSolidColors(bool shown, bool setLabel);
     void setAutoApplyMark(bool on);
-    QPixmap slotPicture(int slot) const;
+    QPixmap slotPicture(ui::SkinSlot slot) const;
     void pickAt(PixelPicture *picture, const QPoint &pos);
     QColor sampleColor(const ColorRow &row) const;
     QList<ColorValue> sampleColors() const;

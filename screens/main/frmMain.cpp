@@ -33,9 +33,6 @@ const QString kSection = QStringLiteral("frmMain");
 const QString kComPortKey = QStringLiteral("Com Port");
 const QString kTypeUnitsKey = QStringLiteral("TypeUnits");
 
-constexpr int kSlotRadioOn = 8;
-constexpr int kSlotRadioOff = 9;
-
 constexpr const char *kButtonCaptions[] = {"CONNECT", "ADVANCE", "SKINS", "EXIT", "MEDIA", "ABOUT"};
 
 constexpr DesignPlace kDesign[] = {
@@ -145,7 +142,7 @@ void frmMain::buildControls()
     for (int i = 0; i < 4; ++i) {
         m_imgSelected[i] = addControl(new ui::ImageBox, QStringLiteral("imgSelected"), i);
         m_imgSelected[i]->setStretch(true);
-        m_imgSelected[i]->setPicture(imgSkins(kSlotRadioOff)->picture());
+        m_imgSelected[i]->setPicture(imgSkins(ui::SkinSlot::RadioOff)->picture());
         connect(m_imgSelected[i], &ui::ImageBox::clicked, this, [this, i] { portChoice(i); });
     }
     for (int i = 0; i < 4; ++i) {
@@ -160,7 +157,7 @@ void frmMain::buildControls()
     for (int i = 0; i < 2; ++i) {
         m_imgUnits[i] = addControl(new ui::ImageBox, QStringLiteral("imgUnits"), i);
         m_imgUnits[i]->setStretch(true);
-        m_imgUnits[i]->setPicture(imgSkins(kSlotRadioOff)->picture());
+        m_imgUnits[i]->setPicture(imgSkins(ui::SkinSlot::RadioOff)->picture());
         connect(m_imgUnits[i], &ui::ImageBox::clicked, this, [this, i] { unitChoice(i); });
     }
     m_lblMetric = addLabel(*this, QStringLiteral("lblMetric"), -1, QStringLiteral("METRIC"), 9.75);
@@ -200,9 +197,9 @@ void frmMain::LoadINISettings()
 void frmMain::showMarks(std::span<ui::ImageBox *const> marks, int on)
 {
     for (ui::ImageBox *mark : marks)
-        mark->setPicture(imgSkins(kSlotRadioOff)->picture());
+        mark->setPicture(imgSkins(ui::SkinSlot::RadioOff)->picture());
     if (on >= 0 && on < int(marks.size()))
-        marks[on]->setPicture(imgSkins(kSlotRadioOn)->picture());
+        marks[on]->setPicture(imgSkins(ui::SkinSlot::RadioOn)->picture());
 }
 
 void frmMain::restoreChoices()

@@ -69,9 +69,9 @@ public:
     {
         const QString folder = schemeFolder(scheme, resolution);
         QStringList files;
-        for (const char *file : SkinsAndColors::kSlotFiles)
+        for (const char *file : ui::kSlotFiles)
             files << QLatin1String(file);
-        files << QLatin1String(SkinsAndColors::kGaugeFillFile);
+        files << QLatin1String(ui::kGaugeFillFile);
         for (int slot = 0; slot < files.size(); ++slot)
             writeSolidPicture(folder + files[slot], lookOf(look, slot), {12, 12});
         writeSolidPicture(folder + resolution + QStringLiteral(".jpg"), look, {40, 40});

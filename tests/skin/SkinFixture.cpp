@@ -34,8 +34,8 @@ void SkinHome::writeScheme(const QString &scheme, const QString &resolution, con
             writeSolidPicture(folder + name, color, size);
     };
     for (int slot = 0; slot < 12; ++slot)
-        put(QLatin1String(SkinsAndColors::kSlotFiles[slot]), slotColor(slot, tint), {20, 10});
-    put(QLatin1String(SkinsAndColors::kGaugeFillFile), gaugeColor(tint), {40, 8});
+        put(QLatin1String(ui::kSlotFiles[slot]), slotColor(slot, tint), {20, 10});
+    put(QLatin1String(ui::kGaugeFillFile), gaugeColor(tint), {40, 8});
     put(resolution + QStringLiteral(".jpg"), backgroundColor(tint), {50, 30});
     put(QStringLiteral("306x184.jpg"), backgroundColor(tint), {30, 18});
     if (!skip.contains(QStringLiteral("ini")))

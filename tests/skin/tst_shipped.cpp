@@ -46,9 +46,9 @@ private slots:
         const QDir folder(home() + QStringLiteral("/Skins/") + scheme + u'/' + resolution);
 
         QStringList pictures;
-        for (const char *name : SkinsAndColors::kSlotFiles)
+        for (const char *name : ui::kSlotFiles)
             pictures << QLatin1String(name);
-        pictures << QLatin1String(SkinsAndColors::kGaugeFillFile) << resolution + ".jpg"
+        pictures << QLatin1String(ui::kGaugeFillFile) << resolution + ".jpg"
                  << "306x184.jpg";
         for (const QString &name : pictures) {
             QImageReader reader(folder.filePath(name));
