@@ -165,16 +165,7 @@ void addControl(ui::Screen &screen, const ControlSpec &spec)
 void placeDesign(ui::Screen &screen)
 {
     screen.resize(ui::twipsToPixels(kDesignWidth), ui::twipsToPixels(kDesignHeight));
-    for (const DesignPlace &place : kColorsDesignPlaces) {
-        QWidget *w = screen.control(QLatin1String(place.control), place.index);
-        if (!w)
-            continue;
-        if (qobject_cast<ui::SkinLabel *>(w)) {
-            ui::Screen::placeTwips(w, place.left, place.top); // labels take the size of their text
-            continue;
-        }
-        ui::Screen::placeTwips(w, place.left, place.top, place.width, place.height);
-    }
+    screens::PlaceDesign(screen, kColorsDesignPlaces);
 }
 
 skin::ButtonPair buttonPair(const ui::Screen &screen, const char *image, const char *caption)
