@@ -42,6 +42,9 @@ CommandLine ParseCommandLine(const QCoreApplication &app)
     const QCommandLineOption demoOption(
         QStringLiteral("demo"),
         QStringLiteral("Run against a simulated engine control unit on every port."));
+    const QCommandLineOption autoConnectOption(
+        QStringLiteral("auto-connect"),
+        QStringLiteral("Press CONNECT after start and DATA 1 once the data menu is shown."));
     parser.addOption(homeOption);
     const QCommandLineOption recordOption(
         QStringLiteral("record"),
@@ -76,6 +79,12 @@ CommandLine ParseCommandLine(const QCoreApplication &app)
     for (const QCommandLineOption &option :
          {diagnoseOption, portOption, comOption, secondsOption, jsonOption, logOption})
         parser.addOption(option);
+    // For the process benchmark: what reached the screen, counted from inside.
+    QCommandLineOption paintReportOption(QStringLiteral("paint-report"),
+                                         QStringLiteral("Report gauge paints each second."));
+    paintReportOption.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(autoConnectOption);
+    parser.addOption(paintReportOption);
     parser.process(app);
 
     CommandLine result;
@@ -102,6 +111,8 @@ CommandLine ParseCommandLine(const QCoreApplication &app)
         if (!ok || result.seconds < 1 || result.seconds > 86400)
             result.usageError = QStringLiteral("--seconds takes a whole number from 1 to 86400.");
     }
+    result.autoConnect = parser.isSet(autoConnectOption);
+    result.paintReport = parser.isSet(paintReportOption);
     if (parser.isSet(homeOption))
         result.home = parser.value(homeOption);
     else if (qEnvironmentVariableIsSet("VORTANA_HOME"))

@@ -21,14 +21,17 @@ struct CommandLine
     int seconds = 10;   // --seconds S: how long the doctor watches the stream
     bool json = false;  // --json: one JSON object instead of text
     QString usageError; // not empty: the arguments make no sense, exit 2
+
+    bool autoConnect = false; // press CONNECT at start, then DATA 1 once connected
+    bool paintReport = false; // hidden: gauge paints and painted frames to stderr each second
 };
 
 // True when the arguments ask for the link doctor, which needs no display.
 bool AsksForDiagnosis(int argc, char *argv[]);
 
 // Parses --home DIR (else $VORTANA_HOME, else the executable's folder),
-// --demo, --record FILE and the link doctor's options; --help and --version
-// print and exit as usual.
+// --demo, --record FILE, --auto-connect and the link doctor's options; --help
+// and --version print and exit as usual.
 CommandLine ParseCommandLine(const QCoreApplication &app);
 
 // True when the arguments ask for help or the version, which need no windows.

@@ -27,6 +27,9 @@ constexpr IntFlag kIntFlags[] = {
     {"flood-after", &EcuOptions::floodAfterFrames, 0, "Fault flood: frames sent before the burst."},
     {"hang-up-after", &EcuOptions::hangUpAfterFrames, 1,
      "Fault hang-up: frames sent before the line drops."},
+    {"write-batch", &EcuOptions::writeBatchMs, 0,
+     "Milliseconds of due bytes sent in one write; 0 writes every byte on its own, "
+     "as a serial line delivers them."},
 };
 
 int defaultOf(const IntFlag &flag)

@@ -4,6 +4,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -16,9 +17,6 @@ namespace vortana::ecusim {
 
 namespace {
 
-// Bytes due within this many milliseconds go out in one write, so a stream costs
-// about two hundred wake-ups a second rather than a thousand.
-constexpr int kWriteBatchMs = 5;
 constexpr int kDrainPollMs = 20;
 constexpr int kDrainLimitMs = 1000;
 
@@ -38,7 +36,11 @@ bool setFlags(int fd)
 
 } // namespace
 
-PtyServer::PtyServer(const EcuOptions &options, QObject *parent) : QObject(parent), m_model(options)
+// Bytes due within writeBatchMs go out in one write, so a stream costs about two
+// hundred wake-ups a second rather than a thousand; a batch of 0 writes each byte
+// on its own, as a real line hands them over.
+PtyServer::PtyServer(const EcuOptions &options, QObject *parent)
+    : QObject(parent), m_model(options), m_writeBatchMs(options.writeBatchMs)
 {}
 
 PtyServer::PtyServer(EcuModel model, QObject *parent) : QObject(parent), m_model(std::move(model))
@@ -181,9 +183,11 @@ void PtyServer::pump()
     if (!due.isEmpty()) {
         // With nobody reading the slave the pty fills up; a real line loses those
         // bytes too, so what does not fit is dropped.
+        const qsizetype chunk = m_writeBatchMs > 0 ? due.size() : 1;
         qsizetype written = 0;
         while (written < due.size()) {
-            const ssize_t n = ::write(m_master, due.constData() + written, due.size() - written);
+            const ssize_t n =
+                ::write(m_master, due.constData() + written, std::min(chunk, due.size() - written));
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
@@ -199,7 +203,7 @@ void PtyServer::pump()
     if (const std::optional<qint64> next = m_model.nextDueMs()) {
         qint64 wait = std::max<qint64>(*next - now, 0);
         if (!due.isEmpty())
-            wait = std::max<qint64>(wait, kWriteBatchMs);
+            wait = std::max<qint64>(wait, m_writeBatchMs);
         m_timer->start(static_cast<int>(std::min<qint64>(wait, 60'000)));
     } else {
         m_timer->stop();

@@ -1,4 +1,5 @@
 #include "AppContext.h"
+#include "BarGauge.h"
 #include "CaptureFile.h"
 #include "CaptureLink.h"
 #include "Clock.h"
@@ -15,12 +16,53 @@
 #include "StartUp.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
 
 namespace {
+// Counts the paints of every bar gauge and the frames they show: a frame's
+// gauges are painted within a few milliseconds of each other, and the line
+// brings the next frame some 22 ms later. Prints the running totals to
+// standard error once a second, for a benchmark watching from outside.
+class PaintReport : public QObject
+{
+public:
+    explicit PaintReport(QObject *parent) : QObject(parent)
+    {
+        m_clock.start();
+        startTimer(1000);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && qobject_cast<vortana::ui::BarGauge *>(watched)) {
+            const qint64 now = m_clock.elapsed();
+            if (m_paints == 0 || now - m_lastPaintMs > kFrameGapMs)
+                ++m_frames;
+            ++m_paints;
+            m_lastPaintMs = now;
+        }
+        return false;
+    }
+    void timerEvent(QTimerEvent *) override
+    {
+        std::fprintf(stderr, "paint-report ms %lld gauge-paints %lld frames %lld\n",
+                     static_cast<long long>(m_clock.elapsed()), m_paints, m_frames);
+    }
+
+private:
+    static constexpr qint64 kFrameGapMs = 8;
+    QElapsedTimer m_clock;
+    qint64 m_lastPaintMs = 0;
+    long long m_paints = 0;
+    long long m_frames = 0;
+};
+
 void nameTheProgram()
 {
     QCoreApplication::setApplicationName(QStringLiteral("vortana"));
@@ -130,6 +172,18 @@ int main(int argc, char *argv[])
                           ports.setLocalIniPath(ctx.state.skin.LocalIniPath);
                           flow.showMainMenu();
                       }});
+    if (options.paintReport)
+        application.installEventFilter(new PaintReport(&application));
+    if (options.autoConnect) {
+        // As a driver would: CONNECT blocks through the handshake and the scan
+        // and hands over to the data menu, where DATA 1 starts the stream.
+        QTimer::singleShot(0, &flow, [&flow] {
+            if (vortana::screens::frmMain *mainMenu = flow.mainMenu())
+                mainMenu->buttonClicked(0);
+            if (vortana::screens::frmMenu *dataMenu = flow.dataMenu())
+                dataMenu->buttonClicked(0);
+        });
+    }
     const int result = QApplication::exec();
     if (simulator)
         simulator->stop();
