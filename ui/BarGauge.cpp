@@ -1,5 +1,6 @@
 #include "BarGauge.h"
 
+#include <QEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -13,6 +14,7 @@ BarGauge::BarGauge(QWidget *parent) : QWidget(parent), m_state(&m_ownState)
     p.setColor(QPalette::Window, Qt::white);
     p.setColor(QPalette::WindowText, Qt::black);
     setPalette(p);
+    followBackColor();
     connect(&m_ownState, &GaugeState::changed, this, &BarGauge::stateChanged);
 }
 
@@ -70,10 +72,24 @@ int BarGauge::segmentWidth(int barHeight)
 
 void BarGauge::stateChanged()
 {
-    if (isVisible())
+    if (m_repaintAtOnce && isVisible())
         repaint();
     else
         update();
+}
+
+void BarGauge::followBackColor()
+{
+    // The paint fills the whole rectangle with the back colour first; only a
+    // see-through colour lets what lies beneath show, and then it is painted.
+    setAttribute(Qt::WA_OpaquePaintEvent, palette().color(QPalette::Window).alpha() == 255);
+}
+
+void BarGauge::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        followBackColor();
+    QWidget::changeEvent(event);
 }
 
 void BarGauge::paintEvent(QPaintEvent *)

@@ -10,8 +10,12 @@ namespace vortana::ui {
 
 // A bar gauge: the bar filled by (Value - Min) / (Max - Min), held to empty
 // and full, with its text centred over it. It paints a GaugeState, its own
-// or one handed to it, and repaints at once when that state changes so a
-// gauge moved during blocking work is seen moving.
+// or one handed to it. A change of that state asks for one coalesced paint,
+// so a decoder that sets the text and then the value costs a single paint
+// when events next run; a gauge moved while work blocks the event loop is
+// set to repaint at once instead, so it is seen moving. The gauge covers its
+// whole rectangle, so nothing beneath it is painted while its back colour is
+// opaque.
 class BarGauge : public QWidget
 {
     Q_OBJECT
@@ -42,6 +46,11 @@ public:
     bool textVisible() const { return m_textVisible; }
     void setTextVisible(bool on);
 
+    // On: a shown gauge repaints within each state change, for a gauge that
+    // moves while the event loop is blocked. Off (the default): coalesced.
+    bool repaintsAtOnce() const { return m_repaintAtOnce; }
+    void setRepaintsAtOnce(bool on) { m_repaintAtOnce = on; }
+
     // Fraction of the bar that is filled, 0 to 1. Min == Max draws full from Max up.
     static double fillFraction(qint32 value, qint32 min, qint32 max);
     // Width of one block and the gap after it when drawn in segments; never 0.
@@ -50,15 +59,18 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void stateChanged();
+    void followBackColor();
 
     GaugeState m_ownState;
     QPointer<GaugeState> m_state;
     QPixmap m_barPicture;
     bool m_segments = false;
     bool m_textVisible = true;
+    bool m_repaintAtOnce = false;
 };
 
 } // namespace vortana::ui

@@ -173,6 +173,8 @@ void frmMain::buildControls()
 
     m_progress =
         addBarGauge(*this, QStringLiteral("ProgressGauge"), 0, 100, 100, QStringLiteral("VORTANA"));
+    // The handshake and the scan move it without letting events run.
+    m_progress->setRepaintsAtOnce(true);
 
     PlaceDesign(*this, kDesign);
 }

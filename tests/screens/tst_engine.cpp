@@ -6,11 +6,15 @@
 #include "DriveLog.h"
 #include "EngineGaugeTable.h"
 #include "EngineLayout.h"
+#include "HomeWriter.h"
 #include "ImageBox.h"
 #include "ShapeFrame.h"
 #include "SkinLabel.h"
 #include "SkinPaths.h"
+#include "SkinsAndColors.h"
+#include "StartUp.h"
 
+#include <QScreen>
 #include <QSet>
 #include <QSignalSpy>
 #include <QtTest>
@@ -50,6 +54,7 @@ class TestEngineScreen : public QObject
 private slots:
     void layoutKeysNameControlsOfTheScreen();
     void opensWithTheBuiltInGauges();
+    void gaugesPaintOnceAndOpaque();
     void captionsCarryTheUnits_data();
     void captionsCarryTheUnits();
     void smallResolutionKeepsItsSize_data();
@@ -103,6 +108,61 @@ void TestEngineScreen::opensWithTheBuiltInGauges()
         ui::BarGauge::fillFraction(0, screen.ProgressBar(9)->Min(), screen.ProgressBar(9)->Max()),
         0.0);
     QCOMPARE(screen.Shape1()->geometry(), QRect(26, 32, 448, 226));
+}
+
+void TestEngineScreen::gaugesPaintOnceAndOpaque()
+{
+    // The shipped default skin: gauges over a background picture.
+    ScreenRig rig;
+    QVERIFY(
+        Assets::writeHome(rig.home.path(), Assets::HomePart::Skins | Assets::HomePart::LocalIni));
+    StartUp(rig.app, {[](AppContext &ctx) { SkinsAndColors::LoadColors(ctx); }, {}});
+    EngineGauges gauges;
+    frmEngine screen(rig.app, nullptr, &gauges);
+    screen.setAttribute(Qt::WA_DeleteOnClose, false);
+    screen.Load();
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    // Readings across each range: empty, part-filled, full, with texts.
+    for (int n = 1; n <= 20; ++n) {
+        ui::BarGauge *g = screen.ProgressBar(n);
+        g->setText(QString::number(n * 37.5, 'f', 1));
+        g->setValue(g->Min() + qint32((qint64(g->Max()) - g->Min()) * (n - 1) / 19));
+    }
+    QCoreApplication::processEvents();
+
+    // A decoder sets the text and then the value; one paint shows both, and
+    // nothing else on the screen is painted for it.
+    PaintCounter gauge;
+    PaintCounter others;
+    screen.ProgressBar(1)->installEventFilter(&gauge);
+    for (QWidget *w : screen.findChildren<QWidget *>())
+        if (w != screen.ProgressBar(1))
+            w->installEventFilter(&others);
+    screen.ProgressBar(1)->setText(QStringLiteral("812"));
+    screen.ProgressBar(1)->setValue(812);
+    QCOMPARE(gauge.paints, 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(gauge.paints, 1);
+    QCOMPARE(others.paints, 0);
+
+    // Opaque or not, the screen shows the same pixels: the gauge covers its
+    // rectangle, so what lies beneath need not be painted.
+    auto shown = [&screen] {
+        return screen.screen()
+            ->grabWindow(screen.winId())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage opaque = screen.grab().toImage();
+    const QImage opaqueShown = shown();
+    for (int n = 1; n <= 20; ++n) {
+        QVERIFY(screen.ProgressBar(n)->testAttribute(Qt::WA_OpaquePaintEvent));
+        screen.ProgressBar(n)->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    }
+    screen.repaint();
+    QCOMPARE(screen.grab().toImage(), opaque);
+    QCOMPARE(shown(), opaqueShown);
 }
 
 void TestEngineScreen::captionsCarryTheUnits_data()

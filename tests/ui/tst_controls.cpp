@@ -153,6 +153,7 @@ private slots:
     {
         GaugeState state;
         CountingGauge gauge;
+        gauge.setRepaintsAtOnce(true);
         gauge.setState(&state);
         gauge.resize(100, 20);
         gauge.show();
@@ -171,6 +172,31 @@ private slots:
         QVERIFY(gauge.state() != nullptr);
         gauge.setValue(7); // back on its own state, still usable
         QCOMPARE(gauge.Value(), 7);
+    }
+
+    // Elsewhere changes wait for the event loop and share one paint.
+    void gaugeCoalescesChangesByDefault()
+    {
+        GaugeState state;
+        CountingGauge gauge;
+        gauge.setState(&state);
+        gauge.resize(100, 20);
+        gauge.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&gauge));
+        QCoreApplication::processEvents();
+        const int before = gauge.paints;
+        state.setText("1200");
+        state.setValue(30);
+        QCOMPARE(gauge.paints, before);
+        QTRY_COMPARE(gauge.paints, before + 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(gauge.paints, before + 1);
+        QVERIFY(gauge.testAttribute(Qt::WA_OpaquePaintEvent));
+        // A see-through back colour lets the parent show, so it is painted again.
+        QPalette p = gauge.palette();
+        p.setColor(QPalette::Window, QColor(255, 255, 255, 128));
+        gauge.setPalette(p);
+        QVERIFY(!gauge.testAttribute(Qt::WA_OpaquePaintEvent));
     }
 
     void imageBoxSizesOrStretches()
