@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QMetaObject>
+#include <QPointer>
 
 #ifdef Q_OS_UNIX
 #include <poll.h>
@@ -17,7 +18,7 @@ constexpr int kEventError = 1001;
 QtSerialLink::QtSerialLink(DeviceResolver resolver, QObject *parent)
     : SerialLink(parent), m_resolver(std::move(resolver))
 {
-    connect(&m_serial, &QSerialPort::readyRead, this, &QtSerialLink::scheduleNotification);
+    connect(&m_serial, &QSerialPort::readyRead, this, &QtSerialLink::bytesArrived);
     connect(&m_serial, &QSerialPort::errorOccurred, this, &QtSerialLink::onError);
 }
 
@@ -74,15 +75,23 @@ void QtSerialLink::pullFromDevice()
 {
     // Bytes reach QSerialPort's buffer only from the event loop or a wait; the
     // handshake polls without running events, so take what the driver holds.
-    if (m_serial.isOpen())
-        m_serial.waitForReadyRead(0);
+    if (!m_serial.isOpen())
+        return;
+    const bool outer = !m_pulling;
+    m_pulling = true;
+    m_serial.waitForReadyRead(0);
+    if (outer)
+        m_pulling = false;
 }
 
 std::optional<int> QtSerialLink::waitingCount()
 {
     if (!m_serial.isOpen())
         return std::nullopt;
-    pullFromDevice();
+    // With notifications on, the event loop has already taken every byte the
+    // driver had when the notification was raised.
+    if (polling())
+        pullFromDevice();
     return static_cast<int>(m_serial.bytesAvailable());
 }
 
@@ -91,7 +100,7 @@ bool QtSerialLink::discard()
     if (!m_serial.isOpen())
         return false;
     pullFromDevice();
-    m_serial.readAll();
+    m_taken += quint64(m_serial.readAll().size());
     return m_serial.clear(QSerialPort::Input);
 }
 
@@ -114,9 +123,11 @@ std::optional<QByteArray> QtSerialLink::read()
 {
     if (!m_serial.isOpen())
         return std::nullopt;
-    if (m_serial.bytesAvailable() == 0)
+    // A read of every waiting byte takes the driver's too when polling.
+    if (m_serial.bytesAvailable() == 0 || (polling() && m_readLength != 1))
         pullFromDevice();
     QByteArray bytes = m_readLength == 1 ? m_serial.read(1) : m_serial.readAll();
+    m_taken += quint64(bytes.size());
     scheduleNotification();
     return bytes;
 }
@@ -131,23 +142,67 @@ bool QtSerialLink::waitForBytes(int timeoutMs)
     return m_serial.bytesAvailable() > 0;
 }
 
-void QtSerialLink::scheduleNotification()
+bool QtSerialLink::notificationDue() const
 {
-    if (m_notificationPending || m_threshold != 1 || !m_serial.isOpen() ||
-        m_serial.bytesAvailable() == 0)
-        return;
-    m_notificationPending = true;
-    QMetaObject::invokeMethod(this, &QtSerialLink::deliverNotification, Qt::QueuedConnection);
+    return m_threshold == 1 && m_serial.isOpen() && m_serial.bytesAvailable() > 0;
 }
 
-void QtSerialLink::deliverNotification()
+void QtSerialLink::bytesArrived()
 {
-    m_notificationPending = false;
-    if (m_threshold != 1 || !m_serial.isOpen() || m_serial.bytesAvailable() == 0)
+    // Straight from the event loop's read: raise the notifications now rather
+    // than through a queued event, which costs a wake-up of the loop per byte.
+    // Bytes that a wait or a handler's own event processing brought in are
+    // served by the delivery already under way, or through the queue.
+    if (m_pulling || m_delivering || m_notificationPending)
+        scheduleNotification();
+    else
+        deliverNotifications();
+}
+
+void QtSerialLink::scheduleNotification()
+{
+    if (m_notificationPending || m_delivering || !notificationDue())
         return;
-    m_eventCode = kDataReceived;
-    emit receiveNotification();
-    // A handler that read nothing (or one byte of many) is told again.
+    m_notificationPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_notificationPending = false;
+            deliverNotifications();
+        },
+        Qt::QueuedConnection);
+}
+
+void QtSerialLink::deliverNotifications()
+{
+    if (m_delivering)
+        return;
+    // One notification per byte while the handlers take them; a handler that
+    // takes nothing is told again through the event loop, not in a busy loop
+    // here, and a long backlog lets other events in every so many bytes.
+    QPointer<QtSerialLink> alive(this);
+    struct Delivering
+    {
+        QPointer<QtSerialLink> &link;
+        explicit Delivering(QPointer<QtSerialLink> &l) : link(l) { link->m_delivering = true; }
+        ~Delivering()
+        {
+            if (link)
+                link->m_delivering = false;
+        }
+    };
+    {
+        Delivering inside(alive);
+        for (int turn = 0; turn < kNotificationsPerTurn && notificationDue(); ++turn) {
+            const quint64 taken = m_taken;
+            m_eventCode = kDataReceived;
+            emit receiveNotification();
+            if (!alive)
+                return;
+            if (m_taken == taken)
+                break;
+        }
+    }
     scheduleNotification();
 }
 

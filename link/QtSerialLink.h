@@ -9,6 +9,14 @@
 namespace vortana {
 
 // The real channel: a QSerialPort at 9600 8N1 without flow control.
+//
+// The port's read buffer is the channel's own: every time the driver has
+// bytes the event loop takes all of them in one read, and the receive
+// notifications for them are raised from that buffer, one per byte read, in
+// a loop that needs no further system call. A caller that polls (receive
+// threshold 0, as the blocking handshake and scan do) has no event loop
+// running, so there the waiting count and a read first take what the driver
+// holds.
 class QtSerialLink final : public SerialLink
 {
     Q_OBJECT
@@ -37,10 +45,16 @@ public:
     static constexpr int kReceiveBufferSize = 1024;
     static constexpr int kSendBufferSize = 512;
 
+    // Notifications raised in one go before the rest is left to the event loop.
+    static constexpr int kNotificationsPerTurn = 64;
+
 private:
     void pullFromDevice();
+    bool polling() const { return m_threshold != 1; }
+    bool notificationDue() const;
+    void bytesArrived();
     void scheduleNotification();
-    void deliverNotification();
+    void deliverNotifications();
     void onError(QSerialPort::SerialPortError error);
     bool lineHungUp() const;
 
@@ -50,7 +64,10 @@ private:
     int m_readLength = 0;
     int m_threshold = 0;
     int m_eventCode = 0;
-    bool m_notificationPending = false;
+    bool m_notificationPending = false; // one queued delivery at a time
+    bool m_delivering = false;          // inside deliverNotifications()
+    bool m_pulling = false;             // inside pullFromDevice()
+    quint64 m_taken = 0;                // bytes read or discarded, ever
 };
 
 } // namespace vortana
