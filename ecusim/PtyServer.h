@@ -63,7 +63,7 @@ private:
     qint64 nowMs() const { return m_clock.elapsed(); }
 
     EcuModel m_model;
-    int m_writeBatchMs;
+    int m_writeBatchMs = EcuOptions{}.writeBatchMs;
     int m_master = -1;
     int m_slave = -1;
     QString m_slavePath;
