@@ -35,7 +35,6 @@ void ObservedLink::noteWaiting(int waiting)
     if (waiting > m_seenWaiting) {
         if (m_keepLog)
             m_arrivals.append({m_clock.nowMs(), waiting - m_seenWaiting, m_sendCount});
-        m_heardSinceSend = true;
     }
     m_seenWaiting = waiting;
 }
@@ -73,7 +72,6 @@ bool ObservedLink::send(const QByteArray &bytes)
     if (stopped())
         return false;
     watch();
-    m_heardSinceSend = false;
     ++m_sendCount;
     if (m_keepLog)
         m_sent.append({m_clock.nowMs(), bytes});

@@ -61,10 +61,8 @@ public:
 
     // Looks for bytes that arrived since the last look, without taking them.
     void watch();
-    // True when a byte arrived after the latest send and before now.
-    bool heardSinceLastSend() const { return m_heardSinceSend; }
 
-    // Off: bytes are counted but the lists above stop growing (a long stream).
+    // Off: bytes are still counted, but the lists below stop growing (a long stream).
     void setKeepLog(bool keep) { m_keepLog = keep; }
 
     const QList<Event> &sent() const { return m_sent; }
@@ -72,7 +70,6 @@ public:
     const QList<Event> &reads() const { return m_reads; }
     qint64 bytesRead() const { return m_bytesRead; }
     quint8 lastByteRead() const { return m_lastByte; }
-    qsizetype sendCount() const { return m_sendCount; }
     // The last byte handed on to the unit; nothing before the first send.
     std::optional<quint8> lastByteSent() const { return m_lastSent; }
     qint64 bytesDiscarded() const { return m_bytesDiscarded; }
@@ -91,7 +88,6 @@ private:
     QList<Event> m_reads;
     bool m_keepLog = true;
     int m_seenWaiting = 0;
-    bool m_heardSinceSend = false;
     qint64 m_bytesRead = 0;
     quint8 m_lastByte = 0;
     qsizetype m_sendCount = 0;

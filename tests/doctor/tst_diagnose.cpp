@@ -4,10 +4,14 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QSerialPort>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -76,8 +80,10 @@ public:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config.path());
         env.remove(QStringLiteral("VORTANA_HOME"));
         doctor.setProcessEnvironment(env);
-        doctor.start(QStringLiteral(VORTANA_EXECUTABLE),
-                     QStringList{"--diagnose", "--home", m_home.path()} + arguments);
+        QStringList command = m_runAs;
+        command << QStringLiteral(VORTANA_EXECUTABLE) << QStringLiteral("--diagnose")
+                << QStringLiteral("--home") << m_home.path() << arguments;
+        doctor.start(command.first(), command.mid(1));
         doctor.waitForStarted(kTimeoutMs);
     }
 
@@ -95,6 +101,9 @@ public:
         return doctor.exitStatus() == QProcess::NormalExit ? doctor.exitCode() : -1;
     }
 
+    // A command the doctor runs under, such as one that drops to another user.
+    void setRunAs(const QStringList &command) { m_runAs = command; }
+
     QByteArray output() const { return m_output; }
     QByteArray errors() const { return m_errors; }
 
@@ -102,6 +111,7 @@ private:
     QTemporaryDir m_home;
     QTemporaryDir m_config;
     QProcess m_unit;
+    QStringList m_runAs;
     QByteArray m_trace;
     QByteArray m_output;
     QByteArray m_errors;
@@ -132,6 +142,7 @@ class TestDiagnose : public QObject
 
 private slots:
     void aWorkingLinkIsReportedInFull();
+    void usesTheStoredPortAndUnits_data();
     void usesTheStoredPortAndUnits();
     void eachFaultNamesItsClass_data();
     void eachFaultNamesItsClass();
@@ -189,16 +200,31 @@ void TestDiagnose::aWorkingLinkIsReportedInFull()
     QTRY_VERIFY2(rig.heard().endsWith(QStringLiteral("F0 30")), qPrintable(rig.heard()));
 }
 
+void TestDiagnose::usesTheStoredPortAndUnits_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("port");
+    QTest::newRow("the port stored in Local.Ini") << QStringList{} << 3;
+    QTest::newRow("--com over the stored port") << QStringList{"--com", "2"} << 2;
+}
+
 void TestDiagnose::usesTheStoredPortAndUnits()
 {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, port);
     Rig rig;
     const QString pty = rig.startUnit({"--registers", "0B,08"});
     QVERIFY(!pty.isEmpty());
-    rig.writeLocalIni(
-        "[frmMain]\r\nCom Port=3\r\nTypeUnits=2\r\n[Ports]\r\nCOM3=" + pty.toLocal8Bit() + "\r\n");
+    // Only the chosen port leads to the unit.
+    QByteArray ports;
+    for (int com = 1; com <= 4; ++com)
+        ports += "COM" + QByteArray::number(com) + '=' +
+                 (com == port ? pty.toLocal8Bit() : QByteArray("/dev/ttyVORTANA-not-there")) +
+                 "\r\n";
+    rig.writeLocalIni("[frmMain]\r\nCom Port=3\r\nTypeUnits=2\r\n[Ports]\r\n" + ports);
     QJsonObject report;
-    QCOMPARE(rig.diagnose({"--seconds", "1", "--json"}, &report), 0);
-    QCOMPARE(report["comPort"].toInt(), 3);
+    QCOMPARE(rig.diagnose(QStringList{"--seconds", "1", "--json"} + arguments, &report), 0);
+    QCOMPARE(report["comPort"].toInt(), port);
     QCOMPARE(report["device"].toString(), pty);
     QCOMPARE(report["units"].toString(), QStringLiteral("english"));
     QStringList units;
@@ -254,20 +280,49 @@ void TestDiagnose::eachFaultNamesItsClass()
 
 void TestDiagnose::aPortThatWillNotOpenSaysWhy_data()
 {
-    QTest::addColumn<bool>("missing");
-    QTest::newRow("a missing device") << true;
-    QTest::newRow("a device another program holds") << false;
+    QTest::addColumn<QString>("device"); // "unit": the simulated unit's terminal
+    QTest::addColumn<bool>("held");      // the test holds the port open
+    QTest::addColumn<bool>("asNobody");  // the doctor runs as a user outside its group
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("reasonHas");
+
+    QTest::newRow("a missing device")
+        << "/dev/ttyVORTANA-not-there" << false << false << "no-device"
+        << "does not exist";
+    QTest::newRow("a device another program holds") << "unit" << true << false << "port-busy"
+                                                    << "busy";
+    QTest::newRow("a device of a group the user is not in")
+        << "unit" << false << true << "no-permission"
+        << "usermod -aG dialout";
 }
 
 void TestDiagnose::aPortThatWillNotOpenSaysWhy()
 {
-    QFETCH(bool, missing);
+    QFETCH(QString, device);
+    QFETCH(bool, held);
+    QFETCH(bool, asNobody);
+    QFETCH(QString, failure);
+    QFETCH(QString, reasonHas);
     Rig rig;
-    QString device = QStringLiteral("/dev/ttyVORTANA-not-there");
-    QSerialPort holder;
-    if (!missing) {
+    if (asNobody) {
+        // Only root can hand a device to a group and run the doctor as someone else.
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        const group *dialout = ::getgrnam("dialout");
+        if (::geteuid() != 0 || setpriv.isEmpty() || !dialout)
+            QSKIP("needs root, setpriv and a dialout group");
+        rig.setRunAs({setpriv, "--reuid=65534", "--regid=65534", "--clear-groups"});
+    }
+    if (device == QLatin1String("unit")) {
         device = rig.startUnit({});
         QVERIFY(!device.isEmpty());
+    }
+    if (asNobody) {
+        const QByteArray path = QFile::encodeName(device);
+        QCOMPARE(::chown(path.constData(), 0, ::getgrnam("dialout")->gr_gid), 0);
+        QCOMPARE(::chmod(path.constData(), 0660), 0);
+    }
+    QSerialPort holder;
+    if (held) {
         holder.setPortName(device);
         QVERIFY(holder.open(QIODevice::ReadWrite));
     }
@@ -275,12 +330,9 @@ void TestDiagnose::aPortThatWillNotOpenSaysWhy()
     QCOMPARE(rig.diagnose({"--port", device, "--json"}, &report), 1);
     const QJsonObject open = report["open"].toObject();
     QCOMPARE(open["opened"].toBool(), false);
-    QCOMPARE(failureClasses(report),
-             QStringList{missing ? QStringLiteral("no-device") : QStringLiteral("port-busy")});
-    QCOMPARE(open["failure"].toString(), failureClasses(report).first());
-    QVERIFY2(open["reason"].toString().contains(missing ? QStringLiteral("does not exist")
-                                                        : QStringLiteral("busy")),
-             qPrintable(open["reason"].toString()));
+    QCOMPARE(failureClasses(report), QStringList{failure});
+    QCOMPARE(open["failure"].toString(), failure);
+    QVERIFY2(open["reason"].toString().contains(reasonHas), qPrintable(open["reason"].toString()));
     QVERIFY(open["reason"].toString().contains(device));
 }
 
