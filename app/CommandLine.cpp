@@ -1,51 +1,145 @@
 #include "CommandLine.h"
 
+#include "Paths.h"
+
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <iterator>
+
+#ifndef VORTANA_DATA_FROM_BIN
+#define VORTANA_DATA_FROM_BIN "../share/vortana"
+#endif
 
 namespace vortana {
 
+namespace {
+
+const QString kProgram = QStringLiteral("vortana");
+
+// Options Qt's application objects take for themselves; the value follows as the next
+// argument or after '='. Both one and two leading dashes are accepted, as Qt does.
+constexpr const char *kQtOptionsWithValue[] = {
+    "platform", "platformpluginpath", "platformtheme", "plugin",     "qwindowgeometry",
+    "qwindowicon", "qwindowtitle",    "session",       "display",    "geometry",
+    "style",    "stylesheet",         "title",         "name",       "visual",
+    "ncols",    "fontengine",         "dpiawareness",  "qmljsdebugger",
+};
+constexpr const char *kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync", "cmap"};
+
+// The arguments without Qt's own options, which the application object reads later.
+QStringList withoutQtOptions(const QStringList &arguments)
+{
+    const auto named = [](const auto &table, const QString &name) {
+        return std::any_of(std::begin(table), std::end(table),
+                           [&](const char *n) { return name == QLatin1String(n); });
+    };
+    QStringList kept;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &arg = arguments.at(i);
+        if (arg == QLatin1String("--")) { // everything after it is no option
+            kept << arguments.mid(i);
+            break;
+        }
+        if (i == 0 || !arg.startsWith(u'-')) {
+            kept << arg;
+            continue;
+        }
+        QString name = arg.mid(arg.startsWith(QLatin1String("--")) ? 2 : 1);
+        const qsizetype equals = name.indexOf(u'=');
+        const bool inlineValue = equals >= 0;
+        if (inlineValue)
+            name.truncate(equals);
+        if (named(kQtOptionsWithValue, name)) {
+            if (!inlineValue)
+                ++i; // its value
+            continue;
+        }
+        if (!inlineValue && named(kQtFlags, name))
+            continue;
+        kept << arg;
+    }
+    return kept;
+}
+
+QString executableDirectory(const char *argv0)
+{
+    const QFileInfo self(QStringLiteral("/proc/self/exe"));
+    if (self.exists())
+        return QFileInfo(self.canonicalFilePath()).absolutePath();
+    QString path = QString::fromLocal8Bit(argv0 ? argv0 : "");
+    if (!path.contains(u'/'))
+        path = QStandardPaths::findExecutable(path);
+    return QFileInfo(path).canonicalPath();
+}
+
+QString homeHelp(const HomeSources &sources)
+{
+    return QStringLiteral(
+               "The home folder holds Local.Ini, the skins, the pictures and ErrorLog.Txt.\n"
+               "It is, in this order: the folder given by --home; $VORTANA_HOME; the\n"
+               "program's own folder when that holds Local.Ini or Skins (a build tree);\n"
+               "otherwise $XDG_DATA_HOME/vortana (by default ~/.local/share/vortana),\n"
+               "which every start fills from the installed default home\n"
+               "  %1\n"
+               "copying only the files it lacks: a file already there is never replaced.\n")
+        .arg(QDir::cleanPath(sources.defaultHome));
+}
+
+CommandLine usageError(const QString &why)
+{
+    CommandLine result;
+    result.action = CommandLine::Action::UsageError;
+    result.message = kProgram + QStringLiteral(": ") + why +
+                     QStringLiteral("\nTry 'vortana --help' for the options.\n");
+    return result;
+}
+
+} // namespace
+
+HomeSources CurrentHomeSources(const char *argv0)
+{
+    HomeSources sources;
+    sources.vortanaHome = qEnvironmentVariable("VORTANA_HOME");
+    sources.executableDir = executableDirectory(argv0);
+    sources.defaultHome = QDir::cleanPath(sources.executableDir + u'/' +
+                                          QStringLiteral(VORTANA_DATA_FROM_BIN));
+    sources.xdgDataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    sources.userHome = QDir::homePath();
+    return sources;
+}
+
 bool AsksOnlyForInformation(int argc, char *argv[])
 {
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray arg(argv[i]);
-        if (arg == "-h" || arg == "--help" || arg == "--help-all" || arg == "-v" ||
-            arg == "--version" || arg == "-?")
-            return true;
-    }
-    return false;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine::Action action = ParseCommandLine(arguments, HomeSources{}).action;
+    return action == CommandLine::Action::Help || action == CommandLine::Action::Version;
 }
 
-bool AsksForDiagnosis(int argc, char *argv[])
-{
-    for (int i = 1; i < argc; ++i) {
-        if (QByteArray(argv[i]) == "--diagnose")
-            return true;
-    }
-    return false;
-}
-
-CommandLine ParseCommandLine(const QCoreApplication &app)
+CommandLine ParseCommandLine(const QStringList &arguments, const HomeSources &sources,
+                             const QString &version)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Live engine display for Nissan engine control units."));
-    parser.addHelpOption();
-    parser.addVersionOption();
+    const QCommandLineOption helpOption(
+        {QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")},
+        QStringLiteral("Shows this help and ends."));
+    const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
+                                           QStringLiteral("Shows the version and ends."));
     const QCommandLineOption homeOption(
         QStringLiteral("home"),
-        QStringLiteral("Runtime home folder holding Local.Ini, Skins, Bitmaps and "
-                       "DisplayList.ini (default: $VORTANA_HOME, else the program's folder)."),
+        QStringLiteral("Home folder holding Local.Ini, Skins, Bitmaps and DisplayList.ini "
+                       "(see below)."),
         QStringLiteral("DIR"));
     const QCommandLineOption demoOption(
         QStringLiteral("demo"),
         QStringLiteral("Run against a simulated engine control unit on every port."));
-    const QCommandLineOption autoConnectOption(
-        QStringLiteral("auto-connect"),
-        QStringLiteral("Press CONNECT after start and DATA 1 once the data menu is shown."));
-    parser.addOption(homeOption);
     const QCommandLineOption recordOption(
         QStringLiteral("record"),
         QStringLiteral("Write every byte to and from the engine control unit, with its time, "
@@ -74,51 +168,90 @@ CommandLine ParseCommandLine(const QCoreApplication &app)
         QStringLiteral("log"),
         QStringLiteral("Write a drive log (CSV) of every engine data session to the home's "
                        "Logs folder (also [Log] Enabled=True in Local.Ini)."));
-    parser.addOption(demoOption);
-    parser.addOption(recordOption);
-    for (const QCommandLineOption &option :
-         {diagnoseOption, portOption, comOption, secondsOption, jsonOption, logOption})
-        parser.addOption(option);
+    const QCommandLineOption autoConnectOption(
+        QStringLiteral("auto-connect"),
+        QStringLiteral("Press CONNECT after start and DATA 1 once the data menu is shown."));
     // For the process benchmark: what reached the screen, counted from inside.
     QCommandLineOption paintReportOption(QStringLiteral("paint-report"),
                                          QStringLiteral("Report gauge paints each second."));
     paintReportOption.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOption(autoConnectOption);
-    parser.addOption(paintReportOption);
-    parser.process(app);
+    for (const QCommandLineOption &option :
+         {helpOption, versionOption, homeOption, demoOption, autoConnectOption, recordOption,
+          logOption, diagnoseOption, portOption, comOption, secondsOption, jsonOption,
+          paintReportOption})
+        parser.addOption(option);
 
     CommandLine result;
+    const QStringList ours = withoutQtOptions(arguments);
+    const bool parsed = parser.parse(ours.isEmpty() ? QStringList{kProgram} : ours);
+    // Help and the version are answered even beside a mistake, as asked for first.
+    if (parsed || parser.isSet(helpOption) || parser.isSet(versionOption)) {
+        if (parser.isSet(helpOption)) {
+            result.action = CommandLine::Action::Help;
+            QString text = parser.helpText();
+            text.replace(QLatin1String("<executable_name>"), kProgram);
+            text += u'\n' + homeHelp(sources) +
+                    QStringLiteral("\nQt's own options, such as -platform eglfs, are accepted "
+                                   "too.\n");
+            result.message = text;
+            return result;
+        }
+        if (parser.isSet(versionOption)) {
+            result.action = CommandLine::Action::Version;
+            result.message = kProgram + u' ' + version + u'\n';
+            return result;
+        }
+    }
+    if (!parsed)
+        return usageError(parser.errorText());
+    if (!parser.positionalArguments().isEmpty())
+        return usageError(QStringLiteral("Unexpected argument '%1'.")
+                              .arg(parser.positionalArguments().constFirst()));
+
     result.demo = parser.isSet(demoOption);
     result.log = parser.isSet(logOption);
-    if (parser.isSet(recordOption))
+    if (parser.isSet(recordOption)) {
+        if (parser.value(recordOption).isEmpty())
+            return usageError(QStringLiteral("--record needs a file."));
         result.record = QFileInfo(parser.value(recordOption)).absoluteFilePath();
+    }
+    result.autoConnect = parser.isSet(autoConnectOption);
+    result.paintReport = parser.isSet(paintReportOption);
     result.diagnose = parser.isSet(diagnoseOption);
     result.port = parser.value(portOption);
     result.json = parser.isSet(jsonOption);
     if (parser.isSet(portOption) && result.port.isEmpty())
-        result.usageError = QStringLiteral("--port needs a device.");
+        return usageError(QStringLiteral("--port needs a device."));
     if (parser.isSet(comOption)) {
         bool ok = false;
         result.com = parser.value(comOption).toInt(&ok);
         if (!ok || result.com < 1 || result.com > 4)
-            result.usageError = QStringLiteral("--com takes a port number from 1 to 4.");
-        else if (parser.isSet(portOption))
-            result.usageError = QStringLiteral("--com and --port name the port twice; give one.");
+            return usageError(QStringLiteral("--com takes a port number from 1 to 4."));
+        if (parser.isSet(portOption))
+            return usageError(QStringLiteral("--com and --port name the port twice; give one."));
     }
     if (parser.isSet(secondsOption)) {
         bool ok = false;
         result.seconds = parser.value(secondsOption).toInt(&ok);
         if (!ok || result.seconds < 1 || result.seconds > 86400)
-            result.usageError = QStringLiteral("--seconds takes a whole number from 1 to 86400.");
+            return usageError(QStringLiteral("--seconds takes a whole number from 1 to 86400."));
     }
-    result.autoConnect = parser.isSet(autoConnectOption);
-    result.paintReport = parser.isSet(paintReportOption);
-    if (parser.isSet(homeOption))
+    result.defaultHome = sources.defaultHome;
+    if (parser.isSet(homeOption)) {
+        if (parser.value(homeOption).isEmpty())
+            return usageError(QStringLiteral("--home needs a folder."));
         result.home = parser.value(homeOption);
-    else if (qEnvironmentVariableIsSet("VORTANA_HOME"))
-        result.home = qEnvironmentVariable("VORTANA_HOME");
-    else
-        result.home = QCoreApplication::applicationDirPath();
+        result.homeOrigin = HomeOrigin::Option;
+    } else if (!sources.vortanaHome.isEmpty()) {
+        result.home = sources.vortanaHome;
+        result.homeOrigin = HomeOrigin::Environment;
+    } else if (HoldsHome(sources.executableDir)) {
+        result.home = sources.executableDir;
+        result.homeOrigin = HomeOrigin::ProgramFolder;
+    } else {
+        result.home = PerUserHome(sources.xdgDataHome, sources.userHome);
+        result.homeOrigin = HomeOrigin::PerUser;
+    }
     result.home = QDir(result.home).absolutePath();
     return result;
 }

@@ -3,38 +3,70 @@
 #include <QString>
 #include <QStringList>
 
-class QCoreApplication;
-
 namespace vortana {
+
+// What the home folder is chosen from when no option names it. Kept apart from the
+// process so the choice can be checked for any layout of files.
+struct HomeSources
+{
+    QString vortanaHome;    // $VORTANA_HOME; empty when unset
+    QString executableDir;  // the folder of the running executable
+    QString defaultHome;    // the installed default home, <prefix>/share/vortana
+    QString xdgDataHome;    // $XDG_DATA_HOME; empty when unset
+    QString userHome;       // $HOME
+};
+
+// The sources of the running process.
+HomeSources CurrentHomeSources(const char *argv0);
+
+enum class HomeOrigin
+{
+    Option,        // --home
+    Environment,   // $VORTANA_HOME
+    ProgramFolder, // the executable's folder holds a home: a build tree or a copied folder
+    PerUser,       // an installed program: the per-user data folder
+};
 
 struct CommandLine
 {
-    QString home; // the runtime home folder
+    enum class Action
+    {
+        Run,
+        Help,       // print `message` to standard output, exit 0
+        Version,    // likewise
+        UsageError, // print `message` to standard error, exit 2
+    };
+    Action action = Action::Run;
+    QString message;
+
+    QString home; // the runtime home folder, absolute
+    HomeOrigin homeOrigin = HomeOrigin::ProgramFolder;
+    QString defaultHome; // what a per-user home is filled from on start
     bool demo = false;
-    QString record;   // the wire capture to write, empty for none
+    QString record;   // the wire capture to write, absolute; empty for none
     bool log = false; // a drive log per streaming session, whatever Local.Ini says
 
     // --diagnose: check the link without any display and report.
     bool diagnose = false;
-    QString port;       // --port DEVICE: the device to use for every port
-    int com = 0;        // --com N: the port 1 to 4 instead of the stored one
-    int seconds = 10;   // --seconds S: how long the doctor watches the stream
-    bool json = false;  // --json: one JSON object instead of text
-    QString usageError; // not empty: the arguments make no sense, exit 2
+    QString port;      // --port DEVICE: the device to use for every port
+    int com = 0;       // --com N: the port 1 to 4 instead of the stored one
+    int seconds = 10;  // --seconds S: how long the doctor watches the stream
+    bool json = false; // --json: one JSON object instead of text
 
     bool autoConnect = false; // press CONNECT at start, then DATA 1 once connected
     bool paintReport = false; // hidden: gauge paints and painted frames to stderr each second
 };
 
-// True when the arguments ask for the link doctor, which needs no display.
-bool AsksForDiagnosis(int argc, char *argv[]);
-
-// Parses --home DIR (else $VORTANA_HOME, else the executable's folder),
-// --demo, --record FILE, --auto-connect and the link doctor's options; --help
-// and --version print and exit as usual.
-CommandLine ParseCommandLine(const QCoreApplication &app);
+// Parses the arguments (the program's name first) without any application object, so
+// --help, --version and every mistake are answered where no display exists. Qt's own
+// window-system options (-platform NAME and the like) are left for the application.
+CommandLine ParseCommandLine(const QStringList &arguments, const HomeSources &sources,
+                             const QString &version = QString());
 
 // True when the arguments ask for help or the version, which need no windows.
 bool AsksOnlyForInformation(int argc, char *argv[]);
+
+// The exit status of a usage error, as command-line tools use it.
+inline constexpr int kUsageErrorExit = 2;
 
 } // namespace vortana

@@ -1,6 +1,8 @@
 #include "Paths.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 
 namespace vortana {
@@ -40,5 +42,51 @@ QString ResolvePath(const QString &base, const QStringList &parts)
 QString HomeFile(const QString &home, const QString &name) { return ResolvePath(home, {name}); }
 
 bool PathExists(const QString &path) { return !path.isEmpty() && QFileInfo::exists(path); }
+
+bool HoldsHome(const QString &dir)
+{
+    return QFileInfo(HomeFile(dir, QStringLiteral("Local.Ini"))).isFile() ||
+           QFileInfo(HomeFile(dir, QStringLiteral("Skins"))).isDir();
+}
+
+QString PerUserHome(const QString &xdgDataHome, const QString &userHome)
+{
+    // The base directory rules ignore a relative value as if it were unset.
+    const QString base = QDir::isAbsolutePath(xdgDataHome)
+                             ? xdgDataHome
+                             : userHome + QStringLiteral("/.local/share");
+    return QDir::cleanPath(base + QStringLiteral("/vortana"));
+}
+
+bool SeedHome(const QString &from, const QString &to, QString *error)
+{
+    const auto fail = [error](const QString &path, const QString &why) {
+        if (error)
+            *error = path + QStringLiteral(": ") + why;
+        return false;
+    };
+    if (!QDir().mkpath(to))
+        return fail(to, QStringLiteral("cannot create the folder"));
+    const QDir source(from);
+    QDirIterator it(from, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = QDir(to).filePath(source.relativeFilePath(file));
+        // A link counts as the user's file too: nothing that is there is replaced.
+        if (QFileInfo(target).exists() || QFileInfo(target).isSymLink())
+            continue;
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+            return fail(target, QStringLiteral("cannot create its folder"));
+        QFile original(file);
+        // QFile::copy writes a temporary file and renames it, so a cut leaves no half copy.
+        if (!original.copy(target))
+            return fail(target, original.errorString());
+        // An installed default home is read-only; the user's copy must take their edits.
+        QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner |
+                                          QFile::ReadOwner);
+    }
+    return true;
+}
 
 } // namespace vortana

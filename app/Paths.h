@@ -22,4 +22,16 @@ QString HomeFile(const QString &home, const QString &name);
 // True when path names an existing file or folder.
 bool PathExists(const QString &path);
 
+// True when the folder holds a runtime home: a Local.Ini or a Skins folder.
+bool HoldsHome(const QString &dir);
+
+// The per-user home of an installed program: $XDG_DATA_HOME/vortana, or
+// ~/.local/share/vortana when that variable is unset, empty or not absolute.
+QString PerUserHome(const QString &xdgDataHome, const QString &userHome);
+
+// Copies every file below `from` that is missing below `to`, creating folders as needed.
+// A file already in `to` is never replaced, whatever it holds; copies are writable by
+// their owner. Returns false with the first failure in `error`; the copies made so far stay.
+bool SeedHome(const QString &from, const QString &to, QString *error = nullptr);
+
 } // namespace vortana

@@ -1,12 +1,17 @@
 #include "HomeWriter.h"
 
 #include "DialogLayout.h"
+#include "PortMap.h"
 #include "SkinLayout.h"
 #include "SkinPainter.h"
 #include "SkinScheme.h"
 
+#include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageWriter>
 #include <QSaveFile>
 
@@ -53,45 +58,116 @@ const QList<PictureFile> &pictureFiles()
     return files;
 }
 
+// What was written into a home before: one "<sha256> <relative path>" line per file.
+class Record
+{
+public:
+    explicit Record(QString path) : m_path(std::move(path))
+    {
+        QFile file(m_path);
+        if (m_path.isEmpty() || !file.open(QIODevice::ReadOnly))
+            return;
+        m_known = true;
+        while (!file.atEnd()) {
+            const QByteArray line = file.readLine().trimmed();
+            const qsizetype blank = line.indexOf(' ');
+            if (blank > 0)
+                m_previous.insert(QString::fromUtf8(line.mid(blank + 1)), line.left(blank));
+        }
+    }
+
+    bool used() const { return !m_path.isEmpty(); }
+    // True when the record existed: without one nothing is known of earlier writes.
+    bool known() const { return m_known; }
+    QByteArray previous(const QString &relative) const { return m_previous.value(relative); }
+    void note(const QString &relative, const QByteArray &hash) { m_now.insert(relative, hash); }
+
+    bool save(QString *error) const
+    {
+        if (!used())
+            return true;
+        // Entries of files not written this time (another part) stay as they were.
+        QHash<QString, QByteArray> all = m_previous;
+        for (auto it = m_now.begin(); it != m_now.end(); ++it)
+            all.insert(it.key(), it.value());
+        QStringList names = all.keys();
+        names.sort();
+        QByteArray bytes;
+        for (const QString &name : names)
+            bytes += all.value(name) + ' ' + name.toUtf8() + '\n';
+        QSaveFile file(m_path);
+        if (!QDir().mkpath(QFileInfo(m_path).absolutePath()) ||
+            !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
+            !file.commit()) {
+            if (error)
+                *error = m_path + QStringLiteral(": ") + file.errorString();
+            return false;
+        }
+        return true;
+    }
+
+private:
+    QString m_path;
+    bool m_known = false;
+    QHash<QString, QByteArray> m_previous;
+    QHash<QString, QByteArray> m_now;
+};
+
+QByteArray hashOf(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+enum class Owner
+{
+    Generator, // replaced freely unless the record shows the user changed it
+    User,      // the program writes it too: kept whenever it exists, unless recorded as ours
+};
+
 class Writer
 {
 public:
-    explicit Writer(QString home) : m_home(std::move(home)) {}
+    Writer(QString home, const QString &record) : m_home(std::move(home)), m_record(record) {}
 
     bool ok() const { return m_error.isEmpty(); }
     QString error() const { return m_error; }
-
-    void picture(const QString &relative, const QImage &image)
+    const QStringList &kept() const { return m_kept; }
+    bool saveRecord()
     {
-        QSaveFile file;
-        if (!open(file, relative))
+        QString error;
+        if (ok() && !m_record.save(&error))
+            m_error = error;
+        return ok();
+    }
+
+    void picture(const QString &relative, const QImage &image, const char *format = "jpeg",
+                 int quality = kJpegQuality)
+    {
+        if (!ok())
             return;
-        QImageWriter writer(&file, "jpeg");
-        writer.setQuality(kJpegQuality);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, format);
+        writer.setQuality(quality);
         if (!writer.write(image)) {
             fail(relative, writer.errorString());
             return;
         }
-        commit(file, relative);
+        store(relative, bytes, Owner::Generator);
     }
 
     // Text files use CR LF line ends, as the program's Windows-born formats do.
-    void text(const QString &relative, const QStringList &lines)
+    void text(const QString &relative, const QStringList &lines, Owner owner = Owner::Generator)
     {
-        QSaveFile file;
-        if (!open(file, relative))
-            return;
         QByteArray bytes;
         for (const QString &line : lines)
             bytes += line.toUtf8() + "\r\n";
-        if (file.write(bytes) != bytes.size()) {
-            fail(relative, file.errorString());
-            return;
-        }
-        commit(file, relative);
+        store(relative, bytes, owner);
     }
 
-    void ini(const QString &relative, const QList<IniSection> &sections)
+    void ini(const QString &relative, const QList<IniSection> &sections,
+             Owner owner = Owner::Generator)
     {
         QStringList lines;
         for (const IniSection &section : sections) {
@@ -101,35 +177,56 @@ public:
             for (const IniEntry &entry : section.entries)
                 lines << entry.key + u'=' + entry.value;
         }
-        text(relative, lines);
+        text(relative, lines, owner);
     }
-
-    bool exists(const QString &relative) const { return QFileInfo::exists(path(relative)); }
 
 private:
     QString path(const QString &relative) const { return QDir(m_home).filePath(relative); }
 
-    bool open(QSaveFile &file, const QString &relative)
+    // Whether a file already there may be replaced.
+    bool replaceable(const QString &relative, const QByteArray &current, Owner owner) const
     {
-        if (!ok())
-            return false;
-        const QString full = path(relative);
-        if (!QDir().mkpath(QFileInfo(full).absolutePath())) {
-            fail(relative, QStringLiteral("cannot create its folder"));
-            return false;
-        }
-        file.setFileName(full);
-        if (!file.open(QIODevice::WriteOnly)) {
-            fail(relative, file.errorString());
-            return false;
-        }
-        return true;
+        if (!m_record.known())
+            return owner == Owner::Generator;
+        const QByteArray previous = m_record.previous(relative);
+        return !previous.isEmpty() && hashOf(current) == previous;
     }
 
-    void commit(QSaveFile &file, const QString &relative)
+    void store(const QString &relative, const QByteArray &bytes, Owner owner)
     {
-        if (!file.commit())
+        if (!ok())
+            return;
+        const QString full = path(relative);
+        const QByteArray hash = hashOf(bytes);
+        QFile existing(full);
+        if (existing.exists()) {
+            if (!existing.open(QIODevice::ReadOnly)) {
+                fail(relative, existing.errorString());
+                return;
+            }
+            const QByteArray current = existing.readAll();
+            existing.close();
+            if (current == bytes) { // already what it should be: left untouched
+                m_record.note(relative, hash);
+                return;
+            }
+            if (!replaceable(relative, current, owner)) {
+                m_kept << relative;
+                return;
+            }
+        }
+        QSaveFile file;
+        if (!QDir().mkpath(QFileInfo(full).absolutePath())) {
+            fail(relative, QStringLiteral("cannot create its folder"));
+            return;
+        }
+        file.setFileName(full);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
+            !file.commit()) {
             fail(relative, file.errorString());
+            return;
+        }
+        m_record.note(relative, hash);
     }
 
     void fail(const QString &relative, const QString &why)
@@ -139,7 +236,9 @@ private:
     }
 
     QString m_home;
+    Record m_record;
     QString m_error;
+    QStringList m_kept;
 };
 
 void writeSkins(Writer &w)
@@ -171,10 +270,12 @@ void writeSkins(Writer &w)
 
 void writeLocalIni(Writer &w)
 {
-    const QString name = QStringLiteral("Local.Ini");
-    if (w.exists(name))
-        return;
-    w.ini(name, {
+    IniSection ports{QStringLiteral("Ports"), {}};
+    for (int port = 1; port <= 4; ++port)
+        ports.entries.append(
+            {QStringLiteral("COM%1").arg(port), vortana::PortMap::platformDefault(port)});
+    w.ini(QStringLiteral("Local.Ini"),
+          {
                     {QStringLiteral("Skins"),
                      {{QStringLiteral("UseSkins"), QStringLiteral("True")},
                       {QStringLiteral("SkinScheme"), defaultSchemes().first().name},
@@ -184,18 +285,35 @@ void writeLocalIni(Writer &w)
                       {QStringLiteral("TypeUnits"), QStringLiteral("1")}}},
                     {QStringLiteral("frmColors"),
                      {{QStringLiteral("AutoApply"), QStringLiteral("False")}}},
-                });
+                    ports,
+                },
+          Owner::User);
 }
 
 } // namespace
 
-bool writeHome(const QString &home, HomeParts parts, QString *error)
+bool writeHome(const QString &home, HomeParts parts, QString *error, const QString &record,
+               QStringList *kept)
 {
-    Writer w(home);
+    Writer w(home, record);
     if (parts & HomePart::Skins)
         writeSkins(w);
     if (parts & HomePart::LocalIni)
         writeLocalIni(w);
+    w.saveRecord();
+    if (error)
+        *error = w.error();
+    if (kept)
+        *kept = w.kept();
+    return w.ok();
+}
+
+bool writeIcons(const QString &dir, QString *error)
+{
+    Writer w(dir, QString());
+    for (int size : kIconSizes)
+        w.picture(QStringLiteral("%1x%1/apps/vortana.png").arg(size),
+                  paintAppIcon(defaultSchemes().first(), size), "png", -1);
     if (error)
         *error = w.error();
     return w.ok();

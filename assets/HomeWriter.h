@@ -2,6 +2,7 @@
 
 #include <QFlags>
 #include <QString>
+#include <QStringList>
 
 namespace Assets {
 
@@ -15,6 +16,20 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(HomeParts)
 
 // Lays out a runtime home under `home`. Needs a QGuiApplication (pictures and font metrics).
 // Returns false with a description of the first file that could not be written.
-bool writeHome(const QString &home, HomeParts parts, QString *error = nullptr);
+//
+// `record`, when given, names a file outside the home holding the hash of every file
+// written there before. A file that exists is then replaced only while it still holds
+// exactly what was written before, so the colours a user saved into a layout file survive
+// a rebuild of the defaults; `kept` lists the files left alone. Without a record, skin
+// files are replaced and an existing Local.Ini is kept.
+bool writeHome(const QString &home, HomeParts parts, QString *error = nullptr,
+               const QString &record = QString(), QStringList *kept = nullptr);
+
+// The sizes of the program's icon in the hicolor theme.
+inline constexpr int kIconSizes[] = {32, 48, 64, 128, 256};
+
+// Writes <dir>/<n>x<n>/apps/vortana.png for every icon size, dir being a hicolor theme
+// folder. Returns false with a description of the first file that could not be written.
+bool writeIcons(const QString &dir, QString *error = nullptr);
 
 } // namespace Assets

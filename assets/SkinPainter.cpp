@@ -2,10 +2,12 @@
 
 #include "SkinScheme.h"
 
+#include <QConicalGradient>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QtMath>
 
 #include <cmath>
 
@@ -294,6 +296,65 @@ QImage paintColorSquare()
     for (int row = 0; row < 4; ++row)
         for (int col = 0; col < 8; ++col)
             p.fillRect(col * kSwatch, row * kSwatch, kSwatch, kSwatch, QColor(swatches[row][col]));
+    return image;
+}
+
+QImage paintAppIcon(const SkinScheme &s, int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double unit = size / 64.0; // drawn on a 64-unit grid
+    p.scale(unit, unit);
+
+    // The tile, in the scheme's background with its header colour at the top.
+    const QRectF tile(3, 3, 58, 58);
+    QLinearGradient body(tile.topLeft(), tile.bottomLeft());
+    body.setColorAt(0, s.headerTop);
+    body.setColorAt(1, s.backgroundBottom);
+    p.setPen(QPen(s.accent, 1.5));
+    p.setBrush(body);
+    p.drawRoundedRect(tile, 11, 11);
+
+    // A dial of 240 degrees, its scale running into the gauge colours.
+    const QPointF centre(32, 31);
+    const QRectF dial(centre.x() - 20, centre.y() - 20, 40, 40);
+    QConicalGradient scale(centre, 210);
+    scale.setColorAt(0, s.gaugeEnd);
+    scale.setColorAt(0.67, s.gaugeStart);
+    scale.setColorAt(1, s.gaugeStart);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QBrush(scale), 5, Qt::SolidLine, Qt::FlatCap));
+    p.drawArc(dial, 210 * 16, -240 * 16);
+    p.setPen(QPen(s.labelFore, 1.2, Qt::SolidLine, Qt::RoundCap));
+    for (int tick = 0; tick <= 8; ++tick) {
+        const double a = qDegreesToRadians(210.0 - tick * 30.0);
+        const QPointF dir(std::cos(a), -std::sin(a));
+        p.drawLine(centre + dir * 13.5, centre + dir * 16.5);
+    }
+
+    // The needle, towards the upper range.
+    const double needle = qDegreesToRadians(210.0 - 165.0);
+    const QPointF tip = centre + QPointF(std::cos(needle), -std::sin(needle)) * 17;
+    p.setPen(QPen(s.accent, 2.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(centre, tip);
+    p.setPen(Qt::NoPen);
+    p.setBrush(s.labelFore);
+    p.drawEllipse(centre, 3, 3);
+
+    // Three bar gauges below the dial, as the data screen shows them.
+    const double fills[] = {0.85, 0.55, 0.35};
+    for (int bar = 0; bar < 3; ++bar) {
+        const QRectF track(15, 44 + bar * 4.5, 34, 3);
+        p.setBrush(mix(s.backgroundBottom, s.labelFore, 0.2));
+        p.drawRect(track);
+        QLinearGradient fill(track.topLeft(), track.topRight());
+        fill.setColorAt(0, s.gaugeStart);
+        fill.setColorAt(1, s.gaugeEnd);
+        p.setBrush(fill);
+        p.drawRect(QRectF(track.topLeft(), QSizeF(track.width() * fills[bar], track.height())));
+    }
     return image;
 }
 

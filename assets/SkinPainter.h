@@ -31,4 +31,8 @@ QImage paintColorPicker(QSize size);
 // Solid swatches; each swatch is a whole number of 8-pixel blocks so JPEG keeps it flat.
 QImage paintColorSquare();
 
+// The program's icon, square, with a transparent margin: a dial over three bar gauges in
+// the colours of the scheme.
+QImage paintAppIcon(const SkinScheme &scheme, int size);
+
 } // namespace Assets

@@ -18,16 +18,32 @@ int main(int argc, char **argv)
     parser.addHelpOption();
     const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Home folder to fill."),
                                  QStringLiteral("dir"));
-    const QCommandLineOption only(QStringLiteral("only"),
-                                  QStringLiteral("Write only 'skins' or only 'local-ini'."),
-                                  QStringLiteral("part"));
+    const QCommandLineOption only(
+        QStringLiteral("only"),
+        QStringLiteral("Write only 'skins', only 'local-ini', or only 'icons' (then --out "
+                       "is a hicolor theme folder)."),
+        QStringLiteral("part"));
+    const QCommandLineOption record(
+        QStringLiteral("record"),
+        QStringLiteral("File of the hashes of what was written before; files changed since "
+                       "are kept."),
+        QStringLiteral("file"));
     parser.addOption(out);
     parser.addOption(only);
+    parser.addOption(record);
     parser.process(app);
 
     if (!parser.isSet(out)) {
         std::fprintf(stderr, "--out is required\n");
         return 2;
+    }
+    QString error;
+    if (parser.value(only) == QLatin1String("icons")) {
+        if (!Assets::writeIcons(parser.value(out), &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+        return 0;
     }
     Assets::HomeParts parts = Assets::HomePart::Skins | Assets::HomePart::LocalIni;
     if (parser.isSet(only)) {
@@ -42,10 +58,12 @@ int main(int argc, char **argv)
         }
     }
 
-    QString error;
-    if (!Assets::writeHome(parser.value(out), parts, &error)) {
+    QStringList kept;
+    if (!Assets::writeHome(parser.value(out), parts, &error, parser.value(record), &kept)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
+    for (const QString &file : kept)
+        std::printf("Kept %s: changed since it was written\n", qPrintable(file));
     return 0;
 }

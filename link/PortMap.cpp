@@ -4,15 +4,6 @@
 
 namespace vortana {
 
-QString PortMap::platformDefault(int port)
-{
-#ifdef Q_OS_WIN
-    return QStringLiteral("COM%1").arg(port);
-#else
-    return QStringLiteral("/dev/ttyUSB%1").arg(port - 1);
-#endif
-}
-
 QString PortMap::deviceFor(int port) const
 {
     if (port < 1 || port > 4)

@@ -17,7 +17,16 @@ public:
     // Empty for a port outside 1 to 4.
     QString deviceFor(int port) const;
 
-    static QString platformDefault(int port);
+    // Inline so the generator of the default Local.Ini writes the same names without
+    // linking the serial library.
+    static QString platformDefault(int port)
+    {
+#ifdef Q_OS_WIN
+        return QStringLiteral("COM%1").arg(port);
+#else
+        return QStringLiteral("/dev/ttyUSB%1").arg(port - 1);
+#endif
+    }
 
 private:
     QString m_localIniPath;

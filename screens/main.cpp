@@ -12,16 +12,21 @@
 #include "ScreenFlow.h"
 #include "SettingsStore.h"
 #include "SimulatorThread.h"
+#include "Paths.h"
 #include "SkinsAndColors.h"
 #include "StartUp.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QSocketNotifier>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 // Counts the paints of every bar gauge and the frames they show: a frame's
@@ -68,27 +73,98 @@ void nameTheProgram()
     QCoreApplication::setApplicationName(QStringLiteral("vortana"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VORTANA_VERSION));
 }
+
+void printTo(FILE *stream, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+// Every message also goes to standard error: a car computer started at boot has no one
+// watching its screen, and its journal is where a fault is looked for afterwards.
+class JournalPrompter final : public vortana::Prompter
+{
+public:
+    explicit JournalPrompter(vortana::Prompter &shown) : m_shown(shown) {}
+    vortana::Answer prompt(const QString &text, const QString &title, int style) override
+    {
+        QString line = text;
+        line.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(u'\n', u' ');
+        printTo(stderr, QStringLiteral("vortana: %1: %2\n").arg(title, line));
+        return m_shown.prompt(text, title, style);
+    }
+
+private:
+    vortana::Prompter &m_shown;
+};
+
+// An installed program keeps its home in the user's data folder, filled from the
+// installed default home; what the user already has there stays as it is.
+void prepareHome(const vortana::CommandLine &options)
+{
+    if (options.homeOrigin != vortana::HomeOrigin::PerUser)
+        return;
+    QString error;
+    if (!vortana::HoldsHome(options.defaultHome)) {
+        printTo(stderr, QStringLiteral("vortana: no default home in %1; %2 stays as it is\n")
+                            .arg(options.defaultHome, options.home));
+    } else if (!vortana::SeedHome(options.defaultHome, options.home, &error)) {
+        printTo(stderr, QStringLiteral("vortana: the home could not be filled: %1\n").arg(error));
+    }
+}
+
+// SIGTERM (systemd stopping the unit, the power going down), SIGINT and SIGHUP end the
+// program as EXIT does, so the choices made on the main menu are saved. The handler only
+// writes a byte; the event loop does the rest.
+int g_signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[0], &byte, 1);
+}
+
+bool catchEndSignals()
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
+        return false;
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    // --help and --version answer without a display: a car computer's shell may have none.
-    if (vortana::AsksOnlyForInformation(argc, argv)) {
-        QCoreApplication information(argc, argv);
-        nameTheProgram();
-        vortana::ParseCommandLine(information);
+    // Options are answered before the application object exists: it needs a display, and
+    // a car computer's shell may have none.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const vortana::CommandLine options = vortana::ParseCommandLine(
+        arguments, vortana::CurrentHomeSources(argv[0]), QStringLiteral(VORTANA_VERSION));
+    switch (options.action) {
+    case vortana::CommandLine::Action::Help:
+    case vortana::CommandLine::Action::Version:
+        printTo(stdout, options.message);
         return 0;
+    case vortana::CommandLine::Action::UsageError:
+        printTo(stderr, options.message);
+        return vortana::kUsageErrorExit;
+    case vortana::CommandLine::Action::Run:
+        break;
     }
+    prepareHome(options);
 
     // The link doctor runs over SSH on the car computer: no display, no windows.
-    if (vortana::AsksForDiagnosis(argc, argv)) {
+    if (options.diagnose) {
         QCoreApplication core(argc, argv);
         nameTheProgram();
-        const vortana::CommandLine options = vortana::ParseCommandLine(core);
-        if (!options.usageError.isEmpty()) {
-            std::fprintf(stderr, "vortana: %s\n", qPrintable(options.usageError));
-            return vortana::doctor::kUsageExit;
-        }
         vortana::doctor::DoctorOptions doctor;
         doctor.home = options.home;
         doctor.device = options.port;
@@ -105,11 +181,10 @@ int main(int argc, char *argv[])
     // screens hand over to each other by closing themselves.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    const vortana::CommandLine options = vortana::ParseCommandLine(application);
-
     vortana::SystemClock clock;
     vortana::QSettingsStore settings;
-    vortana::ui::MessageBoxPrompter prompter;
+    vortana::ui::MessageBoxPrompter boxes;
+    JournalPrompter prompter(boxes);
     vortana::AppContext app;
     app.home = options.home;
     app.clock = &clock;
@@ -166,11 +241,31 @@ int main(int argc, char *argv[])
     QObject::connect(&flow, &vortana::screens::ScreenFlow::finished, &application,
                      &QApplication::quit, Qt::QueuedConnection);
 
+    std::unique_ptr<QSocketNotifier> endSignal;
+    if (catchEndSignals()) {
+        endSignal = std::make_unique<QSocketNotifier>(g_signalPipe[1], QSocketNotifier::Read);
+        QObject::connect(endSignal.get(), &QSocketNotifier::activated, &application, [&flow] {
+            char byte;
+            [[maybe_unused]] const ssize_t got = ::read(g_signalPipe[1], &byte, 1);
+            if (vortana::screens::frmMain *menu = flow.mainMenu())
+                menu->close();
+            QCoreApplication::quit();
+        });
+    }
+
     vortana::StartUp(app,
                      {[](vortana::AppContext &ctx) { vortana::SkinsAndColors::LoadColors(ctx); },
                       [&](vortana::AppContext &ctx) {
                           ports.setLocalIniPath(ctx.state.skin.LocalIniPath);
                           flow.showMainMenu();
+                          // One line per start, so a journal tells which home and skin ran.
+                          const vortana::AppState &s = ctx.state;
+                          printTo(stderr,
+                                  QStringLiteral("vortana: main menu shown; home %1; %2\n")
+                                      .arg(ctx.home, s.UseSkins ? QStringLiteral("skin %1 %2").arg(
+                                                                      s.SkinScheme,
+                                                                      s.FormResolution)
+                                                                : QStringLiteral("skins off")));
                       }});
     if (options.paintReport)
         application.installEventFilter(new PaintReport(&application));

@@ -1,0 +1,185 @@
+// The command line and where the home folder is: chosen, and filled for an installed program.
+#include "CommandLine.h"
+#include "Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vortana;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void homeChoice_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("vortanaHome");
+        QTest::addColumn<bool>("programFolderHoldsHome");
+        QTest::addColumn<QString>("xdgDataHome");
+        QTest::addColumn<QString>("expected"); // "<bin>" is the program's folder
+        QTest::addColumn<int>("origin");
+        const auto option = int(HomeOrigin::Option);
+        const auto environment = int(HomeOrigin::Environment);
+        const auto program = int(HomeOrigin::ProgramFolder);
+        const auto perUser = int(HomeOrigin::PerUser);
+        QTest::newRow("--home wins over everything")
+            << QStringList{"--home", "/srv/car"} << "/env/home" << true << "/data"
+            << "/srv/car" << option;
+        QTest::newRow("--home=DIR") << QStringList{"--home=/srv/car"} << "" << false << ""
+                                    << "/srv/car" << option;
+        QTest::newRow("VORTANA_HOME wins over the program's folder")
+            << QStringList{} << "/env/home" << true << "/data" << "/env/home" << environment;
+        QTest::newRow("a build tree keeps its home beside the program")
+            << QStringList{} << "" << true << "/data" << "<bin>" << program;
+        QTest::newRow("an installed program lives in XDG_DATA_HOME")
+            << QStringList{} << "" << false << "/data" << "/data/vortana" << perUser;
+        QTest::newRow("XDG_DATA_HOME unset: ~/.local/share")
+            << QStringList{} << "" << false << "" << "/home/driver/.local/share/vortana"
+            << perUser;
+        QTest::newRow("a relative XDG_DATA_HOME counts as unset")
+            << QStringList{} << "" << false << "data"
+            << "/home/driver/.local/share/vortana" << perUser;
+    }
+    void homeChoice()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, vortanaHome);
+        QFETCH(bool, programFolderHoldsHome);
+        QFETCH(QString, xdgDataHome);
+        QFETCH(QString, expected);
+        QFETCH(int, origin);
+
+        QTemporaryDir bin;
+        if (programFolderHoldsHome)
+            writeFile(QDir(bin.path()).filePath("Local.Ini"), "[Skins]\r\n");
+        HomeSources sources;
+        sources.vortanaHome = vortanaHome;
+        sources.executableDir = bin.path();
+        sources.defaultHome = "/usr/share/vortana";
+        sources.xdgDataHome = xdgDataHome;
+        sources.userHome = "/home/driver";
+
+        const CommandLine line = ParseCommandLine(QStringList{"vortana"} + args, sources);
+        QCOMPARE(int(line.action), int(CommandLine::Action::Run));
+        expected.replace("<bin>", bin.path());
+        QCOMPARE(line.home, expected);
+        QCOMPARE(int(line.homeOrigin), origin);
+        QCOMPARE(line.defaultHome, QString("/usr/share/vortana"));
+    }
+
+    void arguments_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("says"); // a piece of the message
+        const auto run = int(CommandLine::Action::Run);
+        const auto help = int(CommandLine::Action::Help);
+        const auto version = int(CommandLine::Action::Version);
+        const auto usage = int(CommandLine::Action::UsageError);
+        QTest::newRow("an unknown option") << QStringList{"--bogus"} << usage << "'bogus'";
+        QTest::newRow("a stray argument") << QStringList{"car"} << usage << "'car'";
+        QTest::newRow("--home without a folder") << QStringList{"--home"} << usage << "home";
+        QTest::newRow("--home with an empty folder")
+            << QStringList{"--home", ""} << usage << "--home needs a folder";
+        QTest::newRow("help names the per-user home")
+            << QStringList{"--help"} << help << "~/.local/share/vortana";
+        QTest::newRow("help names the installed default home")
+            << QStringList{"-h"} << help << "/usr/share/vortana";
+        QTest::newRow("help answers beside a mistake")
+            << QStringList{"--bogus", "--help"} << help << "--demo";
+        QTest::newRow("version") << QStringList{"--version"} << version << "vortana 1.2.3\n";
+        QTest::newRow("Qt's -platform and its value are Qt's")
+            << QStringList{"-platform", "offscreen", "--demo"} << run << "";
+        QTest::newRow("Qt's options with = or two dashes")
+            << QStringList{"--platform=linuxfb", "-reverse", "-style", "Fusion"} << run << "";
+        QTest::newRow("after -- nothing is an option")
+            << QStringList{"--", "--demo"} << usage << "'--demo'";
+    }
+    void arguments()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, action);
+        QFETCH(QString, says);
+        HomeSources sources;
+        sources.defaultHome = "/usr/share/vortana";
+        const CommandLine line =
+            ParseCommandLine(QStringList{"vortana"} + args, sources, QStringLiteral("1.2.3"));
+        QCOMPARE(int(line.action), action);
+        QVERIFY2(line.message.contains(says), qPrintable(line.message));
+        if (action == int(CommandLine::Action::UsageError))
+            QVERIFY2(line.message.contains("vortana --help"), qPrintable(line.message));
+    }
+
+    void demoIsSeen()
+    {
+        QVERIFY(ParseCommandLine({"vortana", "-platform", "offscreen", "--demo"}, {}).demo);
+        QVERIFY(!ParseCommandLine({"vortana"}, {}).demo);
+    }
+
+    void seedingNeverReplacesTheUsersFiles()
+    {
+        QTemporaryDir defaults;
+        QTemporaryDir user;
+        const QDir from(defaults.path());
+        const QDir to(user.path());
+        writeFile(from.filePath("Local.Ini"), "[Skins]\r\nSkinScheme=Night\r\n");
+        writeFile(from.filePath("Skins/Night/500x300/Night.Ini"), "[Colors]\r\n");
+        writeFile(from.filePath("Bitmaps/ColorPicker.Jpg"), "picture");
+        // An installed default home is read-only.
+        QFile::setPermissions(from.filePath("Skins/Night/500x300/Night.Ini"),
+                              QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        writeFile(to.filePath("Local.Ini"), "[Skins]\r\nSkinScheme=Day\r\n");
+
+        QString error;
+        QVERIFY2(SeedHome(defaults.path(), user.path(), &error), qPrintable(error));
+        QCOMPARE(readFile(to.filePath("Local.Ini")), QByteArray("[Skins]\r\nSkinScheme=Day\r\n"));
+        QCOMPARE(readFile(to.filePath("Bitmaps/ColorPicker.Jpg")), QByteArray("picture"));
+        QVERIFY(QFileInfo(to.filePath("Skins/Night/500x300/Night.Ini")).isWritable());
+
+        // The user's colours saved into the copy survive the next start.
+        writeFile(to.filePath("Skins/Night/500x300/Night.Ini"), "[Colors]\r\nTitle=255\r\n");
+        QFile::remove(to.filePath("Bitmaps/ColorPicker.Jpg"));
+        QVERIFY2(SeedHome(defaults.path(), user.path(), &error), qPrintable(error));
+        QCOMPARE(readFile(to.filePath("Skins/Night/500x300/Night.Ini")),
+                 QByteArray("[Colors]\r\nTitle=255\r\n"));
+        QCOMPARE(readFile(to.filePath("Bitmaps/ColorPicker.Jpg")), QByteArray("picture"));
+        QVERIFY(HoldsHome(user.path()));
+    }
+
+    void seedingIntoAFileFails()
+    {
+        QTemporaryDir defaults;
+        QTemporaryDir user;
+        writeFile(QDir(defaults.path()).filePath("Local.Ini"), "[Skins]\r\n");
+        const QString blocked = QDir(user.path()).filePath("vortana");
+        writeFile(blocked, "not a folder");
+        QString error;
+        QVERIFY(!SeedHome(defaults.path(), blocked, &error));
+        QVERIFY2(error.contains(blocked), qPrintable(error));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
