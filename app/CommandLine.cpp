@@ -23,10 +23,10 @@ const QString kProgram = QStringLiteral("vortana");
 // Options Qt's application objects take for themselves; the value follows as the next
 // argument or after '='. Both one and two leading dashes are accepted, as Qt does.
 constexpr const char *kQtOptionsWithValue[] = {
-    "platform", "platformpluginpath", "platformtheme", "plugin",     "qwindowgeometry",
-    "qwindowicon", "qwindowtitle",    "session",       "display",    "geometry",
-    "style",    "stylesheet",         "title",         "name",       "visual",
-    "ncols",    "fontengine",         "dpiawareness",  "qmljsdebugger",
+    "platform",    "platformpluginpath", "platformtheme", "plugin",        "qwindowgeometry",
+    "qwindowicon", "qwindowtitle",       "session",       "display",       "geometry",
+    "style",       "stylesheet",         "title",         "name",          "visual",
+    "ncols",       "fontengine",         "dpiawareness",  "qmljsdebugger",
 };
 constexpr const char *kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync", "cmap"};
 
@@ -105,8 +105,8 @@ HomeSources CurrentHomeSources(const char *argv0)
     HomeSources sources;
     sources.vortanaHome = qEnvironmentVariable("VORTANA_HOME");
     sources.executableDir = executableDirectory(argv0);
-    sources.defaultHome = QDir::cleanPath(sources.executableDir + u'/' +
-                                          QStringLiteral(VORTANA_DATA_FROM_BIN));
+    sources.defaultHome =
+        QDir::cleanPath(sources.executableDir + u'/' + QStringLiteral(VORTANA_DATA_FROM_BIN));
     sources.xdgDataHome = qEnvironmentVariable("XDG_DATA_HOME");
     sources.userHome = QDir::homePath();
     return sources;

@@ -9,11 +9,11 @@ namespace vortana {
 // process so the choice can be checked for any layout of files.
 struct HomeSources
 {
-    QString vortanaHome;    // $VORTANA_HOME; empty when unset
-    QString executableDir;  // the folder of the running executable
-    QString defaultHome;    // the installed default home, <prefix>/share/vortana
-    QString xdgDataHome;    // $XDG_DATA_HOME; empty when unset
-    QString userHome;       // $HOME
+    QString vortanaHome;   // $VORTANA_HOME; empty when unset
+    QString executableDir; // the folder of the running executable
+    QString defaultHome;   // the installed default home, <prefix>/share/vortana
+    QString xdgDataHome;   // $XDG_DATA_HOME; empty when unset
+    QString userHome;      // $HOME
 };
 
 // The sources of the running process.

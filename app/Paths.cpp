@@ -23,9 +23,8 @@ QString ResolvePath(const QString &base, const QStringList &parts)
     for (const QString &part : parts) {
         const QString exact = path + QLatin1Char('/') + part;
         if (!QFileInfo::exists(exact)) {
-            const QStringList entries =
-                QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                     QDir::NoDotAndDotDot);
+            const QStringList entries = QDir(path).entryList(QDir::AllEntries | QDir::Hidden |
+                                                             QDir::System | QDir::NoDotAndDotDot);
             const auto match = std::find_if(entries.begin(), entries.end(), [&](const QString &e) {
                 return e.compare(part, Qt::CaseInsensitive) == 0;
             });
@@ -39,9 +38,15 @@ QString ResolvePath(const QString &base, const QStringList &parts)
     return QDir::toNativeSeparators(path);
 }
 
-QString HomeFile(const QString &home, const QString &name) { return ResolvePath(home, {name}); }
+QString HomeFile(const QString &home, const QString &name)
+{
+    return ResolvePath(home, {name});
+}
 
-bool PathExists(const QString &path) { return !path.isEmpty() && QFileInfo::exists(path); }
+bool PathExists(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo::exists(path);
+}
 
 bool HoldsHome(const QString &dir)
 {
@@ -83,8 +88,8 @@ bool SeedHome(const QString &from, const QString &to, QString *error)
         if (!original.copy(target))
             return fail(target, original.errorString());
         // An installed default home is read-only; the user's copy must take their edits.
-        QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner |
-                                          QFile::ReadOwner);
+        QFile::setPermissions(target,
+                              QFile::permissions(target) | QFile::WriteOwner | QFile::ReadOwner);
     }
     return true;
 }

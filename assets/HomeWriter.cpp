@@ -96,9 +96,8 @@ public:
         for (const QString &name : names)
             bytes += all.value(name) + ' ' + name.toUtf8() + '\n';
         QSaveFile file(m_path);
-        if (!QDir().mkpath(QFileInfo(m_path).absolutePath()) ||
-            !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
-            !file.commit()) {
+        if (!QDir().mkpath(QFileInfo(m_path).absolutePath()) || !file.open(QIODevice::WriteOnly) ||
+            file.write(bytes) != bytes.size() || !file.commit()) {
             if (error)
                 *error = m_path + QStringLiteral(": ") + file.errorString();
             return false;
@@ -274,20 +273,20 @@ void writeLocalIni(Writer &w)
     for (int port = 1; port <= 4; ++port)
         ports.entries.append(
             {QStringLiteral("COM%1").arg(port), vortana::PortMap::platformDefault(port)});
-    w.ini(QStringLiteral("Local.Ini"),
-          {
-                    {QStringLiteral("Skins"),
-                     {{QStringLiteral("UseSkins"), QStringLiteral("True")},
-                      {QStringLiteral("SkinScheme"), defaultSchemes().first().name},
-                      {QStringLiteral("Form Resolution"), defaultResolutions().first().name}}},
-                    {QStringLiteral("frmMain"),
-                     {{QStringLiteral("Com Port"), QStringLiteral("1")},
-                      {QStringLiteral("TypeUnits"), QStringLiteral("1")}}},
-                    {QStringLiteral("frmColors"),
-                     {{QStringLiteral("AutoApply"), QStringLiteral("False")}}},
-                    ports,
-                },
-          Owner::User);
+    w.ini(
+        QStringLiteral("Local.Ini"),
+        {
+            {QStringLiteral("Skins"),
+             {{QStringLiteral("UseSkins"), QStringLiteral("True")},
+              {QStringLiteral("SkinScheme"), defaultSchemes().first().name},
+              {QStringLiteral("Form Resolution"), defaultResolutions().first().name}}},
+            {QStringLiteral("frmMain"),
+             {{QStringLiteral("Com Port"), QStringLiteral("1")},
+              {QStringLiteral("TypeUnits"), QStringLiteral("1")}}},
+            {QStringLiteral("frmColors"), {{QStringLiteral("AutoApply"), QStringLiteral("False")}}},
+            ports,
+        },
+        Owner::User);
 }
 
 } // namespace

@@ -7,7 +7,8 @@ namespace vortana {
 // Port numbers 1 to 4 to device names: Local.Ini section "Ports", keys "COM1"
 // to "COM4", else the platform's usual names. A demo override maps every port
 // to one device.
-class PortMap {
+class PortMap
+{
 public:
     explicit PortMap(QString localIniPath = QString()) : m_localIniPath(std::move(localIniPath)) {}
 

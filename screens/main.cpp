@@ -7,12 +7,12 @@
 #include "DoctorMain.h"
 #include "EcuOptions.h"
 #include "MessageBoxPrompter.h"
+#include "Paths.h"
 #include "PortMap.h"
 #include "QtSerialLink.h"
 #include "ScreenFlow.h"
 #include "SettingsStore.h"
 #include "SimulatorThread.h"
-#include "Paths.h"
 #include "SkinsAndColors.h"
 #include "StartUp.h"
 
@@ -80,8 +80,12 @@ void printTo(FILE *stream, const QString &text)
     std::fflush(stream);
 }
 
+// Set once an end signal arrived.
+bool g_ending = false;
+
 // Every message also goes to standard error: a car computer started at boot has no one
-// watching its screen, and its journal is where a fault is looked for afterwards.
+// watching its screen, and its journal is where a fault is looked for afterwards. Once the
+// program is ending no box is shown, so none can hold up the end.
 class JournalPrompter final : public vortana::Prompter
 {
 public:
@@ -91,7 +95,16 @@ public:
         QString line = text;
         line.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(u'\n', u' ');
         printTo(stderr, QStringLiteral("vortana: %1: %2\n").arg(title, line));
-        return m_shown.prompt(text, title, style);
+        if (!g_ending)
+            return m_shown.prompt(text, title, style);
+        switch (style & 7) {
+        case vortana::MessageStyle::YesNoCancel:
+            return vortana::Answer::Cancel;
+        case 4: // Yes, No
+            return vortana::Answer::No;
+        default:
+            return vortana::Answer::Ok;
+        }
     }
 
 private:
@@ -106,7 +119,7 @@ void prepareHome(const vortana::CommandLine &options)
         return;
     QString error;
     if (!vortana::HoldsHome(options.defaultHome)) {
-        printTo(stderr, QStringLiteral("vortana: no default home in %1; %2 stays as it is\n")
+        printTo(stderr, QStringLiteral("vortana: no default home in %1 to fill %2 from\n")
                             .arg(options.defaultHome, options.home));
     } else if (!vortana::SeedHome(options.defaultHome, options.home, &error)) {
         printTo(stderr, QStringLiteral("vortana: the home could not be filled: %1\n").arg(error));
@@ -247,26 +260,29 @@ int main(int argc, char *argv[])
         QObject::connect(endSignal.get(), &QSocketNotifier::activated, &application, [&flow] {
             char byte;
             [[maybe_unused]] const ssize_t got = ::read(g_signalPipe[1], &byte, 1);
+            g_ending = true;
             if (vortana::screens::frmMain *menu = flow.mainMenu())
                 menu->close();
-            QCoreApplication::quit();
+            // exit(), not quit(): it ends every running loop, a message box's included,
+            // where quit() first asks the open windows, which a box may refuse. A start-up
+            // still under way then skips the main loop.
+            QCoreApplication::exit(0);
         });
     }
 
-    vortana::StartUp(app,
-                     {[](vortana::AppContext &ctx) { vortana::SkinsAndColors::LoadColors(ctx); },
-                      [&](vortana::AppContext &ctx) {
-                          ports.setLocalIniPath(ctx.state.skin.LocalIniPath);
-                          flow.showMainMenu();
-                          // One line per start, so a journal tells which home and skin ran.
-                          const vortana::AppState &s = ctx.state;
-                          printTo(stderr,
-                                  QStringLiteral("vortana: main menu shown; home %1; %2\n")
-                                      .arg(ctx.home, s.UseSkins ? QStringLiteral("skin %1 %2").arg(
-                                                                      s.SkinScheme,
-                                                                      s.FormResolution)
-                                                                : QStringLiteral("skins off")));
-                      }});
+    vortana::StartUp(
+        app, {[](vortana::AppContext &ctx) { vortana::SkinsAndColors::LoadColors(ctx); },
+              [&](vortana::AppContext &ctx) {
+                  ports.setLocalIniPath(ctx.state.skin.LocalIniPath);
+                  flow.showMainMenu();
+                  // One line per start, so a journal tells which home and skin ran.
+                  const vortana::SkinSettings &skin = ctx.state.skin;
+                  printTo(stderr, QStringLiteral("vortana: main menu shown; home %1; %2\n")
+                                      .arg(ctx.home, skin.UseSkins ? QStringLiteral("skin %1 %2")
+                                                                         .arg(skin.SkinScheme,
+                                                                              skin.FormResolution)
+                                                                   : QStringLiteral("skins off")));
+              }});
     if (options.paintReport)
         application.installEventFilter(new PaintReport(&application));
     if (options.autoConnect) {
@@ -279,7 +295,7 @@ int main(int argc, char *argv[])
                 dataMenu->buttonClicked(0);
         });
     }
-    const int result = QApplication::exec();
+    const int result = g_ending ? 0 : QApplication::exec();
     if (simulator)
         simulator->stop();
     return result;

@@ -50,14 +50,17 @@ private slots:
         QTest::newRow("--home=DIR") << QStringList{"--home=/srv/car"} << "" << false << ""
                                     << "/srv/car" << option;
         QTest::newRow("VORTANA_HOME wins over the program's folder")
-            << QStringList{} << "/env/home" << true << "/data" << "/env/home" << environment;
+            << QStringList{} << "/env/home" << true << "/data"
+            << "/env/home" << environment;
         QTest::newRow("a build tree keeps its home beside the program")
-            << QStringList{} << "" << true << "/data" << "<bin>" << program;
+            << QStringList{} << "" << true << "/data"
+            << "<bin>" << program;
         QTest::newRow("an installed program lives in XDG_DATA_HOME")
-            << QStringList{} << "" << false << "/data" << "/data/vortana" << perUser;
+            << QStringList{} << "" << false << "/data"
+            << "/data/vortana" << perUser;
         QTest::newRow("XDG_DATA_HOME unset: ~/.local/share")
-            << QStringList{} << "" << false << "" << "/home/driver/.local/share/vortana"
-            << perUser;
+            << QStringList{} << "" << false << ""
+            << "/home/driver/.local/share/vortana" << perUser;
         QTest::newRow("a relative XDG_DATA_HOME counts as unset")
             << QStringList{} << "" << false << "data"
             << "/home/driver/.local/share/vortana" << perUser;

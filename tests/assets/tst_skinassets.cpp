@@ -1,6 +1,7 @@
 // Generates a runtime home into a temporary folder and checks it as the program will read it.
 #include "HomeWriter.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -440,6 +441,82 @@ private slots:
         QCOMPARE(ini.value("frmmain").value("com port"), QString("1"));
         QCOMPARE(ini.value("frmmain").value("typeunits"), QString("1"));
         QCOMPARE(ini.value("frmcolors").value("autoapply"), QString("False"));
+        for (int port = 1; port <= 4; ++port)
+            QCOMPARE(ini.value("ports").value(QString("com%1").arg(port)),
+                     QString("/dev/ttyUSB%1").arg(port - 1));
+    }
+
+    void rebuildKeepsTheUsersEdits()
+    {
+        QTemporaryDir home;
+        QTemporaryDir records;
+        const QDir dir(home.path());
+        const QString record = QDir(records.path()).filePath("home.record");
+        const auto write = [&](QStringList *kept) {
+            QString error;
+            QVERIFY2(Assets::writeHome(home.path(),
+                                       Assets::HomePart::Skins | Assets::HomePart::LocalIni, &error,
+                                       record, kept),
+                     qPrintable(error));
+        };
+        const auto contents = [&](const QString &relative) {
+            QFile file(dir.filePath(relative));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const auto overwrite = [&](const QString &relative, const QByteArray &bytes) {
+            QFile file(dir.filePath(relative));
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(bytes);
+        };
+        QStringList kept;
+        write(&kept);
+        QVERIFY(kept.isEmpty());
+
+        const QString edited = "Skins/Night/500x300/Night.Ini";
+        const QString removed = "Skins/Day/800x480/ButtonUP.Jpg";
+        const QString stale = "Skins/Day/500x300/Day.Ini";
+        const QByteArray generatedStale = contents(stale);
+        const QByteArray mine = contents(edited) + "; my colours\r\n";
+        overwrite(edited, mine);
+        QFile::remove(dir.filePath(removed));
+        // A file the generator wrote before, in a version that has changed since: the record
+        // says it is untouched, so it is brought up to date.
+        overwrite(stale, "[Colors]\r\n");
+        {
+            QFile file(record);
+            QVERIFY(file.open(QIODevice::Append));
+            file.write(
+                QCryptographicHash::hash("[Colors]\r\n", QCryptographicHash::Sha256).toHex() + " " +
+                stale.toUtf8() + "\n");
+        }
+        overwrite("Local.Ini", contents("Local.Ini").replace("Com Port=1", "Com Port=3"));
+
+        write(&kept);
+        QCOMPARE(contents(edited), mine);
+        QVERIFY(!contents(removed).isEmpty());
+        QCOMPARE(contents(stale), generatedStale);
+        QVERIFY(contents("Local.Ini").contains("Com Port=3"));
+        kept.sort();
+        QCOMPARE(kept, (QStringList{"Local.Ini", edited}));
+
+        // Still the user's on the rebuild after.
+        write(&kept);
+        QCOMPARE(contents(edited), mine);
+        QCOMPARE(kept.size(), 2);
+    }
+
+    void iconsInEveryThemeSize()
+    {
+        QTemporaryDir theme;
+        QString error;
+        QVERIFY2(Assets::writeIcons(theme.path(), &error), qPrintable(error));
+        for (int size : {32, 48, 64, 128, 256}) {
+            const QImage icon(
+                QDir(theme.path()).filePath(QString("%1x%1/apps/vortana.png").arg(size)));
+            QCOMPARE(icon.size(), QSize(size, size));
+            QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);                 // rounded corner
+            QCOMPARE(qAlpha(icon.pixel(size / 2, size / 2)), 255); // the dial
+        }
     }
 
     void existingLocalIniSurvives()

@@ -1,0 +1,274 @@
+// The program as installed into a prefix, run as a new user runs it: an empty home
+// folder, no display for the options, Qt's offscreen platform for the screens.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+namespace {
+
+constexpr int kTimeoutMs = 30'000; // only ends a test that would otherwise hang
+
+const QString kPrefix = QStringLiteral(INSTALL_PREFIX);
+
+QString installed(const QString &relative)
+{
+    return QDir(kPrefix).filePath(relative);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+    file.write(bytes);
+}
+
+// A user who has never run the program: an empty $HOME, the per-user store inside it.
+struct NewUser
+{
+    QTemporaryDir dir;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+
+    explicit NewUser(const QString &dataHome = QString())
+    {
+        env.insert("HOME", dir.path());
+        env.insert("XDG_CONFIG_HOME", dir.filePath(".config"));
+        env.insert("XDG_RUNTIME_DIR", dir.path());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.remove("VORTANA_HOME");
+        if (dataHome.isEmpty())
+            env.remove("XDG_DATA_HOME");
+        else
+            env.insert("XDG_DATA_HOME", dir.filePath(dataHome));
+    }
+};
+
+// The installed program, running until it is told to end.
+class Run
+{
+public:
+    explicit Run(const NewUser &user, const QStringList &args = {})
+    {
+        m_process.setProcessEnvironment(user.env);
+        m_process.setWorkingDirectory(user.dir.path());
+        m_process.start(installed("bin/vortana"), args);
+    }
+    ~Run()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(kTimeoutMs);
+        }
+    }
+
+    // The program's own lines on standard error up to the one that tells the main menu is
+    // shown; empty when it ends or hangs before (a message box left open, for one).
+    QStringList untilMainMenu() { return until(QStringLiteral("vortana: main menu shown")); }
+
+    QStringList until(const QString &start)
+    {
+        QStringList lines;
+        QByteArray pending;
+        QDeadlineTimer deadline(kTimeoutMs);
+        while (!deadline.hasExpired()) {
+            m_process.waitForReadyRead(100);
+            pending += m_process.readAllStandardError();
+            qsizetype end;
+            while ((end = pending.indexOf('\n')) >= 0) {
+                const QString line = QString::fromLocal8Bit(pending.left(end));
+                pending.remove(0, end + 1);
+                if (!line.startsWith(QLatin1String("vortana: ")))
+                    continue; // Qt's own notes
+                lines << line;
+                if (line.startsWith(start))
+                    return lines;
+            }
+            if (m_process.state() == QProcess::NotRunning)
+                break;
+        }
+        qWarning() << "no" << start << "; the program said" << lines << pending;
+        return {};
+    }
+
+    // Ends it as systemd stops a unit.
+    bool terminate()
+    {
+        ::kill(pid_t(m_process.processId()), SIGTERM);
+        return m_process.waitForFinished(kTimeoutMs) &&
+               m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+    }
+
+private:
+    QProcess m_process;
+};
+
+} // namespace
+
+class TestProgram : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void filesAreWhereTheSystemLooks_data()
+    {
+        QTest::addColumn<QString>("file");
+        for (const char *file :
+             {"bin/vortana", "bin/vortana-ecusim", "share/vortana/Local.Ini",
+              "share/vortana/DisplayList.ini", "share/vortana/Skins/500x300List.ini",
+              "share/vortana/Skins/Night/500x300/Night.Ini",
+              "share/vortana/Skins/Day/800x480/ButtonUP.Jpg",
+              "share/vortana/Bitmaps/ColorPicker.Jpg", "share/applications/vortana.desktop",
+              "share/icons/hicolor/48x48/apps/vortana.png",
+              "share/icons/hicolor/256x256/apps/vortana.png", "share/man/man1/vortana.1",
+              "lib/systemd/user/vortana.service", "lib/systemd/system/vortana-kiosk@.service",
+              "share/vortana-kiosk/autostart/vortana.desktop"})
+            QTest::newRow(file) << QString::fromLatin1(file);
+    }
+    void filesAreWhereTheSystemLooks()
+    {
+        QFETCH(QString, file);
+        QVERIFY2(QFileInfo(installed(file)).isFile(), qPrintable(installed(file)));
+        if (file.startsWith("bin/"))
+            QVERIFY(QFileInfo(installed(file)).isExecutable());
+    }
+
+    void defaultHomeHoldsNothingOfARun()
+    {
+        QVERIFY(!QFileInfo::exists(installed("share/vortana/ErrorLog.Txt")));
+        const QByteArray ini = readFile(installed("share/vortana/Local.Ini"));
+        QVERIFY(ini.contains("[Ports]\r\nCOM1=/dev/ttyUSB0\r\n"));
+        QVERIFY(ini.contains("Com Port=1\r\n"));
+    }
+
+    void desktopEntriesValidate_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("menu") << "share/applications/vortana.desktop";
+        QTest::newRow("autostart") << "share/vortana-kiosk/autostart/vortana.desktop";
+    }
+    void desktopEntriesValidate()
+    {
+        QFETCH(QString, entry);
+        const QString validator = QStandardPaths::findExecutable("desktop-file-validate");
+        if (validator.isEmpty())
+            QSKIP("desktop-file-validate is not installed (Debian: desktop-file-utils)");
+        QProcess check;
+        check.start(validator, {installed(entry)});
+        QVERIFY(check.waitForFinished(kTimeoutMs));
+        const QByteArray said = check.readAllStandardOutput() + check.readAllStandardError();
+        QVERIFY2(check.exitCode() == 0 && said.isEmpty(), said.constData());
+    }
+
+    // Answered before any display is opened: with none there, a window system that would
+    // be needed aborts the program.
+    void optionsNeedNoDisplay_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("version") << QStringList{"--version"} << 0
+                                 << "vortana " PROGRAM_VERSION "\n";
+        QTest::newRow("help names the home")
+            << QStringList{"--help"} << 0 << "~/.local/share/vortana";
+        QTest::newRow("help names the installed defaults")
+            << QStringList{"-h"} << 0 << QDir::cleanPath(installed("share/vortana"));
+        QTest::newRow("an unknown option") << QStringList{"--bogus"} << 2 << "'bogus'";
+        QTest::newRow("a stray argument") << QStringList{"--demo", "car"} << 2 << "'car'";
+    }
+    void optionsNeedNoDisplay()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, says);
+        NewUser user;
+        user.env.remove("DISPLAY");
+        user.env.remove("WAYLAND_DISPLAY");
+        user.env.insert("QT_QPA_PLATFORM", "xcb");
+        QProcess process;
+        process.setProcessEnvironment(user.env);
+        process.start(installed("bin/vortana"), args);
+        QVERIFY(process.waitForFinished(kTimeoutMs));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), exitCode);
+        const QString said = QString::fromLocal8Bit(exitCode == 0 ? process.readAllStandardOutput()
+                                                                  : process.readAllStandardError());
+        QVERIFY2(said.contains(says), qPrintable(said));
+        QVERIFY(QDir(user.dir.path()).isEmpty()); // nothing made for a question
+    }
+
+    void firstStartAndARestart_data()
+    {
+        QTest::addColumn<QString>("dataHome"); // $XDG_DATA_HOME below $HOME; empty: unset
+        QTest::addColumn<QString>("home");     // where the home must be, below $HOME
+        QTest::newRow("XDG_DATA_HOME unset") << ""
+                                             << ".local/share/vortana";
+        QTest::newRow("XDG_DATA_HOME set") << "data"
+                                           << "data/vortana";
+    }
+    void firstStartAndARestart()
+    {
+        QFETCH(QString, dataHome);
+        QFETCH(QString, home);
+        NewUser user(dataHome);
+        const QDir dir(user.dir.filePath(home));
+        {
+            Run run(user);
+            const QStringList said = run.untilMainMenu();
+            QCOMPARE(said, QStringList{"vortana: main menu shown; home " + dir.path() +
+                                       "; skin Night 500x300"});
+            QVERIFY(run.terminate());
+        }
+        QVERIFY(!QFileInfo::exists(dir.filePath("ErrorLog.Txt")));
+        QCOMPARE(readFile(dir.filePath("Skins/Night/500x300/Night.Ini")),
+                 readFile(installed("share/vortana/Skins/Night/500x300/Night.Ini")));
+        QVERIFY(QFileInfo(dir.filePath("Skins/Night/500x300/Night.Ini")).isWritable());
+
+        // The user's choices: another scheme, port and units, and colours of their own.
+        QByteArray ini = readFile(dir.filePath("Local.Ini"));
+        ini.replace("SkinScheme=Night", "SkinScheme=Day")
+            .replace("Com Port=1", "Com Port=3")
+            .replace("TypeUnits=1", "TypeUnits=2");
+        writeFile(dir.filePath("Local.Ini"), ini);
+        const QString layout = dir.filePath("Skins/Day/500x300/Day.Ini");
+        const QByteArray colours = readFile(layout) + "\r\n; my colours\r\n";
+        writeFile(layout, colours);
+        {
+            Run run(user);
+            const QStringList said = run.untilMainMenu();
+            QCOMPARE(said, QStringList{"vortana: main menu shown; home " + dir.path() +
+                                       "; skin Day 500x300"});
+            QVERIFY(run.terminate()); // the main menu saves its port and units on the way out
+        }
+        const QByteArray after = readFile(dir.filePath("Local.Ini"));
+        QVERIFY2(after.contains("SkinScheme=Day") && after.contains("Com Port=3") &&
+                     after.contains("TypeUnits=2"),
+                 after.constData());
+        QCOMPARE(readFile(layout), colours);
+        QVERIFY(!QFileInfo::exists(dir.filePath("ErrorLog.Txt")));
+    }
+
+    // systemd stops a unit with SIGTERM and kills it only much later; a message box waiting
+    // for a touch on a car's screen must not hold the end up.
+    void endsOnSigtermWhileAMessageIsShown()
+    {
+        NewUser user;
+        QTemporaryDir empty; // no Local.Ini: start-up shows its message and waits
+        Run run(user, {"--home", empty.path()});
+        QVERIFY(!run.until("vortana: ERROR: Could Not Load Skins or File Not Found").isEmpty());
+        QVERIFY(run.terminate());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProgram)
+#include "tst_program.moc"
