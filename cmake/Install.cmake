@@ -35,7 +35,7 @@ find_program(VORTANA_DPKG_SHLIBDEPS dpkg-shlibdeps)
 find_program(VORTANA_FILE_TOOL file)
 if(VORTANA_DPKG_SHLIBDEPS AND VORTANA_FILE_TOOL)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, libqt6gui6")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
       "fonts-liberation, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6serialport6 (>= 6.4), libc6, libstdc++6")
