@@ -15,6 +15,7 @@
 #include "SimulatorThread.h"
 #include "SkinsAndColors.h"
 #include "StartUp.h"
+#include "Version.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -71,7 +72,7 @@ private:
 void nameTheProgram()
 {
     QCoreApplication::setApplicationName(QStringLiteral("vortana"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(VORTANA_VERSION));
+    QCoreApplication::setApplicationVersion(QLatin1String(vortana::kVersion));
 }
 
 void printTo(FILE *stream, const QString &text)

@@ -62,7 +62,7 @@ bool apply(ui::Screen &screen, QWidget *target, const layoutkeys::LayoutRow &row
     }
     if (row.property == P::FormWidth || row.property == P::FormHeight) {
         const double pixels = value / layoutkeys::kTwipsPerPixel;
-        if (value <= 0 || !std::isfinite(pixels) || pixels > ui::kMaxScreenPixels)
+        if (value < 0 || !std::isfinite(pixels) || pixels > ui::kMaxScreenPixels)
             return false;
         if (row.property == P::FormWidth)
             screen.setFormWidthTwips(value);
@@ -74,7 +74,8 @@ bool apply(ui::Screen &screen, QWidget *target, const layoutkeys::LayoutRow &row
     const double pixels =
         row.unit == layoutkeys::LayoutUnit::Pixels ? value : screen.unitsToPixels(value);
     const bool isSize = row.property == P::Width || row.property == P::Height;
-    if (!ui::fitsPixels(pixels) || (isSize && value <= 0))
+    // A size of 0 is a size a control can take (it is hidden); below 0 it has none.
+    if (!ui::fitsPixels(pixels) || (isSize && value < 0))
         return false;
     const int px = int(std::lround(pixels));
     switch (row.property) {

@@ -22,9 +22,9 @@ struct LayoutResult
 
 // Reads the rows' keys in order from the section Tag2 of the current layout
 // file and applies each at once. The first key that is missing, does not
-// convert, or names a value its control cannot take (a size or font size not
-// above 0, a place or size beyond the toolkit's 32767 pixels, a font above 200
-// points) ends the pass silently; what was applied stays. atEnd runs only
+// convert, or names a value its control cannot take (a size below 0, a font
+// size not above 0, a place or size beyond the toolkit's 32767 pixels, a font
+// above 200 points) ends the pass silently; what was applied stays. atEnd runs only
 // when the whole list was applied.
 LayoutResult RunLayoutPass(ui::Screen &screen, std::span<const layoutkeys::LayoutRow> rows,
                            const std::function<void()> &atEnd = {});

@@ -1,8 +1,12 @@
 #include "WindowDragger.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace vortana::skin {
 
@@ -11,6 +15,24 @@ WindowDragger::WindowDragger(QWidget *window) : QObject(window), m_window(window
 void WindowDragger::addHandle(QWidget *handle)
 {
     handle->installEventFilter(this);
+}
+
+QPoint WindowDragger::keptOnDisplay(const QPoint &pointer) const
+{
+    const QPoint wanted = m_windowAtPress + pointer - m_pressGlobal;
+    // Without a window manager nothing brings back a window slid off the
+    // display: it stays wholly on the display under the finger (or its own).
+    QScreen *display = QGuiApplication::screenAt(pointer);
+    if (!display)
+        display = m_window->screen();
+    if (!display)
+        return wanted;
+    const QRect area = display->availableGeometry();
+    const QSize size = m_window->frameGeometry().size();
+    // A window larger than the display keeps its top-left corner on it.
+    const int right = area.x() + std::max(0, area.width() - size.width());
+    const int bottom = area.y() + std::max(0, area.height() - size.height());
+    return {std::clamp(wanted.x(), area.x(), right), std::clamp(wanted.y(), area.y(), bottom)};
 }
 
 bool WindowDragger::eventFilter(QObject *, QEvent *event)
@@ -31,7 +53,7 @@ bool WindowDragger::eventFilter(QObject *, QEvent *event)
             break;
         }
         if (m_manual) {
-            m_window->move(m_windowAtPress + e->globalPosition().toPoint() - m_pressGlobal);
+            m_window->move(keptOnDisplay(e->globalPosition().toPoint()));
             break;
         }
         if (!m_armed)
@@ -41,7 +63,7 @@ bool WindowDragger::eventFilter(QObject *, QEvent *event)
         if (handle && handle->startSystemMove())
             break;
         m_manual = true;
-        m_window->move(m_windowAtPress + e->globalPosition().toPoint() - m_pressGlobal);
+        m_window->move(keptOnDisplay(e->globalPosition().toPoint()));
         break;
     }
     case QEvent::MouseButtonRelease:

@@ -6,6 +6,7 @@
 #include "LayoutPass.h"
 #include "LinkParameters.h"
 #include "ScreenKit.h"
+#include "SettingsStore.h"
 #include "ShapeFrame.h"
 #include "SkinLabel.h"
 #include "SkinnedButtons.h"
@@ -157,9 +158,13 @@ bool frmAdvance::Apply()
         m_showMessage(*problem);
         return false;
     }
+    // The link uses the new values for the rest of the run even when the store
+    // cannot keep them; the user is told they will not be there next time.
     app().state.params = ToParameters(e);
-    if (app().settings)
-        SaveLinkParameters(app().state.params, *app().settings);
+    if (app().settings && !SaveLinkParameters(app().state.params, *app().settings)) {
+        m_showMessage(NotSavedMessage(app().settings->fileName()));
+        return false;
+    }
     return true;
 }
 

@@ -28,6 +28,9 @@ public:
     // The button actions: 0 DEFAULT, 1 APPLY, 2 CLOSE.
     void buttonClicked(int index);
     void Default();
+    // True when the entries were taken and stored. Entries the link cannot use
+    // are refused; entries the store cannot keep are used for this run only.
+    // Either way the message dialog tells the user.
     bool Apply();
 
     LinkEntries entries() const;

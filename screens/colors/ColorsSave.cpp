@@ -14,28 +14,31 @@ namespace vortana::colors {
 
 QStringList WriteSchemeColors(const QString &layoutFile, const QList<ColorValue> &colors)
 {
-    QStringList failed;
+    // One replacement for the whole save: a cut or a full disk leaves the old
+    // colours or the new ones, never some of each.
+    QList<IniEntry> entries;
+    QStringList keys;
     for (const ColorValue &color : colors) {
-        const bool ok = !layoutFile.isEmpty() &&
-                        WriteIniValue(QStringLiteral("Colors"), color.key, color.value, layoutFile);
-        if (!ok)
-            failed.append(color.key);
+        entries.append({QStringLiteral("Colors"), color.key, color.value});
+        keys.append(color.key);
     }
-    return failed;
+    if (!layoutFile.isEmpty() && WriteIniValues(entries, layoutFile))
+        return {};
+    return keys;
 }
 
 void WriteClosingSettings(const QString &localIni, bool autoApply, const QString &resolution)
 {
-    WriteIniValue(QStringLiteral("frmColors"), QStringLiteral("AutoApply"), FlagText(autoApply),
-                  localIni);
-    WriteIniValue(QStringLiteral("Skins"), QStringLiteral("Form Resolution"), resolution, localIni);
+    WriteIniValues({{QStringLiteral("frmColors"), QStringLiteral("AutoApply"), FlagText(autoApply)},
+                    {QStringLiteral("Skins"), QStringLiteral("Form Resolution"), resolution}},
+                   localIni);
 }
 
 void WriteSchemeChoice(const QString &localIni, const QString &scheme)
 {
-    WriteIniValue(QStringLiteral("Skins"), QStringLiteral("UseSkins"), QStringLiteral("True"),
-                  localIni);
-    WriteIniValue(QStringLiteral("Skins"), QStringLiteral("SkinScheme"), scheme, localIni);
+    WriteIniValues({{QStringLiteral("Skins"), QStringLiteral("UseSkins"), QStringLiteral("True")},
+                    {QStringLiteral("Skins"), QStringLiteral("SkinScheme"), scheme}},
+                   localIni);
 }
 
 QList<ColorValue> frmColors::sampleColors() const

@@ -15,15 +15,16 @@ struct ColorValue
     QString value; // decimal packed colour
 };
 
-// Writes the colours, in order, under their keys in section "Colors" of a
-// scheme's layout file. Returns the keys that did not reach the file: all of
-// them when no file is named.
+// Writes the colours under their keys in section "Colors" of a scheme's layout
+// file, all in one replacement of the file. Returns the keys that did not reach
+// the file: none, or all of them (also when no file is named).
 QStringList WriteSchemeColors(const QString &layoutFile, const QList<ColorValue> &colors);
 
-// AUTO APPLY and the resolution, stored when the screen closes without unsaved colours.
+// AUTO APPLY and the resolution, stored together when the screen closes without
+// unsaved colours.
 void WriteClosingSettings(const QString &localIni, bool autoApply, const QString &resolution);
 
-// A scheme choice turns skins on and stores the scheme at once.
+// A scheme choice turns skins on and stores the scheme at once, in one replacement.
 void WriteSchemeChoice(const QString &localIni, const QString &scheme);
 
 } // namespace vortana::colors

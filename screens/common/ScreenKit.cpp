@@ -7,6 +7,8 @@
 #include "SkinLabel.h"
 #include "SkinnedButtons.h"
 
+#include <QFileInfo>
+
 namespace vortana::screens {
 
 void PlaceDesign(ui::Screen &screen, std::span<const DesignPlace> places)
@@ -78,6 +80,13 @@ ui::BarGauge *addBarGauge(ui::Screen &screen, const QString &name, int min, int 
     ui::setBackColor(gauge, Qt::white);
     ui::setForeColor(gauge, Qt::black);
     return gauge;
+}
+
+QString NotSavedMessage(const QString &filePath)
+{
+    // One line: the message dialog has room for no more.
+    const QString name = QFileInfo(filePath).fileName();
+    return name.isEmpty() ? QStringLiteral("NOT SAVED") : QStringLiteral("NOT SAVED: ") + name;
 }
 
 } // namespace vortana::screens

@@ -71,4 +71,8 @@ ui::SkinLabel *addCentredLabel(ui::Screen &screen, const QString &name, int inde
 ui::BarGauge *addBarGauge(ui::Screen &screen, const QString &name, int min, int max, int start,
                           const QString &text);
 
+// What the message dialog says when a save did not reach its file: that it
+// was not stored, and the name of the file, so the user can look for the cause.
+QString NotSavedMessage(const QString &filePath);
+
 } // namespace vortana::screens

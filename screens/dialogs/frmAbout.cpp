@@ -7,6 +7,7 @@
 #include "SkinLabel.h"
 #include "SkinnedButtons.h"
 #include "SkinsAndColors.h"
+#include "Version.h"
 
 #include <QCoreApplication>
 
@@ -35,7 +36,7 @@ std::array<QString, 3> frmAbout::InformationLines()
 {
     QString version = QCoreApplication::applicationVersion();
     if (version.isEmpty())
-        version = QStringLiteral(VORTANA_VERSION);
+        version = QLatin1String(kVersion);
     return {QStringLiteral("VERSION ") + version,
             QStringLiteral("BUILT ") + QString::fromLatin1(__DATE__).simplified().toUpper(),
             QStringLiteral("MADE BY THE VORTANA PROJECT FOR NISSAN CAR PCS")};

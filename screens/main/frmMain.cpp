@@ -19,6 +19,7 @@
 #include "SkinLabel.h"
 #include "SkinnedButtons.h"
 #include "SkinsAndColors.h"
+#include "Version.h"
 #include "WireProtocol.h"
 #include "frmAdvance.h"
 
@@ -130,7 +131,8 @@ frmMain::~frmMain() = default;
 
 void frmMain::buildControls()
 {
-    addChromeAndTitle(*this, QStringLiteral("MAIN MENU (VER 0.24)"));
+    addChromeAndTitle(*this, QStringLiteral("MAIN MENU (VER ") + QLatin1String(kVersion) +
+                                 QLatin1Char(')'));
 
     auto *shape1 = addControl(new ui::ShapeFrame, QStringLiteral("Shape1"));
     shape1->setBorderWidth(2);
@@ -316,8 +318,16 @@ void frmMain::SaveINISettings()
     AppState &s = app().state;
     if (s.choices.ComPort < 1 || s.choices.ComPort > 4)
         s.choices.ComPort = 1;
-    WriteIniValue(kSection, kComPortKey, QString::number(s.choices.ComPort), s.skin.LocalIniPath);
-    WriteIniValue(kSection, kTypeUnitsKey, s.choices.TypeUnits, s.skin.LocalIniPath);
+    // Without a Local.Ini at start-up nothing is stored during the run.
+    if (s.skin.LocalIniPath.isEmpty())
+        return;
+    // Port and units of one close go in one replacement: a power cut never
+    // leaves the new port beside the old units.
+    const bool saved = WriteIniValues({{kSection, kComPortKey, QString::number(s.choices.ComPort)},
+                                       {kSection, kTypeUnitsKey, s.choices.TypeUnits}},
+                                      s.skin.LocalIniPath);
+    if (!saved)
+        m_services.showMessage(app(), NotSavedMessage(s.skin.LocalIniPath), this);
 }
 
 } // namespace vortana::screens

@@ -5,6 +5,7 @@
 #include "ImageBox.h"
 #include "IniFile.h"
 #include "PixelPicture.h"
+#include "SafeFile.h"
 #include "SkinLabel.h"
 #include "SkinLists.h"
 
@@ -163,6 +164,7 @@ private slots:
     void timerLightsOkAndApply();
     void saveWritesSixKeysAndTurnsCancelIntoClose();
     void saveThatFailsKeepsTheEdits();
+    void saveIsOneReplacementThatChangesNothingWhenItFails();
     void noSchemeInUseWritesNowhere();
     void autoApplySavesOnReleaseAndWhenTurnedOn();
     void closingQuestion_data();
@@ -586,6 +588,32 @@ void TestColorsScreen::saveThatFailsKeepsTheEdits()
     QCOMPARE(o.get<ui::SkinLabel>("lblExit")->text(), QString("CANCEL"));
     QCOMPARE(errorsShown(home), 1);
     QVERIFY(home.read("ErrorLog.Txt").startsWith("frmColorsSaveChanges"));
+}
+
+void TestColorsScreen::saveIsOneReplacementThatChangesNothingWhenItFails()
+{
+    ColorsHome home;
+    Opened o(home);
+    QList<FileFaults::Step> steps;
+    std::optional<FileFaults::Step> failing = FileFaults::Step::Sync;
+    FileFaults::SetInjectorForTests([&](FileFaults::Step step) {
+        steps.append(step);
+        return failing == step ? ENOSPC : 0;
+    });
+
+    const QByteArray before = home.read("Skins/Night/500x300/Night.Ini");
+    QTest::mouseClick(o.palette(), Qt::LeftButton, {}, kTopRight);
+    QVERIFY(!o.screen->SaveChanges());
+    QCOMPARE(home.read("Skins/Night/500x300/Night.Ini"), before); // byte for byte
+    QCOMPARE(errorsShown(home), 1);
+    QVERIFY(o.screen->UnsavedChanges());
+
+    failing.reset();
+    steps.clear();
+    QVERIFY(o.screen->SaveChanges());
+    FileFaults::SetInjectorForTests({});
+    QCOMPARE(steps.count(FileFaults::Step::Rename), 1);
+    QCOMPARE(colorsValue(home, "LabelForeColor"), QString::number(packed(ColorsHome::kTopRight)));
 }
 
 void TestColorsScreen::noSchemeInUseWritesNowhere()

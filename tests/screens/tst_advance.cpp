@@ -1,3 +1,4 @@
+#include "SafeFile.h"
 #include "ScreenRig.h"
 #include "frmAdvance.h"
 
@@ -56,6 +57,7 @@ private slots:
     void applyTakesWhatTheLinkCanUse();
     void applyRefusesEntriesThatCannotWork_data();
     void applyRefusesEntriesThatCannotWork();
+    void applyThatCannotBeStoredIsSaid();
     void closeDropsEditsNotApplied();
 };
 
@@ -106,6 +108,31 @@ void TestAdvanceScreen::applyTakesWhatTheLinkCanUse()
     QCOMPARE(stored(rig, QStringLiteral("D6")), QStringLiteral("0"));
     QCOMPARE(rig.app.state.params.D3, QStringLiteral("999"));
     QCOMPARE(rig.app.state.params.InitBytes.Byte3, QStringLiteral("1a"));
+}
+
+void TestAdvanceScreen::applyThatCannotBeStoredIsSaid()
+{
+    ScreenRig rig;
+    fillFromStore(rig);
+    QVERIFY(rig.settings->setValue(kSection, QStringLiteral("D2"), QStringLiteral("100")));
+    QFile file(rig.settings->fileName());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    Advance a(rig);
+    a.type(a.screen.txtD[1], QStringLiteral("40"));
+    FileFaults::SetInjectorForTests(
+        [](FileFaults::Step step) { return step == FileFaults::Step::Write ? ENOSPC : 0; });
+    a.click(1);
+    FileFaults::SetInjectorForTests({});
+
+    QCOMPARE(a.messages, QStringList{QStringLiteral("NOT SAVED: ") +
+                                     QFileInfo(rig.settings->fileName()).fileName()});
+    QVERIFY(a.screen.isVisible());
+    QCOMPARE(rig.app.state.params.D2, QStringLiteral("40")); // in use for this run
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
 }
 
 void TestAdvanceScreen::applyRefusesEntriesThatCannotWork_data()

@@ -1,5 +1,8 @@
+#include "FullDisk.h"
+#include "SafeFile.h"
 #include "ScreenFlow.h"
 #include "ScreenRig.h"
+#include "frmAbout.h"
 #include "frmMain.h"
 
 #include "BarGauge.h"
@@ -29,6 +32,30 @@ std::unique_ptr<frmMain> openMainMenu(ScreenRig &rig)
     return screen;
 }
 
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const QByteArray kLocalIni = "[Skins]\r\nUseSkins=False\r\nSkinScheme=Night\r\n"
+                             "Form Resolution=500x300\r\n\r\n[frmMain]\r\nCom Port=1\r\n"
+                             "TypeUnits=1\r\n\r\n[Ports]\r\nCOM1=/dev/ttyUSB0\r\n";
+
+// Counts the steps of every save, failing the one asked for.
+struct SaveSteps
+{
+    QList<FileFaults::Step> seen;
+    explicit SaveSteps(std::optional<FileFaults::Step> failing = std::nullopt)
+    {
+        FileFaults::SetInjectorForTests([this, failing](FileFaults::Step step) {
+            seen.append(step);
+            return failing == step ? ENOSPC : 0;
+        });
+    }
+    ~SaveSteps() { FileFaults::SetInjectorForTests({}); }
+};
+
 bool markedOn(const ui::Screen &screen, ui::ImageBox *mark)
 {
     return mark->picture().toImage() == screen.imgSkins(8)->picture().toImage();
@@ -48,7 +75,11 @@ private slots:
     void portChoiceMovesTheChannel();
     void exitIsRefusedWhileConnecting();
     void closingStoresTheChoices();
+    void exitStoresPortAndUnitsInOneReplacement();
+    void exitSaveThatFailsIsSaid_data();
+    void exitSaveThatFailsIsSaid();
     void exitEndsTheProgramOnlyFromTheMainMenu();
+    void oneVersionInTheTitleAndTheAboutDialog();
     void placeholdersShowTheMessageDialog();
     void skinsHandsOverToTheColourScreen();
 };
@@ -243,6 +274,76 @@ void TestMainScreen::closingStoresTheChoices()
     rig.app.state.choices.ComPort = 9;
     screen->SaveINISettings();
     QCOMPARE(rig.local(QStringLiteral("frmMain"), QStringLiteral("Com Port")), QStringLiteral("1"));
+}
+
+void TestMainScreen::exitStoresPortAndUnitsInOneReplacement()
+{
+    ScreenRig rig;
+    {
+        QFile f(rig.localIni());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(kLocalIni);
+    }
+    rig.app.state.skin.LocalIniPath = rig.localIni();
+    auto screen = openMainMenu(rig);
+    QTest::mouseClick(screen->lblPort(2), Qt::LeftButton);
+    QTest::mouseClick(screen->lblEnglish(), Qt::LeftButton);
+    SaveSteps steps;
+    clickButton(*screen, 3);
+    QCOMPARE(steps.seen.count(FileFaults::Step::Rename), 1);
+    QCOMPARE(fileBytes(rig.localIni()), QByteArray(kLocalIni)
+                                            .replace("Com Port=1", "Com Port=3")
+                                            .replace("TypeUnits=1", "TypeUnits=2"));
+    QVERIFY(rig.messages.isEmpty());
+}
+
+void TestMainScreen::exitSaveThatFailsIsSaid_data()
+{
+    QTest::addColumn<bool>("realDisk");
+    QTest::newRow("the disk refuses the sync") << false;
+    QTest::newRow("a full file system") << true;
+}
+
+void TestMainScreen::exitSaveThatFailsIsSaid()
+{
+    QFETCH(bool, realDisk);
+    ScreenRig rig;
+    FullDisk disk;
+    if (realDisk) {
+        if (!disk.mounted())
+            QSKIP(disk.reason());
+        rig.app.home = disk.path();
+    }
+    const QString ini = QDir(rig.app.home).filePath(QStringLiteral("Local.Ini"));
+    {
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(kLocalIni);
+    }
+    rig.app.state.skin.LocalIniPath = ini;
+    auto screen = openMainMenu(rig);
+    QTest::mouseClick(screen->lblPort(1), Qt::LeftButton);
+    {
+        std::optional<SaveSteps> failing;
+        if (realDisk)
+            QVERIFY(disk.fill());
+        else
+            failing.emplace(FileFaults::Step::Sync);
+        clickButton(*screen, 3);
+    }
+    QVERIFY(!screen->isVisible());
+    QCOMPARE(fileBytes(ini), kLocalIni);
+    QCOMPARE(rig.messages, QStringList{QStringLiteral("NOT SAVED: Local.Ini")});
+    QCOMPARE(rig.app.state.choices.ComPort, 2); // the running choice stays
+}
+
+void TestMainScreen::oneVersionInTheTitleAndTheAboutDialog()
+{
+    ScreenRig rig;
+    auto screen = openMainMenu(rig);
+    QCOMPARE(screen->controlAs<ui::SkinLabel>(QStringLiteral("lblCaption"))->text(),
+             QStringLiteral("MAIN MENU (VER 0.24)"));
+    QCOMPARE(frmAbout::InformationLines()[0], QStringLiteral("VERSION 0.24"));
 }
 
 void TestMainScreen::exitEndsTheProgramOnlyFromTheMainMenu()

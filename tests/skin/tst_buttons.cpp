@@ -5,6 +5,7 @@
 #include "SkinnedButtons.h"
 #include "SkinsAndColors.h"
 
+#include <QScreen>
 #include <QtTest>
 
 using namespace vortana;
@@ -185,6 +186,43 @@ private slots:
         }
         QTest::mouseRelease(handle, button, {}, at + QPoint(30, 15));
         QCOMPARE(f.screen.pos(), moves ? start + QPoint(30, 15) : start);
+    }
+
+    // Without a window manager a window slid off the display could never be
+    // reached again: it stops at the display's edges.
+    void dragStopsAtTheEdgesOfTheDisplay_data()
+    {
+        QTest::addColumn<QPoint>("slide");
+        QTest::addColumn<QString>("edge");
+        QTest::newRow("far left") << QPoint(-5000, 0) << "left";
+        QTest::newRow("far up") << QPoint(0, -5000) << "top";
+        QTest::newRow("far right and down") << QPoint(5000, 5000) << "bottom right";
+    }
+    void dragStopsAtTheEdgesOfTheDisplay()
+    {
+        QFETCH(QPoint, slide);
+        QFETCH(QString, edge);
+        Fixture f;
+        f.screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.screen));
+        const QRect area = f.screen.screen()->availableGeometry();
+        const QPoint at(5, 280);
+        const QPoint global = f.screen.mapToGlobal(at);
+        QTest::mousePress(&f.screen, Qt::LeftButton, {}, at);
+        for (int step = 1; step <= 4; ++step) {
+            const QPoint delta = slide * step / 4;
+            QMouseEvent move(QEvent::MouseMove, at + delta, global + delta, Qt::NoButton,
+                             Qt::LeftButton, {});
+            QApplication::sendEvent(&f.screen, &move);
+        }
+        QTest::mouseRelease(&f.screen, Qt::LeftButton, {}, at);
+        QVERIFY2(area.contains(f.screen.frameGeometry()), qPrintable(edge));
+        if (slide.x() < 0)
+            QCOMPARE(f.screen.x(), area.left());
+        if (slide.y() < 0)
+            QCOMPARE(f.screen.y(), area.top());
+        if (slide.x() > 0)
+            QCOMPARE(f.screen.frameGeometry().right(), area.right());
     }
 };
 

@@ -174,8 +174,14 @@ private slots:
                                        << "900px" << 9;
         QTest::newRow("empty value") << "MENUData2ImageTop"
                                      << "" << 9;
-        QTest::newRow("zero width") << "MENUData2ImageWidth"
-                                    << "0" << 11;
+        QTest::newRow("a width of 0 is applied, the pass goes on") << "MENUData2ImageWidth"
+                                                                   << "0" << 31;
+        QTest::newRow("a height of 0 is applied, the pass goes on") << "MENUData2ImageHeight"
+                                                                    << "0" << 31;
+        QTest::newRow("a screen height of 0 is applied") << "MENUFormHeight"
+                                                         << "0" << 31;
+        QTest::newRow("negative width") << "MENUData2ImageWidth"
+                                        << "-1" << 11;
         QTest::newRow("negative height") << "MENUData2ImageHeight"
                                          << "-15" << 10;
         QTest::newRow("place beyond the toolkit") << "MENUData2ImageLeft"
@@ -222,6 +228,10 @@ private slots:
         QCOMPARE(data2->x() != data2Before.x(), applied > 8);
         QCOMPARE(data2->y() != data2Before.y(), applied > 9);
         QCOMPARE(dtc->geometry() != dtcBefore, applied > 14);
+        if (value == QLatin1String("0") && key.startsWith("MENUData2"))
+            QCOMPARE(key.endsWith("Width") ? data2->width() : data2->height(), 0);
+        if (value == QLatin1String("0") && key == QLatin1String("MENUFormHeight"))
+            QCOMPARE(screen.height(), 0);
     }
 
     void fontSizeAndCaseInsensitiveKeys()

@@ -61,6 +61,13 @@ int main(int argc, char **argv)
                 return 1;
             QTest::mouseRelease(ok, Qt::LeftButton);
 
+            // The longest message: a save that did not reach the per-user store.
+            frmMessageBox notSaved(app);
+            notSaved.setMessage(QStringLiteral("NOT SAVED: VortanaNissanCarPc.conf"));
+            notSaved.show();
+            if (!save(notSaved, QStringLiteral("-not-saved")))
+                return 1;
+
             frmAbout about(app);
             about.show();
             if (!save(about, QStringLiteral("-about")))
