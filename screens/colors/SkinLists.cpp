@@ -1,6 +1,7 @@
 #include "SkinLists.h"
 
 #include "Paths.h"
+#include "SafeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,7 +11,8 @@ namespace vortana::colors {
 ListFile ReadListFile(const QString &path)
 {
     ListFile list;
-    if (!PathExists(path) || QFileInfo(path).isDir())
+    // A folder or a named pipe of that name is no list: opening a pipe would wait for ever.
+    if (!IsRegularFile(path))
         return list;
     list.exists = true;
     QFile file(path);

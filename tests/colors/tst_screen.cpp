@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <sys/stat.h>
 
 using namespace vortana;
 using namespace vortana::colors;
@@ -192,6 +193,9 @@ void TestColorsScreen::listFilesTrimSkipAndRefuseBadNames()
     QCOMPARE(FindScheme(schemes.names, "DAY"), 1);
     QCOMPARE(FindResolution({"500x300"}, "500X300"), -1);
 
+    QVERIFY(!ReadSchemeList(home.app.home, "1024x768").exists);
+    // A named pipe is no list file, and reading it does not wait for a writer.
+    QCOMPARE(::mkfifo(QFile::encodeName(home.path("Skins/1024x768List.ini")).constData(), 0644), 0);
     QVERIFY(!ReadSchemeList(home.app.home, "1024x768").exists);
     QCOMPARE(SchemeListPath(home.app.home, QString()),
              QDir::toNativeSeparators(home.path("Skins/List.ini")));
