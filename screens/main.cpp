@@ -161,7 +161,7 @@ int main(int argc, char *argv[])
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const vortana::CommandLine options = vortana::ParseCommandLine(
-        arguments, vortana::CurrentHomeSources(argv[0]), QStringLiteral(VORTANA_VERSION));
+        arguments, vortana::CurrentHomeSources(argv[0]), QLatin1String(vortana::kVersion));
     switch (options.action) {
     case vortana::CommandLine::Action::Help:
     case vortana::CommandLine::Action::Version:
