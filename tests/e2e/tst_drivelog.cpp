@@ -1,0 +1,158 @@
+// The drive log of the real program: a demo drive with no click (--auto-connect),
+// logged (--log) and recorded (--record), stopped as the ignition would stop it.
+#include "Capture.h"
+#include "HomeWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+constexpr int kTimeoutMs = 60000;
+
+class Drive
+{
+public:
+    void start(const QStringList &extra)
+    {
+        // A home as the build lays it out, so no skin error waits for a click.
+        QVERIFY(
+            Assets::writeHome(m_home.path(), Assets::HomePart::Skins | Assets::HomePart::LocalIni));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.remove(QStringLiteral("VORTANA_HOME"));
+        m_program.setProcessEnvironment(env);
+        m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_program.start(QStringLiteral(VORTANA_EXECUTABLE),
+                        QStringList{"--home", m_home.path(), "--demo", "--auto-connect", "--log"} +
+                            extra);
+        QVERIFY(m_program.waitForStarted(kTimeoutMs));
+    }
+
+    // The session's log, once it holds this many rows.
+    QString waitForRows(int rows)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < kTimeoutMs && m_program.state() == QProcess::Running) {
+            const QStringList logs = QDir(logFolder()).entryList({"*.csv"}, QDir::Files);
+            if (logs.size() == 1) {
+                const QString path = QDir(logFolder()).filePath(logs.first());
+                QFile file(path);
+                if (file.open(QIODevice::ReadOnly) && file.readAll().count('\n') > rows)
+                    return path;
+            }
+            QTest::qWait(100);
+        }
+        return {};
+    }
+
+    QString logFolder() const { return QDir(m_home.path()).filePath(QStringLiteral("Logs")); }
+    QString file(const char *name) const
+    {
+        return QDir(m_home.path()).filePath(QLatin1String(name));
+    }
+    QProcess &program() { return m_program; }
+
+    ~Drive()
+    {
+        if (m_program.state() != QProcess::NotRunning) {
+            m_program.kill();
+            m_program.waitForFinished(kTimeoutMs);
+        }
+    }
+
+private:
+    QTemporaryDir m_home;
+    QTemporaryDir m_config;
+    QProcess m_program;
+};
+
+// The header and the rows; every row checked whole: as many cells as the header.
+QList<QByteArrayList> readLog(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray all = file.readAll();
+    if (!all.endsWith('\n'))
+        return {{"(the log does not end on a whole line)"}};
+    all.chop(1);
+    QList<QByteArrayList> lines;
+    for (const QByteArray &line : all.split('\n'))
+        lines.append(line.split(','));
+    return lines;
+}
+
+} // namespace
+
+class TestDriveLog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void rowsMatchTheFramesAndColumnsTheGauges();
+    void killedMidDriveLeavesWholeLines();
+};
+
+void TestDriveLog::rowsMatchTheFramesAndColumnsTheGauges()
+{
+    Drive drive;
+    drive.start({"--record", drive.file("drive.txt")});
+    const QString path = drive.waitForRows(90); // two seconds of frames
+    QVERIFY2(!path.isEmpty(), "no drive log with rows appeared");
+    drive.program().terminate(); // the ignition is switched off
+    QVERIFY(drive.program().waitForFinished(kTimeoutMs));
+    QCOMPARE(drive.program().exitStatus(), QProcess::NormalExit);
+
+    const QList<QByteArrayList> log = readLog(path);
+    QVERIFY(log.size() > 90);
+    // The demo unit offers nineteen registers a stream can carry; the gauges
+    // they fill are the columns, each with its unit.
+    const QByteArrayList header = log.first();
+    QCOMPARE(header.first(), QByteArray("seconds"));
+    QVERIFY(header.contains("RPM [rpm]"));
+    QVERIFY(header.contains("COOLANT [C]"));
+    QVERIFY(header.contains("SPEED [KPH]"));
+    double previous = -1;
+    for (qsizetype i = 1; i < log.size(); ++i) {
+        QCOMPARE(log[i].size(), header.size());
+        const double seconds = log[i].first().toDouble();
+        QVERIFY(seconds >= previous);
+        previous = seconds;
+        for (qsizetype c = 1; c < log[i].size(); ++c) {
+            bool number = false;
+            log[i][c].toDouble(&number);
+            QVERIFY2(number, log[i][c].constData());
+        }
+    }
+
+    // One row per frame the program took off the wire.
+    QString error;
+    const auto capture = vortana::ecusim::readCaptureFile(drive.file("drive.txt"), &error);
+    QVERIFY2(capture, qPrintable(error));
+    QCOMPARE(capture->streams.size(), 1);
+    QCOMPARE(capture->streams.first().registers.size(), 19);
+    QCOMPARE(log.size() - 1, capture->streams.first().frames.size());
+}
+
+void TestDriveLog::killedMidDriveLeavesWholeLines()
+{
+    Drive drive;
+    drive.start({});
+    const QString path = drive.waitForRows(60);
+    QVERIFY2(!path.isEmpty(), "no drive log with rows appeared");
+    drive.program().kill(); // the power is cut
+    QVERIFY(drive.program().waitForFinished(kTimeoutMs));
+
+    const QList<QByteArrayList> log = readLog(path);
+    QVERIFY(log.size() > 1);
+    for (const QByteArrayList &row : log)
+        QCOMPARE(row.size(), log.first().size());
+}
+
+QTEST_MAIN(TestDriveLog)
+#include "tst_drivelog.moc"
