@@ -19,6 +19,8 @@
 #include "StreamRequest.h"
 #include "frmEngine.h"
 
+#include <QCoreApplication>
+
 namespace vortana::screens {
 
 namespace {
@@ -65,6 +67,9 @@ frmMenu::frmMenu(AppContext &app, ScreenServices services, std::function<void()>
     }
     buildControls();
     connect(this, &ui::Screen::closed, this, &frmMenu::closingSteps);
+    // The program may end with the stream running (SIGTERM as the ignition goes
+    // off); the log's last second is written before it does.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_driveLog.reset(); });
 }
 
 frmMenu::~frmMenu() = default;

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
+
 namespace {
 
 constexpr int kTimeoutMs = 60000;
@@ -130,13 +132,28 @@ void TestDriveLog::rowsMatchTheFramesAndColumnsTheGauges()
         }
     }
 
-    // One row per frame the program took off the wire.
+    // One row per frame the program took off the wire, in order.
     QString error;
     const auto capture = vortana::ecusim::readCaptureFile(drive.file("drive.txt"), &error);
     QVERIFY2(capture, qPrintable(error));
     QCOMPARE(capture->streams.size(), 1);
-    QCOMPARE(capture->streams.first().registers.size(), 19);
-    QCOMPARE(log.size() - 1, capture->streams.first().frames.size());
+    const vortana::ecusim::CapturedStream &stream = capture->streams.first();
+    QCOMPARE(stream.registers.size(), 19);
+    QCOMPARE(stream.registers.mid(0, 2), (QList<quint8>{0x00, 0x01}));
+    // The channel is emptied as the request ends: what the unit sent by then,
+    // its echoes and perhaps a first frame, is on the wire but not taken.
+    const qsizetype rows = log.size() - 1;
+    const qsizetype skipped = stream.frames.size() - rows;
+    QVERIFY2(skipped >= 0,
+             qPrintable(QStringLiteral("%1 rows, %2 frames").arg(rows).arg(stream.frames.size())));
+    for (qsizetype i = 0; i < skipped; ++i)
+        QCOMPARE(stream.frames[i].atUs / 1000, stream.frames.first().atUs / 1000);
+    const int rpm = int(header.indexOf("RPM [rpm]"));
+    for (qsizetype i = 0; i < rows; ++i) {
+        const QByteArray &data = stream.frames[skipped + i].data;
+        const double expected = std::floor((quint8(data[0]) * 256 + quint8(data[1])) * 12.5 + 0.5);
+        QCOMPARE(log[i + 1][rpm].toDouble(), expected);
+    }
 }
 
 void TestDriveLog::killedMidDriveLeavesWholeLines()
