@@ -363,8 +363,11 @@ void Run::stream()
     const qint64 readBase = m_link->bytesRead();
     const qint64 discardBase = m_link->bytesDiscarded();
     qint64 readAtFirst = 0, discardedAtFirst = 0;
-    qint64 firstFrameMs = 0, lastFrameMs = 0;
+    qint64 lastFrameMs = 0;
     const qint64 startMs = m_clock->nowMs();
+    // Logged before it went out, so no byte of the stream can have come earlier.
+    const qint64 requestSentMs =
+        m_link->sent().isEmpty() ? startMs : m_link->sent().constLast().atMs;
 
     bool counting = true;
     const auto onNotification = [&] {
@@ -379,7 +382,6 @@ void Run::stream()
         if (frame) {
             lastFrameMs = m_clock->nowMs();
             if (step.frames++ == 0) {
-                firstFrameMs = lastFrameMs;
                 readAtFirst = m_link->bytesRead() - readBase;
                 discardedAtFirst = m_link->bytesDiscarded() - discardBase;
             }
@@ -421,8 +423,14 @@ void Run::stream()
         step.discardedBytes = (read - readAtFirst) - qint64(step.frames - 1) * step.frameBytes -
                               underway + (discarded - discardedAtFirst);
         step.silentMs = endMs - lastFrameMs;
-        if (step.frames >= 2 && lastFrameMs > firstFrameMs)
-            step.framesPerSecond = (step.frames - 1) * 1000.0 / double(lastFrameMs - firstFrameMs);
+        // Every frame counted crossed the line after the request went out, so
+        // frames over the time from the request to the last of them is never
+        // more than the unit sent, however late the doctor took them. The rate
+        // between the first and the last frame taken is no such measure: a
+        // doctor held up for a moment (a busy computer) finds the frames that
+        // came meanwhile waiting and takes them in one go, faster than any line.
+        if (lastFrameMs > requestSentMs)
+            step.framesPerSecond = step.frames * 1000.0 / double(lastFrameMs - requestSentMs);
         else
             step.framesPerSecond = step.frames / qMax(step.seconds, 0.001);
     }

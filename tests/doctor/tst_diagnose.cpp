@@ -1,3 +1,4 @@
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -116,6 +117,20 @@ private:
     QByteArray m_output;
     QByteArray m_errors;
 };
+
+// The stream frames a capture holds (a line per frame, FF its first byte).
+int framesRecorded(const QString &capture)
+{
+    QFile file(capture);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    int frames = 0;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.contains(" < FF "))
+            ++frames;
+    }
+    return frames;
+}
 
 QStringList failureClasses(const QJsonObject &report)
 {
@@ -374,14 +389,16 @@ void TestDiagnose::ctrlCStopsTheUnitAndClosesThePort_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("heardLast");
 
+    QTest::addColumn<int>("framesBefore"); // ...and once the doctor has taken this many frames
+
     // A stream cut short is judged on the frames that came.
     QTest::newRow("while streaming")
         << QStringList{"--registers", "00-01,0C"} << QByteArray("Scan:")
-        << QByteArray("Verdict: the link works.") << 0 << "F0 30";
+        << QByteArray("Verdict: the link works.") << 0 << "F0 30" << 3;
     // The doctor listens on for a late answer; Ctrl+C ends that at once.
     QTest::newRow("while listening for an answer")
         << QStringList{"--fault", "silent"} << QByteArray("Device:") << QByteArray("interrupted: ")
-        << 1 << "FF FF EF 30";
+        << 1 << "FF FF EF 30" << 0;
 }
 
 void TestDiagnose::ctrlCStopsTheUnitAndClosesThePort()
@@ -391,17 +408,27 @@ void TestDiagnose::ctrlCStopsTheUnitAndClosesThePort()
     QFETCH(QByteArray, verdict);
     QFETCH(int, exitCode);
     QFETCH(QString, heardLast);
+    QFETCH(int, framesBefore);
     Rig rig;
     const QString pty = rig.startUnit(unit);
     QVERIFY(!pty.isEmpty());
+    // The doctor's own capture tells which frames it has taken: on a busy
+    // machine the stream may start long after the scan is printed.
+    QTemporaryDir folder;
+    const QString capture = folder.filePath(QStringLiteral("drive.txt"));
     QProcess doctor;
-    rig.startDoctor(doctor, {"--port", pty, "--seconds", "60"});
+    rig.startDoctor(doctor, {"--port", pty, "--seconds", "60", "--record", capture});
     QByteArray text;
-    while (!text.contains(stepBefore) && doctor.state() == QProcess::Running) {
+    QElapsedTimer waited;
+    waited.start();
+    while ((!text.contains(stepBefore) || framesRecorded(capture) < framesBefore) &&
+           doctor.state() == QProcess::Running && waited.elapsed() < kTimeoutMs) {
         doctor.waitForReadyRead(100);
         text += doctor.readAllStandardOutput();
     }
     QTest::qWait(600);
+    // A process that is gone has no id, and kill(0) would hit this test's own group.
+    QVERIFY2(doctor.state() == QProcess::Running && doctor.processId() > 0, text.constData());
     ::kill(pid_t(doctor.processId()), SIGINT);
     QVERIFY(doctor.waitForFinished(5000));
     QCOMPARE(doctor.exitStatus(), QProcess::NormalExit);

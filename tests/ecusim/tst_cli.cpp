@@ -76,6 +76,8 @@ void TestEcusimCli::servesThroughTheLinkAndCleansUp()
     QCOMPARE(answer, QByteArray::fromHex("10"));
     port.close();
 
+    // A process that is gone has no id, and kill(0) would hit this test's own group.
+    QVERIFY(process.state() == QProcess::Running && process.processId() > 0);
     ::kill(pid_t(process.processId()), signal);
     QVERIFY(process.waitForFinished(kTimeoutMs));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <functional>
 #include <future>
 #include <memory>
 
@@ -91,20 +92,34 @@ private:
 constexpr int kFrameLength = 19;
 
 // The frames in the unit's output from the first sync byte on, read back to
-// back as a well-behaved unit sends them: data bytes only.
-QList<QByteArray> framesIn(const QByteArray &wire)
+// back as a well-behaved unit sends them: data bytes only. *end is where the
+// last whole frame ends.
+QList<QByteArray> framesIn(const QByteArray &wire, qsizetype *end = nullptr)
 {
     QList<QByteArray> frames;
     qsizetype i = wire.indexOf(char(0xFF));
+    qsizetype last = 0;
     while (i >= 0 && i + 2 + kFrameLength <= wire.size()) {
         if (quint8(wire[i]) == 0xFF && quint8(wire[i + 1]) == kFrameLength) {
             frames << wire.mid(i + 2, kFrameLength);
             i += 2 + kFrameLength;
+            last = i;
         } else {
             ++i;
         }
     }
+    if (end)
+        *end = last;
     return frames;
+}
+
+// The unit has stopped streaming: its output ends with whole frames and then
+// its answer to the stop byte, and it sends nothing more.
+bool answeredStop(const QByteArray &wire)
+{
+    qsizetype end = 0;
+    framesIn(wire, &end);
+    return wire.size() == end + 1 && quint8(wire.back()) == 0xCF;
 }
 
 // What the gauges must show for one frame of registers 00-0D, 0F, 11, 12,
@@ -181,21 +196,28 @@ struct PtyRig : test::TestServices
         return StreamRequest(ctx, *streamLink);
     }
 
-    // Closing the engine data screen: stop byte, channel closed.
-    void stopStream()
+    // Closing the engine data screen: stop byte, channel closed once everything
+    // the unit sent has drained into the gauges. The unit hears the stop only
+    // when its thread gets the processor, and on a busy machine that may be long
+    // after the byte went out, so the wait is for what the unit did, not for a
+    // time: first its answer to the stop (the frame under way comes before it),
+    // then nothing left waiting on the line for a while. The deadline only ends
+    // a wait that would otherwise hang; the frame counts then tell what was lost.
+    void stopStream(const std::function<bool()> &unitStopped)
     {
         streamLink->sendByte(0x30);
-        // What was on the wire drains into the gauges: at least 300 ms, and on a
-        // busy machine until nothing has waited for a while.
         QElapsedTimer drain;
         drain.start();
+        while (drain.elapsed() < kDrainLimitMs && !unitStopped())
+            QTest::qWait(20);
         int quiet = 0;
-        while (drain.elapsed() < 10000 && (drain.elapsed() < 300 || quiet < 5)) {
+        while (drain.elapsed() < kDrainLimitMs && quiet < 5) {
             QTest::qWait(50);
             quiet = streamLink->waitingCount().value_or(0) == 0 ? quiet + 1 : 0;
         }
         streamLink->close();
     }
+    static constexpr int kDrainLimitMs = 60'000;
 };
 } // namespace
 
@@ -246,7 +268,7 @@ void TestLinkPty::connectsScansAndStreamsAMinute()
     QCOMPARE(sim.heard().mid(heardBefore), request);
 
     QTest::qWait(60 * 1000);
-    rig.stopStream();
+    rig.stopStream([&] { return answeredStop(sim.sent().mid(sentBefore)); });
 
     const QList<QByteArray> frames = framesIn(sim.sent().mid(sentBefore));
     QVERIFY2(frames.size() > 50 * 40, qPrintable(QString::number(frames.size())));
@@ -327,7 +349,10 @@ void TestLinkPty::streamFaults()
         QVERIFY(!rig.streamLink->isOpen());
         return;
     }
-    rig.stopStream();
+    // Garbage and wrong lengths break the frames up: here the stop is answered
+    // once the unit has heard it and its last byte is the answer.
+    rig.stopStream(
+        [&] { return sim.heard().endsWith(char(0x30)) && sim.sent().endsWith(char(0xCF)); });
 
     const QList<QByteArray> frames = framesIn(sim.sent().mid(sentBefore));
     QVERIFY(!rig.shown.isEmpty());
