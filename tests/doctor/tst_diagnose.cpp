@@ -365,9 +365,9 @@ void TestDiagnose::aRecordedRunReplaysToTheSameReport()
         Rig rig;
         const QString pty = rig.startUnit({"--registers", "00-01,08,0B,0C,11"});
         QVERIFY(!pty.isEmpty());
-        QCOMPARE(
-            rig.diagnose({"--port", pty, "--seconds", "1", "--json", "--record", capture}, &car),
-            0);
+        const int exitCode =
+            rig.diagnose({"--port", pty, "--seconds", "1", "--json", "--record", capture}, &car);
+        QVERIFY2(exitCode == 0, rig.output().constData());
     }
     Rig desk;
     const QString pty = desk.startUnit({"--replay", capture});
@@ -376,6 +376,13 @@ void TestDiagnose::aRecordedRunReplaysToTheSameReport()
     // Watched longer than the capture lasts, so every captured frame comes.
     desk.diagnose({"--port", pty, "--seconds", "3", "--json"}, &replayed);
     QCOMPARE(registerNumbers(replayed), registerNumbers(car));
+    if (shownValues(replayed) != shownValues(car)) {
+        QFile file(capture);
+        file.open(QIODevice::ReadOnly);
+        qWarning().noquote() << "car:" << QJsonDocument(car).toJson()
+                             << "replayed:" << QJsonDocument(replayed).toJson()
+                             << "capture:" << file.readAll();
+    }
     QCOMPARE(shownValues(replayed), shownValues(car));
     QVERIFY(replayed["stream"].toObject()["frames"].toInt() >=
             car["stream"].toObject()["frames"].toInt());

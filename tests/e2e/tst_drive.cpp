@@ -21,6 +21,7 @@
 #include "frmMenu.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -48,7 +49,8 @@ struct Drive : test::TestServices
     std::unique_ptr<ScreenFlow> flow;
     std::unique_ptr<QSignalSpy> finished;
 
-    CaptureFile *capture = nullptr; // set: every channel records into it, as --record does
+    CaptureFile *capture = nullptr;    // set: every channel records into it, as --record does
+    QList<QPointer<SerialLink>> links; // every channel the screens made, in order
 
     explicit Drive(const ecusim::EcuOptions &options)
         : Drive([options] { return ecusim::EcuModel(options); })
@@ -71,9 +73,12 @@ struct Drive : test::TestServices
         ScreenServices services;
         services.makeLink = [this](QObject *parent) -> SerialLink * {
             auto *link = new QtSerialLink([this](int port) { return ports.deviceFor(port); });
-            if (capture)
-                return new CaptureLink(link, capture, parent);
+            if (capture) {
+                links << new CaptureLink(link, capture, parent);
+                return links.constLast();
+            }
             link->setParent(parent);
+            links << link;
             return link;
         };
         services.showMessage = [this](AppContext &, const QString &text, QWidget *) {
@@ -281,7 +286,12 @@ void TestDrive::recordedDriveReplaysTheSame()
         QPointer<frmEngine> engine = connectAndStream(d);
         QVERIFY(engine);
         QTRY_VERIFY_WITH_TIMEOUT(d.unit.hasHungUp(), 15000);
-        QTest::qWait(500); // the last bytes reach the gauges
+        // The program sees the line drop once it has read all that came before,
+        // and closes the channel: from then on the gauges stay as they are. (A
+        // busy machine may take a while to get there.)
+        QVERIFY(!d.links.isEmpty());
+        const QPointer<SerialLink> stream = d.links.constLast();
+        QTRY_VERIFY_WITH_TIMEOUT(!stream || !stream->isOpen(), 15000);
         shownLast = gaugeTexts(*engine);
         QVERIFY(shownLast.count(kNotAvailable) < 10);
         offered = d.app.state.registers.AvailableRegisters;
