@@ -442,7 +442,7 @@ void TestDiagnose::ctrlCStopsTheUnitAndClosesThePort()
     text += doctor.readAllStandardOutput();
     QVERIFY2(text.contains(verdict), text.constData());
     QCOMPARE(doctor.exitCode(), exitCode);
-    QTRY_VERIFY2(rig.heard().endsWith(heardLast), qPrintable(rig.heard()));
+    QTRY_VERIFY2(rig.heard().endsWith(heardLast), qPrintable(rig.heard() + u'\n' + text));
     // Closed: the terminal can be opened again at once.
     QSerialPort again(pty);
     QVERIFY(again.open(QIODevice::ReadWrite));
