@@ -17,7 +17,7 @@
 
 #include <functional>
 
-namespace Assets {
+namespace vortana::assets {
 
 namespace {
 
@@ -318,4 +318,4 @@ bool writeIcons(const QString &dir, QString *error)
     return w.ok();
 }
 
-} // namespace Assets
+} // namespace vortana::assets

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace Assets {
+namespace vortana::assets {
 
 enum class HomePart
 {
@@ -32,4 +32,4 @@ inline constexpr int kIconSizes[] = {32, 48, 64, 128, 256};
 // folder. Returns false with a description of the first file that could not be written.
 bool writeIcons(const QString &dir, QString *error = nullptr);
 
-} // namespace Assets
+} // namespace vortana::assets

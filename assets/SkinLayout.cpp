@@ -15,7 +15,7 @@
 #include <cmath>
 #include <span>
 
-namespace Assets {
+namespace vortana::assets {
 
 namespace layoutkeys = vortana::layoutkeys;
 
@@ -459,4 +459,4 @@ QList<IniSection> layoutFile(const Resolution &resolution, const SkinScheme &sch
     };
 }
 
-} // namespace Assets
+} // namespace vortana::assets

@@ -4,7 +4,7 @@
 #include <QSize>
 #include <QString>
 
-namespace Assets {
+namespace vortana::assets {
 
 struct SkinScheme;
 
@@ -141,4 +141,4 @@ struct IniSection
 // centred with the metrics of the screens' font.
 QList<IniSection> layoutFile(const Resolution &resolution, const SkinScheme &scheme);
 
-} // namespace Assets
+} // namespace vortana::assets

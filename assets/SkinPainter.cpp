@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-namespace Assets {
+namespace vortana::assets {
 
 namespace {
 
@@ -358,4 +358,4 @@ QImage paintAppIcon(const SkinScheme &s, int size)
     return image;
 }
 
-} // namespace Assets
+} // namespace vortana::assets

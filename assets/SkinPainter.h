@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QSize>
 
-namespace Assets {
+namespace vortana::assets {
 
 struct SkinScheme;
 
@@ -35,4 +35,4 @@ QImage paintColorSquare();
 // the colours of the scheme.
 QImage paintAppIcon(const SkinScheme &scheme, int size);
 
-} // namespace Assets
+} // namespace vortana::assets

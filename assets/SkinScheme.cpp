@@ -1,6 +1,6 @@
 #include "SkinScheme.h"
 
-namespace Assets {
+namespace vortana::assets {
 
 namespace {
 
@@ -102,4 +102,4 @@ const QList<SkinScheme> &defaultSchemes()
     return schemes;
 }
 
-} // namespace Assets
+} // namespace vortana::assets

@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 
-namespace Assets {
+namespace vortana::assets {
 
 // The look of one default scheme. Text colours are chosen against the surfaces they sit on:
 // labels and titles on the background, captions on the button pictures, box text on box fills.
@@ -66,4 +66,4 @@ inline qint64 packedColor(const QColor &c)
     return c.red() + 256LL * c.green() + 65536LL * c.blue();
 }
 
-} // namespace Assets
+} // namespace vortana::assets

@@ -39,19 +39,20 @@ int main(int argc, char **argv)
     }
     QString error;
     if (parser.value(only) == QLatin1String("icons")) {
-        if (!Assets::writeIcons(parser.value(out), &error)) {
+        if (!vortana::assets::writeIcons(parser.value(out), &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }
         return 0;
     }
-    Assets::HomeParts parts = Assets::HomePart::Skins | Assets::HomePart::LocalIni;
+    vortana::assets::HomeParts parts =
+        vortana::assets::HomePart::Skins | vortana::assets::HomePart::LocalIni;
     if (parser.isSet(only)) {
         const QString part = parser.value(only);
         if (part == QLatin1String("skins")) {
-            parts = Assets::HomePart::Skins;
+            parts = vortana::assets::HomePart::Skins;
         } else if (part == QLatin1String("local-ini")) {
-            parts = Assets::HomePart::LocalIni;
+            parts = vortana::assets::HomePart::LocalIni;
         } else {
             std::fprintf(stderr, "unknown part: %s\n", qPrintable(part));
             return 2;
@@ -59,7 +60,8 @@ int main(int argc, char **argv)
     }
 
     QStringList kept;
-    if (!Assets::writeHome(parser.value(out), parts, &error, parser.value(record), &kept)) {
+    if (!vortana::assets::writeHome(parser.value(out), parts, &error, parser.value(record),
+                                    &kept)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }

@@ -33,7 +33,7 @@ struct Program : test::TestServices
 
     Program()
     {
-        home.writeShipped(Assets::HomePart::Skins | Assets::HomePart::LocalIni);
+        home.writeShipped(vortana::assets::HomePart::Skins | vortana::assets::HomePart::LocalIni);
         wire(app, {.store = Store::User, .yield = Yield::RunEvents});
         app.home = home.path();
     }

@@ -63,7 +63,7 @@ frmAdvance::frmAdvance(AppContext &app, ShowMessage showMessage, QWidget *parent
 {
     if (!m_showMessage)
         m_showMessage = [this](const QString &text) {
-            frmMessageBox::ShowMessage(this->app(), text, this);
+            dialogs::frmMessageBox::ShowMessage(this->app(), text, this);
         };
     buildControls();
 }

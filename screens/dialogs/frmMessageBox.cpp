@@ -9,7 +9,7 @@
 #include "SkinnedButtons.h"
 #include "SkinsAndColors.h"
 
-namespace vortana {
+namespace vortana::dialogs {
 
 namespace {
 
@@ -61,4 +61,4 @@ void frmMessageBox::ShowMessage(AppContext &app, const QString &text, QWidget *p
     box.showModal();
 }
 
-} // namespace vortana
+} // namespace vortana::dialogs

@@ -7,7 +7,7 @@ class ImageBox;
 class SkinLabel;
 } // namespace vortana::ui
 
-namespace vortana {
+namespace vortana::dialogs {
 
 // The skinned message dialog: one centred line of text and OK. It loads
 // (layout, skin, colours) when created, so the text set afterwards stays.
@@ -29,4 +29,4 @@ public:
     ui::ImageBox *Image1 = nullptr;
 };
 
-} // namespace vortana
+} // namespace vortana::dialogs

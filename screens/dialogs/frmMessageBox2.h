@@ -2,7 +2,7 @@
 
 #include "frmMessageBox.h"
 
-namespace vortana {
+namespace vortana::dialogs {
 
 // A second message dialog, the same in look and behaviour, so two messages
 // can stand at once.
@@ -12,4 +12,4 @@ public:
     using frmMessageBox::frmMessageBox;
 };
 
-} // namespace vortana
+} // namespace vortana::dialogs

@@ -227,8 +227,10 @@ private slots:
     {
         QVERIFY(m_home.isValid());
         QString error;
-        QVERIFY2(Assets::writeHome(m_home.path(),
-                                   Assets::HomePart::Skins | Assets::HomePart::LocalIni, &error),
+        QVERIFY2(vortana::assets::writeHome(m_home.path(),
+                                            vortana::assets::HomePart::Skins |
+                                                vortana::assets::HomePart::LocalIni,
+                                            &error),
                  qPrintable(error));
     }
 
@@ -454,9 +456,10 @@ private slots:
         const QString record = QDir(records.path()).filePath("home.record");
         const auto write = [&](QStringList *kept) {
             QString error;
-            QVERIFY2(Assets::writeHome(home.path(),
-                                       Assets::HomePart::Skins | Assets::HomePart::LocalIni, &error,
-                                       record, kept),
+            QVERIFY2(vortana::assets::writeHome(home.path(),
+                                                vortana::assets::HomePart::Skins |
+                                                    vortana::assets::HomePart::LocalIni,
+                                                &error, record, kept),
                      qPrintable(error));
         };
         const auto contents = [&](const QString &relative) {
@@ -509,7 +512,7 @@ private slots:
     {
         QTemporaryDir theme;
         QString error;
-        QVERIFY2(Assets::writeIcons(theme.path(), &error), qPrintable(error));
+        QVERIFY2(vortana::assets::writeIcons(theme.path(), &error), qPrintable(error));
         for (int size : {32, 48, 64, 128, 256}) {
             const QImage icon(
                 QDir(theme.path()).filePath(QString("%1x%1/apps/vortana.png").arg(size)));
@@ -528,7 +531,7 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(mine);
         }
-        QVERIFY(Assets::writeHome(home.path(), Assets::HomePart::LocalIni));
+        QVERIFY(vortana::assets::writeHome(home.path(), vortana::assets::HomePart::LocalIni));
         QFile file(QDir(home.path()).filePath("Local.Ini"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), mine);
@@ -543,7 +546,7 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
         QString error;
-        QVERIFY(!Assets::writeHome(blocked, Assets::HomePart::Skins, &error));
+        QVERIFY(!vortana::assets::writeHome(blocked, vortana::assets::HomePart::Skins, &error));
         QVERIFY(!error.isEmpty());
     }
 };

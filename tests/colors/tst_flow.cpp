@@ -101,8 +101,8 @@ private slots:
 void TestColorsFlow::pickOkThenSchemeAndResolutionSurviveARestart()
 {
     ScreenRig rig;
-    QVERIFY(
-        Assets::writeHome(rig.home.path(), Assets::HomePart::Skins | Assets::HomePart::LocalIni));
+    QVERIFY(vortana::assets::writeHome(rig.home.path(), vortana::assets::HomePart::Skins |
+                                                            vortana::assets::HomePart::LocalIni));
     auto flow = start(rig);
     QCOMPARE(rig.app.state.skin.SkinScheme, QString("Night"));
 
@@ -203,8 +203,8 @@ void TestColorsFlow::mainMenuBehindTwoSchemeChoicesIsWhole()
     QFETCH(QString, scheme);
     QFETCH(QSize, size);
     ScreenRig rig;
-    QVERIFY(
-        Assets::writeHome(rig.home.path(), Assets::HomePart::Skins | Assets::HomePart::LocalIni));
+    QVERIFY(vortana::assets::writeHome(rig.home.path(), vortana::assets::HomePart::Skins |
+                                                            vortana::assets::HomePart::LocalIni));
     auto flow = start(rig);
     pressSkins(*flow);
     QTRY_VERIFY(!flow->mainMenu());

@@ -64,7 +64,8 @@ struct Drive : test::TestServices
     bool start()
     {
         QString error;
-        if (!home.writeShipped(Assets::HomePart::Skins | Assets::HomePart::LocalIni, &error) ||
+        if (!home.writeShipped(
+                vortana::assets::HomePart::Skins | vortana::assets::HomePart::LocalIni, &error) ||
             !unit.start(&error)) {
             qWarning() << error;
             return false;

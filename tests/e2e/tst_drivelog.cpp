@@ -21,8 +21,8 @@ public:
     void start(const QStringList &extra)
     {
         // A home as the build lays it out, so no skin error waits for a click.
-        QVERIFY(
-            Assets::writeHome(m_home.path(), Assets::HomePart::Skins | Assets::HomePart::LocalIni));
+        QVERIFY(vortana::assets::writeHome(m_home.path(), vortana::assets::HomePart::Skins |
+                                                              vortana::assets::HomePart::LocalIni));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config.path());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

@@ -57,7 +57,7 @@ struct ScreenRig : TestServices
     // The shipped skins in this home, with one scheme in use.
     bool useSkin(const QString &scheme, const QString &resolution)
     {
-        if (!home.writeShipped(Assets::HomePart::Skins))
+        if (!home.writeShipped(vortana::assets::HomePart::Skins))
             return false;
         app.state.skin.UseSkins = true;
         app.state.skin.SkinScheme = scheme;

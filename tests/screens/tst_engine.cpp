@@ -114,8 +114,8 @@ void TestEngineScreen::gaugesPaintOnceAndOpaque()
 {
     // The shipped default skin: gauges over a background picture.
     ScreenRig rig;
-    QVERIFY(
-        Assets::writeHome(rig.home.path(), Assets::HomePart::Skins | Assets::HomePart::LocalIni));
+    QVERIFY(vortana::assets::writeHome(rig.home.path(), vortana::assets::HomePart::Skins |
+                                                            vortana::assets::HomePart::LocalIni));
     StartUp(rig.app, {[](AppContext &ctx) { SkinsAndColors::LoadColors(ctx); }, {}});
     EngineGauges gauges;
     frmEngine screen(rig.app, nullptr, &gauges);

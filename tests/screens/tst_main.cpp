@@ -14,6 +14,7 @@
 #include <QtTest>
 
 using namespace vortana;
+using namespace vortana::dialogs;
 using namespace vortana::test;
 using screens::frmMain;
 

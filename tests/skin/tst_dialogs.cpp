@@ -11,6 +11,7 @@
 #include <QtTest>
 
 using namespace vortana;
+using namespace vortana::dialogs;
 using test::SkinHome;
 
 namespace {

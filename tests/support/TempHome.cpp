@@ -57,9 +57,9 @@ QColor TempHome::asStored(const QColor &c)
     return QImage::fromData(bytes, "JPEG").pixelColor(8, 8);
 }
 
-bool TempHome::writeShipped(Assets::HomeParts parts, QString *error) const
+bool TempHome::writeShipped(vortana::assets::HomeParts parts, QString *error) const
 {
-    return Assets::writeHome(path(), parts, error);
+    return vortana::assets::writeHome(path(), parts, error);
 }
 
 QString TempHome::errorLog() const

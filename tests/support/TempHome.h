@@ -35,7 +35,7 @@ public:
     static QColor asStored(const QColor &c);
 
     // The shipped skins (and Local.Ini, lists, bitmaps) as the given parts name.
-    bool writeShipped(Assets::HomeParts parts, QString *error = nullptr) const;
+    bool writeShipped(vortana::assets::HomeParts parts, QString *error = nullptr) const;
 
     QString errorLog() const; // ErrorLog.Txt, empty when nothing was logged
 

@@ -23,14 +23,16 @@ int main(int argc, char *argv[])
     QDir().mkpath(out);
     vortana::test::TempHome home;
     QString error;
-    if (!home.writeShipped(Assets::HomePart::Skins | Assets::HomePart::LocalIni, &error)) {
+    if (!home.writeShipped(vortana::assets::HomePart::Skins | vortana::assets::HomePart::LocalIni,
+                           &error)) {
         QTextStream(stderr) << "cannot lay out a home: " << error << "\n";
         return 1;
     }
 
     int failures = 0;
-    for (const Assets::SkinScheme &scheme : Assets::defaultSchemes()) {
-        for (const Assets::Resolution &resolution : Assets::defaultResolutions()) {
+    for (const vortana::assets::SkinScheme &scheme : vortana::assets::defaultSchemes()) {
+        for (const vortana::assets::Resolution &resolution :
+             vortana::assets::defaultResolutions()) {
             vortana::test::TestServices services;
             vortana::AppContext app;
             services.wire(app);

@@ -14,6 +14,7 @@
 #include <QTextStream>
 
 using namespace vortana;
+using namespace vortana::dialogs;
 
 int main(int argc, char **argv)
 {
