@@ -85,7 +85,10 @@ std::optional<QByteArray> ObservedLink::read()
 {
     if (stopped())
         return std::nullopt;
-    watch();
+    // While the stream runs the channel is read as the screens read it, with
+    // no extra look at the driver in between.
+    if (m_keepLog)
+        watch();
     auto bytes = m_inner->read();
     if (bytes && !bytes->isEmpty()) {
         if (m_keepLog)

@@ -207,6 +207,9 @@ int main(int argc, char *argv[])
     app.yieldEvents = [] { QCoreApplication::processEvents(); };
 
     vortana::PortMap ports;
+    // --port names the device of every port, as it does for the link doctor.
+    if (!options.port.isEmpty())
+        ports.setOverride(options.port);
     // The demo's unit runs on a thread of its own, so it keeps answering while
     // the handshake and the scan block this one.
     std::unique_ptr<vortana::ecusim::SimulatorThread> simulator;

@@ -451,6 +451,7 @@ void TestDiagnose::ctrlCStopsTheUnitAndClosesThePort()
 void TestDiagnose::badArgumentsAreAUsageError_data()
 {
     QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("an option the program does not know") << QStringList{"--sconds", "2"};
     QTest::newRow("no seconds") << QStringList{"--seconds", "0"};
     QTest::newRow("seconds that are no number") << QStringList{"--seconds", "ten"};
     QTest::newRow("a port number beyond 4") << QStringList{"--com", "5"};
