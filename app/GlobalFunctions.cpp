@@ -23,13 +23,19 @@ QString ErrorMessage(const QString &description, qint32 number)
            description + QStringLiteral("\r\n\r\nError Number: ") + QString::number(number);
 }
 
+bool AppendErrorLog(AppContext &app, const QString &moduleName, const QString &operationName,
+                    const QString &description, qint32 number)
+{
+    return AppendWholeLine(HomeFile(app.home, QStringLiteral("ErrorLog.Txt")),
+                           ErrorLogLine(moduleName, operationName, description, number));
+}
+
 void LogError(AppContext &app, const QString &moduleName, const QString &operationName,
               const QString &description, qint32 number, const QString &prompt, int buttons)
 {
     // The line is in the file, whole, and the file closed before the box waits
     // for the user: a power cut while the box is up keeps the line.
-    AppendWholeLine(HomeFile(app.home, QStringLiteral("ErrorLog.Txt")),
-                    ErrorLogLine(moduleName, operationName, description, number));
+    AppendErrorLog(app, moduleName, operationName, description, number);
 
     const int style = buttons == 0 ? MessageStyle::Error : buttons;
     const QString message = prompt.trimmed().isEmpty() ? ErrorMessage(description, number) : prompt;

@@ -14,6 +14,11 @@ QByteArray ErrorLogLine(const QString &moduleName, const QString &operationName,
 // The message LogError shows when its prompt is blank.
 QString ErrorMessage(const QString &description, qint32 number);
 
+// Appends the error's line to ErrorLog.Txt in the home folder, for failures the
+// user is told of in another way; false when the line is not there.
+bool AppendErrorLog(AppContext &app, const QString &moduleName, const QString &operationName,
+                    const QString &description, qint32 number);
+
 // Appends the error to ErrorLog.Txt in the home folder (a failure to write is
 // ignored) and shows a message box titled "Error...", style 16 when buttons is 0.
 void LogError(AppContext &app, const QString &moduleName, const QString &operationName,

@@ -6,9 +6,11 @@
 #include "Flags.h"
 #include "GlobalFunctions.h"
 #include "IniFile.h"
+#include "ScreenKit.h"
 #include "SkinLabel.h"
 #include "SkinPaths.h"
 #include "frmColors.h"
+#include "frmMessageBox.h"
 
 namespace vortana::colors {
 
@@ -66,14 +68,14 @@ bool frmColors::SaveChanges()
         markSaved();
         return true;
     }
-    // Edits that never reached the file stay unsaved, so OK and closing do not lose them.
-    if (failed.size() < values.size())
-        state.skin.ColorsChanged = true;
-    LogError(app(), QLatin1String(kScreenName), QStringLiteral("SaveChanges"),
-             QStringLiteral("Could not write %1 to %2")
-                 .arg(failed.join(QStringLiteral(", ")),
-                      file.isEmpty() ? QStringLiteral("the skin layout file") : file),
-             75);
+    // Nothing of the save reached the file, so the colours the program runs
+    // with stay those of the file and the edits stay unsaved on the samples.
+    AppendErrorLog(app(), QLatin1String(kScreenName), QStringLiteral("SaveChanges"),
+                   QStringLiteral("Could not write %1 to %2")
+                       .arg(failed.join(QStringLiteral(", ")),
+                            file.isEmpty() ? QStringLiteral("the skin layout file") : file),
+                   75);
+    reportNotSaved(file);
     return false;
 }
 
@@ -82,6 +84,15 @@ void frmColors::markSaved()
     m_unsavedChanges = false;
     app().state.skin.ColorsChanged = true;
     m_c.exit.caption->setText(QStringLiteral("CLOSE"));
+}
+
+void frmColors::reportNotSaved(const QString &file)
+{
+    const QString text = screens::NotSavedMessage(file);
+    if (m_services.showMessage)
+        m_services.showMessage(text, this);
+    else
+        dialogs::frmMessageBox::ShowMessage(app(), text, this);
 }
 
 void frmColors::SaveINISettings()

@@ -34,6 +34,9 @@ struct ColorsServices
     // only bring it forward.
     std::function<void()> showMainMenu;
     ColorChooser chooseColor = SystemColorChooser();
+    // The program's message dialog with one line of text, shown until closed;
+    // unset, the skinned message dialog.
+    std::function<void(const QString &text, QWidget *parent)> showMessage;
 };
 
 // The colour settings screen: edits the six scheme colours on its own samples,
@@ -64,8 +67,9 @@ public:
     // chooser's answer (the two spread differently).
     void setTargetColor(const QColor &color, bool fromPicture);
 
-    // Writes the six colours to the current layout file. False when a colour
-    // could not be written: the edits then stay unsaved and it is reported once.
+    // Writes the six colours to the current layout file in one replacement.
+    // False when they did not reach it: the edits then stay unsaved, the running
+    // colours stay as they were, and the message dialog names the file.
     bool SaveChanges();
     // Reloads and reapplies colours and skins on every open screen as the flags
     // ask. A skin change closes and reopens this screen; the screen that is
@@ -119,6 +123,8 @@ private:
     QColor sampleColor(const ColorRow &row) const;
     QList<ColorValue> sampleColors() const;
     void markSaved();
+    // Tells the user that a save did not reach its file.
+    void reportNotSaved(const QString &file);
     void afterClose();
     // When the colours changed: reloads them onto every open screen but skip.
     void reloadColors(const ui::Screen *skip);

@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "ColorsScreen.h"
+#include "DefaultDialogs.h"
 #include "frmMain.h"
 #include "frmMenu.h"
 
@@ -46,6 +47,9 @@ void ScreenFlow::showColors()
 {
     colors::ColorsServices services;
     services.showMainMenu = [this] { showMainMenu(); };
+    services.showMessage = [this](const QString &text, QWidget *parent) {
+        dialogs::WithDefaultDialogs(m_services).showMessage(m_app, text, parent);
+    };
     colors::ShowColorsScreen(m_app, std::move(services));
 }
 

@@ -1,4 +1,5 @@
 #include "ColorsFixture.h"
+#include "FullDisk.h"
 
 #include "ColorsLayout.h"
 #include "ControlTags.h"
@@ -25,6 +26,7 @@ using namespace vortana;
 using namespace vortana::colors;
 using namespace vortana::layoutkeys;
 using vortana::test::ColorsHome;
+using vortana::test::FullDisk;
 
 namespace {
 
@@ -53,6 +55,7 @@ struct Opened
     {
         ColorsServices services;
         services.showMainMenu = [this] { ++mainMenuShown; };
+        services.showMessage = [this](const QString &text, QWidget *) { messages << text; };
         services.chooseColor = [this](const QColor &initial, QWidget *) {
             chooserInitial = initial;
             if (!chooserAnswer)
@@ -94,6 +97,7 @@ struct Opened
     ColorsHome &home;
     QPointer<frmColors> screen;
     int mainMenuShown = 0;
+    QStringList messages; // texts of the message dialogs shown
     QColor chooserInitial;
     // Set: the chooser answers it; an invalid colour: it answers the initial one (cancel);
     // unset: the chooser fails to open.
@@ -166,6 +170,7 @@ private slots:
     void saveWritesSixKeysAndTurnsCancelIntoClose();
     void saveThatFailsKeepsTheEdits();
     void saveIsOneReplacementThatChangesNothingWhenItFails();
+    void okOnAFullDiskLeavesTheLayoutFile();
     void noSchemeInUseWritesNowhere();
     void autoApplySavesOnReleaseAndWhenTurnedOn();
     void closingQuestion_data();
@@ -580,6 +585,7 @@ void TestColorsScreen::saveThatFailsKeepsTheEdits()
 {
     ColorsHome home;
     Opened o(home);
+    const qint32 running = home.app.state.colors.LabelForeColor;
     QTest::mouseClick(o.palette(), Qt::LeftButton, {}, kTopRight);
     o.screen->tickTimer1();
     // The resolution folder is gone: the layout file cannot be written.
@@ -590,8 +596,47 @@ void TestColorsScreen::saveThatFailsKeepsTheEdits()
     QVERIFY(o.screen->isVisible());
     QVERIFY(o.screen->UnsavedChanges());
     QCOMPARE(o.get<ui::SkinLabel>("lblExit")->text(), QString("CANCEL"));
-    QCOMPARE(errorsShown(home), 1);
+    // Said once, in the message dialog naming the file, and logged.
+    QCOMPARE(o.messages, QStringList{"NOT SAVED: Night.Ini"});
+    QCOMPARE(errorsShown(home), 0);
     QVERIFY(home.read("ErrorLog.Txt").startsWith("frmColorsSaveChanges"));
+    // The program goes on with the colours it had.
+    QCOMPARE(home.app.state.colors.LabelForeColor, running);
+    QVERIFY(!home.app.state.skin.ColorsChanged);
+}
+
+void TestColorsScreen::okOnAFullDiskLeavesTheLayoutFile()
+{
+    FullDisk disk("1m");
+    if (!disk.mounted())
+        QSKIP(disk.reason());
+    ColorsHome home;
+    // The scheme's folder lives on the small file system.
+    const QString folder = home.path("Skins/Night/500x300");
+    for (const QString &name : QDir(folder).entryList(QDir::Files))
+        QVERIFY(QFile::copy(QDir(folder).filePath(name), disk.filePath(name)));
+    QVERIFY(QDir(folder).removeRecursively());
+    QVERIFY(QFile::link(disk.path(), folder));
+    Opened o(home);
+    const qint32 running = home.app.state.colors.LabelForeColor;
+    const QByteArray before = home.read("Skins/Night/500x300/Night.Ini");
+    QVERIFY(!before.isEmpty());
+    QTest::mouseClick(o.palette(), Qt::LeftButton, {}, kTopRight);
+    o.screen->tickTimer1();
+    QVERIFY(disk.fill());
+
+    QTest::mouseClick(o.get("lblSave"), Qt::LeftButton);
+    QCOMPARE(home.read("Skins/Night/500x300/Night.Ini"), before); // byte for byte
+    QCOMPARE(o.messages, QStringList{"NOT SAVED: Night.Ini"});
+    QVERIFY(o.screen && o.screen->isVisible() && o.screen->UnsavedChanges());
+    QCOMPARE(home.app.state.colors.LabelForeColor, running);
+
+    // With room again the same OK saves and closes.
+    disk.release();
+    QTest::mouseClick(o.get("lblSave"), Qt::LeftButton);
+    QCOMPARE(colorsValue(home, "LabelForeColor"), QString::number(packed(ColorsHome::kTopRight)));
+    QCOMPARE(o.mainMenuShown, 1);
+    QCOMPARE(o.messages.size(), 1);
 }
 
 void TestColorsScreen::saveIsOneReplacementThatChangesNothingWhenItFails()
@@ -609,7 +654,8 @@ void TestColorsScreen::saveIsOneReplacementThatChangesNothingWhenItFails()
     QTest::mouseClick(o.palette(), Qt::LeftButton, {}, kTopRight);
     QVERIFY(!o.screen->SaveChanges());
     QCOMPARE(home.read("Skins/Night/500x300/Night.Ini"), before); // byte for byte
-    QCOMPARE(errorsShown(home), 1);
+    QCOMPARE(o.messages, QStringList{"NOT SAVED: Night.Ini"});    // said once
+    QCOMPARE(errorsShown(home), 0);
     QVERIFY(o.screen->UnsavedChanges());
 
     failing.reset();
