@@ -342,6 +342,9 @@ void TestLinkPty::streamFaults()
     if (Fault(fault) == Fault::HangUp) {
         // The line is gone: the frames before it were shown, then nothing.
         QVERIFY(rig.shown.size() >= 3 && rig.shown.size() <= options.hangUpAfterFrames);
+        // The channel closes once the program has read all that came before the
+        // drop; a busy machine may get there late, so wait for it.
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.streamLink->isOpen(), 15000);
         const qsizetype before = rig.shown.size();
         QTest::qWait(300);
         QCOMPARE(rig.shown.size(), before);
