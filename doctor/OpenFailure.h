@@ -1,9 +1,9 @@
 #pragma once
 
 #include "DoctorReport.h"
+#include "PortProblem.h"
 
 #include <QString>
-#include <QStringList>
 
 namespace vortana::doctor {
 
@@ -14,22 +14,16 @@ struct OpenFailureReason
     QString reason;
 };
 
-// What was found out about a device that would not open.
-struct DeviceFacts
-{
-    QString device;
-    bool exists = false;
-    int accessErrno = 0; // access(2) for reading and writing; 0: allowed
-    int openErrno = 0;   // a plain open(2) for reading and writing; 0: it opened
-    QString group;       // the group that owns the device
-    QStringList holders; // "name (pid N)" of the programs that have it open
-};
+// The facts are the program's own, shared with the main menu and the data menu.
+using DeviceFacts = PortFacts;
 
-// Missing, not allowed (with the group to join), or there and openable by this
-// user, so another program holds it (a lock or an exclusive open).
+// The program's classification in the report's failure classes.
 OpenFailureReason ClassifyOpenFailure(const DeviceFacts &facts);
 
 // Looks at the device as it is now.
-DeviceFacts LookAtDevice(const QString &device);
+inline DeviceFacts LookAtDevice(const QString &device)
+{
+    return LookAtPort(device);
+}
 
 } // namespace vortana::doctor

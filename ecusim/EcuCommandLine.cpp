@@ -30,6 +30,8 @@ constexpr IntFlag kIntFlags[] = {
     {"write-batch", &EcuOptions::writeBatchMs, 0,
      "Milliseconds of due bytes sent in one write; 0 writes every byte on its own, "
      "as a serial line delivers them."},
+    {"silent-for", &EcuOptions::silentForSeconds, 0,
+     "Hear nothing for the first n seconds, as a unit with the ignition off, then answer."},
 };
 
 int defaultOf(const IntFlag &flag)

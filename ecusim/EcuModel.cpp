@@ -109,6 +109,10 @@ void EcuModel::handle(quint8 byte, qint64 nowTicks)
 {
     if (m_dead || m_options.fault == Fault::Silent)
         return;
+    // With the ignition off the unit has no power: whatever arrives is lost,
+    // so a wake-up must come whole after the ignition is on.
+    if (nowTicks < ticksOf(qint64(m_options.silentForSeconds) * 1000))
+        return;
 
     // The last three bytes heard, to spot the wake-up wherever it falls.
     if (m_windowFill < 3) {

@@ -45,6 +45,7 @@ struct EcuOptions
     int floodAfterFrames = 3;  // Fault::Flood: frames sent normally before the burst
     int hangUpAfterFrames = 5; // Fault::HangUp: frames sent before the line drops
     int writeBatchMs = 5;      // bytes due within this time go out in one write; 0: one per write
+    int silentForSeconds = 0;  // ignition off: hears nothing for this long after start
     quint64 seed = 1;          // engine model and garbage bytes
     double ambientC = 18.0;    // the engine starts cold at this temperature
 };

@@ -31,6 +31,7 @@ public:
     bool setPortNumber(int port) override { return m_inner->setPortNumber(port); }
     int portNumber() const override { return m_inner->portNumber(); }
     bool open() override;
+    std::optional<PortProblem> openProblem() const override { return m_inner->openProblem(); }
     void close() override;
     bool isOpen() const override { return m_inner->isOpen(); }
     void setReadLength(int length) override { m_inner->setReadLength(length); }

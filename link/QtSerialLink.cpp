@@ -39,19 +39,30 @@ bool QtSerialLink::open()
 {
     if (m_serial.isOpen())
         return false;
+    m_openProblem.reset();
     const QString device = m_resolver ? m_resolver(m_port) : QString();
-    if (device.isEmpty())
+    // The toolkit says "permission error" for a busy port too, and nothing
+    // about a missing group, so the device is looked at while the failure is fresh.
+    const auto failed = [this, &device] {
+        m_openProblem = DescribePortProblem(device);
         return false;
+    };
+    if (device.isEmpty())
+        return failed();
     m_serial.setPortName(device);
     m_serial.setReadBufferSize(kReceiveBufferSize);
     if (!m_serial.open(QIODevice::ReadWrite))
-        return false;
+        return failed();
     const bool configured =
         m_serial.setBaudRate(QSerialPort::Baud9600) && m_serial.setDataBits(QSerialPort::Data8) &&
         m_serial.setParity(QSerialPort::NoParity) && m_serial.setStopBits(QSerialPort::OneStop) &&
         m_serial.setFlowControl(QSerialPort::NoFlowControl);
     if (!configured) {
+        const QString why = m_serial.errorString();
         m_serial.close();
+        m_openProblem = PortProblem{
+            PortProblem::Kind::Other, device,
+            QStringLiteral("%1 opened but would not take 9600 8N1: %2").arg(device, why)};
         return false;
     }
     m_serial.clear(QSerialPort::AllDirections);

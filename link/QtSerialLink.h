@@ -29,6 +29,7 @@ public:
     bool setPortNumber(int port) override;
     int portNumber() const override { return m_port; }
     bool open() override;
+    std::optional<PortProblem> openProblem() const override { return m_openProblem; }
     void close() override;
     bool isOpen() const override { return m_serial.isOpen(); }
     void setReadLength(int length) override { m_readLength = length; }
@@ -68,6 +69,7 @@ private:
     bool m_delivering = false;          // inside deliverNotifications()
     bool m_pulling = false;             // inside pullFromDevice()
     quint64 m_taken = 0;                // bytes read or discarded, ever
+    std::optional<PortProblem> m_openProblem;
 };
 
 } // namespace vortana

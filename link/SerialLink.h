@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PortProblem.h"
+
 #include <QByteArray>
 #include <QObject>
 
@@ -9,7 +11,8 @@ namespace vortana {
 
 // A serial channel to the engine control unit, 9600 baud 8N1. Every operation
 // can fail; the channel never shows a failure itself, callers check results.
-class SerialLink : public QObject {
+class SerialLink : public QObject
+{
     Q_OBJECT
 public:
     static constexpr int kDataReceived = 2; // event code of a receive notification
@@ -22,6 +25,9 @@ public:
 
     // Fails when the port is missing or in use.
     virtual bool open() = 0;
+    // Why the latest open() failed, as found right after it; nullopt after an
+    // open that worked, before any open, or from a channel that cannot tell.
+    virtual std::optional<PortProblem> openProblem() const { return std::nullopt; }
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
 

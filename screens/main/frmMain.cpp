@@ -13,6 +13,7 @@
 #include "LinkParameters.h"
 #include "MainMenuLayout.h"
 #include "Paths.h"
+#include "PortReport.h"
 #include "ScreenKit.h"
 #include "SerialLink.h"
 #include "ShapeFrame.h"
@@ -115,6 +116,11 @@ frmMain::frmMain(AppContext &app, ScreenServices services, Hooks hooks, QWidget 
     m_session.hooks.startInitializeTimer = [this] { m_initializeTimer.start(); };
     m_session.hooks.stopInitializeTimer = [this] { m_initializeTimer.stop(); };
     m_session.hooks.showMessageDialog = [this](const QString &text) {
+        if (m_quietReport) {
+            if (!m_portProblemTold)
+                m_quietReport(text);
+            return;
+        }
         m_services.showMessage(this->app(), text, this);
     };
     m_session.hooks.closeMainMenu = [this] {
@@ -256,10 +262,33 @@ void frmMain::unitChoice(int index)
     s.choices.TemperatureUnit = index == 0 ? QStringLiteral("C") : QStringLiteral("F");
 }
 
-void frmMain::Connect()
+void frmMain::Connect(FailureReport quietReport)
 {
-    if (m_link)
-        NISSANRequestReceive::InitializeEcu(app(), *m_link, m_session);
+    m_quietReport = std::move(quietReport);
+    m_portProblemTold = false;
+    if (!m_link)
+        return;
+    if (!m_link->isOpen())
+        portChoice(app().state.choices.ComPort - 1);
+    if (!m_link->isOpen())
+        tellPortProblem();
+    NISSANRequestReceive::InitializeEcu(app(), *m_link, m_session);
+}
+
+void frmMain::tellPortProblem()
+{
+    const std::optional<PortProblem> problem = m_link->openProblem();
+    if (!problem)
+        return;
+    const int port = app().state.choices.ComPort;
+    const bool quiet = bool(m_quietReport);
+    const QString line = PortProblemLine(port, *problem);
+    const bool toLog = !quiet || line != m_lastLoggedProblem;
+    ReportPortProblem(app(), QStringLiteral("frmMain"), QStringLiteral("Connect"), port, *problem,
+                      toLog);
+    if (toLog)
+        m_lastLoggedProblem = line;
+    m_portProblemTold = quiet;
 }
 
 void frmMain::buttonClicked(int index)

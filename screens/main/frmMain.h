@@ -59,7 +59,18 @@ public:
     void buttonClicked(int index);
     void portChoice(int index); // 0 to 3: COM 1 to COM 4
     void unitChoice(int index); // 0 metric, 1 English
-    void Connect();
+
+    // One line telling a failed attempt, for a connection made without a driver.
+    using FailureReport = std::function<void(const QString &line)>;
+    // CONNECT. A channel whose port did not open when it was chosen (or whose
+    // device went away since) is opened once more first, so a cable plugged in
+    // after the menu came up connects; a port that still will not open is
+    // written to ErrorLog.Txt and standard error with its reason, and the
+    // attempt then fails as before. With quietReport set the failure is told
+    // through it in one line instead of the "INITIALIZE FAILED" dialog, and a
+    // port problem goes to ErrorLog.Txt only when it differs from the last
+    // one written, so retrying for hours does not fill the log.
+    void Connect(FailureReport quietReport = {});
 
     CloseReason closeReason() const { return m_closeReason; }
     SerialLink *msNissanCom() const { return m_link; }
@@ -78,6 +89,7 @@ private:
     void buildControls();
     void restoreChoices();
     void showMarks(std::span<ui::ImageBox *const> marks, int on);
+    void tellPortProblem();
 
     ScreenServices m_services;
     Hooks m_hooks;
@@ -86,6 +98,9 @@ private:
     QTimer m_initializeTimer;
     CloseReason m_closeReason = CloseReason::Exit;
     bool m_restoredThisLoad = false;
+    FailureReport m_quietReport;    // set for an attempt without a driver
+    bool m_portProblemTold = false; // this attempt's failure is told already
+    QString m_lastLoggedProblem;    // the port problem last written to the log
 
     ui::BarGauge *m_progress = nullptr;
     std::array<ui::ImageBox *, 4> m_imgSelected{};

@@ -10,6 +10,7 @@
 #include "GlobalFunctions.h"
 #include "LayoutPass.h"
 #include "Paths.h"
+#include "PortReport.h"
 #include "SafeFile.h"
 #include "ScreenKit.h"
 #include "SerialLink.h"
@@ -138,6 +139,9 @@ void frmMenu::Data1()
         m_auto->close();
     m_auto->setPortNumber(s.choices.ComPort);
     if (!m_auto->open()) {
+        if (const std::optional<PortProblem> problem = m_auto->openProblem())
+            ReportPortProblem(app(), QStringLiteral("frmMenu"), QStringLiteral("Data1"),
+                              s.choices.ComPort, *problem);
         // The engine data screen stays up showing N/A; its CLOSE brings this menu back.
         m_services.showMessage(app(), portFailedMessage(s.choices.ComPort), engine);
         return;

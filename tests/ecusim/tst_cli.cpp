@@ -126,7 +126,8 @@ void TestEcusimCli::helpListsEveryOption()
     for (const char *option :
          {"--registers", "--fault", "--wake", "--ambient", "--seed", "--reply-latency",
           "--late-delay", "--bad-frame-every", "--garbage-bytes", "--flood-bytes", "--flood-after",
-          "--hang-up-after", "--link", "--trace", "--replay", "--line-rate", "--loop"}) {
+          "--hang-up-after", "--silent-for", "--link", "--trace", "--replay", "--line-rate",
+          "--loop"}) {
         QVERIFY2(help.contains(option), option);
     }
     for (const char *fault :

@@ -132,6 +132,7 @@ private slots:
     void quietUnlessAsked();
 
     void silentUnitNeverAnswers();
+    void unitWithTheIgnitionOffAnswersOnceItIsOn();
     void wrongWakeReplyKeepsTheUnitAsleep();
     void lateAnswersMissTheReplyBound_data();
     void lateAnswersMissTheReplyBound();
@@ -390,6 +391,21 @@ void TestEcuModel::silentUnitNeverAnswers()
     got += bench.send(hex("30"), 100);
     got += bench.wait(5000);
     QCOMPARE(got, QByteArray());
+}
+
+void TestEcuModel::unitWithTheIgnitionOffAnswersOnceItIsOn()
+{
+    EcuOptions options;
+    options.silentForSeconds = 2;
+    Bench bench(options);
+    QCOMPARE(bench.wake(), QByteArray());
+    QCOMPARE(bench.wait(1000), QByteArray());
+    // A wake-up that straddles the moment the power comes is lost too.
+    bench.now = 1900;
+    QCOMPARE(bench.wake(), QByteArray());
+    QVERIFY(!bench.model.isAwake());
+    QCOMPARE(bench.wake(), hex("10"));
+    QCOMPARE(bench.probe(0x0C), hex("A50CCF"));
 }
 
 void TestEcuModel::wrongWakeReplyKeepsTheUnitAsleep()

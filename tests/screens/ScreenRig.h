@@ -4,6 +4,7 @@
 #include "FakeSerialLink.h"
 #include "IniFile.h"
 #include "PaintCounter.h"
+#include "QtSerialLink.h"
 #include "Screen.h"
 #include "ScreenServices.h"
 #include "SettingsStore.h"
@@ -33,6 +34,9 @@ struct ScreenRig : TestServices
     QStringList messages;                  // texts of the message dialogs shown
     int aboutShown = 0;
     bool openResult = true; // what opening a new channel will do
+    // Not empty: channels are real serial ports, every port this device, and
+    // `links` stays empty.
+    QString realDevice;
 
     ScreenRig()
     {
@@ -71,6 +75,10 @@ struct ScreenRig : TestServices
     {
         screens::ScreenServices s;
         s.makeLink = [this](QObject *parent) -> SerialLink * {
+            if (!realDevice.isEmpty()) {
+                const QString device = realDevice;
+                return new QtSerialLink([device](int) { return device; }, parent);
+            }
             auto *link = new FakeSerialLink(&clock, parent);
             link->setOpenResult(openResult);
             links.append(link);

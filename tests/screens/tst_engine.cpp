@@ -64,6 +64,7 @@ private slots:
     void repeatedClosesDoNotPostponeTheClose();
     void data1StreamsOnTheChosenPort();
     void data1WithAPortThatCannotBeOpened();
+    void data1SaysWhyThePortWillNotOpen();
     void mainMenuEndsTheLink();
     void placeholdersShowTheMessageDialog();
     void aQuietStreamMarksTheTitleUntilTheNextFrame();
@@ -321,6 +322,19 @@ void TestEngineScreen::data1StreamsOnTheChosenPort()
         QTRY_VERIFY(!engine);
     }
     QCOMPARE(countByte(stream->written(), kEndOfRequest), 2);
+}
+
+void TestEngineScreen::data1SaysWhyThePortWillNotOpen()
+{
+    ScreenRig rig;
+    const QString device = rig.home.path() + QStringLiteral("/ttyVORTANA0");
+    rig.realDevice = device;
+    auto menu = openDataMenu(rig, nullptr);
+    clickButton(*menu, 0);
+    QCOMPARE(rig.messages, QStringList{QStringLiteral("UNABLE TO OPEN COM 2")});
+    QCOMPARE(
+        QString::fromLocal8Bit(rig.home.read("ErrorLog.Txt")),
+        QStringLiteral("frmMenuData1: COM 2 would not open: %1 does not exist 0 \r\n").arg(device));
 }
 
 void TestEngineScreen::data1WithAPortThatCannotBeOpened()

@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <unistd.h>
+
 using namespace vortana;
 using namespace vortana::dialogs;
 using namespace vortana::test;
@@ -75,6 +77,8 @@ private slots:
     void choicesOutliveALoadWithoutACompleteLayoutPass();
     void portChoiceMovesTheChannel();
     void exitIsRefusedWhileConnecting();
+    void connectSaysWhyThePortWillNotOpen_data();
+    void connectSaysWhyThePortWillNotOpen();
     void closingStoresTheChoices();
     void exitStoresPortAndUnitsInOneReplacement();
     void exitSaveThatFailsIsSaid_data();
@@ -256,6 +260,44 @@ void TestMainScreen::exitIsRefusedWhileConnecting()
 
     clickButton(*screen, 3);
     QVERIFY(!screen->isVisible());
+}
+
+void TestMainScreen::connectSaysWhyThePortWillNotOpen_data()
+{
+    QTest::addColumn<bool>("missing"); // else there, but not to be opened by this user
+    QTest::addColumn<QString>("reasonHas");
+    QTest::newRow("a missing device") << true << "does not exist";
+    QTest::newRow("a device without permission") << false << "permission denied";
+}
+
+void TestMainScreen::connectSaysWhyThePortWillNotOpen()
+{
+    QFETCH(bool, missing);
+    QFETCH(QString, reasonHas);
+    ScreenRig rig;
+    const QString device = rig.home.path() + QStringLiteral("/ttyVORTANA0");
+    if (!missing) {
+        // Root opens anything; the program run as another user covers it there.
+        if (::geteuid() == 0)
+            QSKIP("root ignores permissions (tests/e2e runs the program as another user)");
+        QFile file(device);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QVERIFY(file.setPermissions({}));
+    }
+    rig.realDevice = device;
+    auto screen = openMainMenu(rig);
+    QVERIFY(rig.home.read("ErrorLog.Txt").isEmpty()); // choosing the port says nothing
+
+    clickButton(*screen, 0);
+    const QString log = QString::fromLocal8Bit(rig.home.read("ErrorLog.Txt"));
+    QVERIFY2(log.startsWith(QStringLiteral("frmMainConnect: COM 1 would not open: ")),
+             qPrintable(log));
+    QVERIFY2(log.contains(device) && log.contains(reasonHas), qPrintable(log));
+    QCOMPARE(log.count(QStringLiteral("\r\n")), 1);
+    // The dialog says what it always said.
+    QTRY_COMPARE_WITH_TIMEOUT(rig.messages, QStringList{QStringLiteral("INITIALIZE FAILED")},
+                              10000);
 }
 
 void TestMainScreen::closingStoresTheChoices()

@@ -1,0 +1,129 @@
+#include "PortProblem.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vortana {
+
+namespace {
+QString errnoText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The programs of this user that hold the device open, from /proc.
+QStringList holdersOf(const QString &device)
+{
+    QStringList holders;
+    const QString target = QFileInfo(device).canonicalFilePath();
+    if (target.isEmpty())
+        return holders;
+    const QDir proc(QStringLiteral("/proc"));
+    const QString self = QString::number(::getpid());
+    for (const QString &pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        pid.toInt(&number);
+        if (!number || pid == self)
+            continue;
+        const QDir fds(proc.filePath(pid + QStringLiteral("/fd")));
+        for (const QFileInfo &fd : fds.entryInfoList(QDir::System | QDir::NoDotAndDotDot)) {
+            if (fd.symLinkTarget() != target)
+                continue;
+            QFile comm(proc.filePath(pid + QStringLiteral("/comm")));
+            const QString name = comm.open(QIODevice::ReadOnly)
+                                     ? QString::fromLocal8Bit(comm.readAll()).trimmed()
+                                     : QStringLiteral("?");
+            holders << QStringLiteral("%1 (pid %2)").arg(name, pid);
+            break;
+        }
+    }
+    return holders;
+}
+
+PortProblem problem(PortProblem::Kind kind, const PortFacts &facts, const QString &reason)
+{
+    return {kind, facts.device, reason};
+}
+} // namespace
+
+PortProblem ClassifyPortProblem(const PortFacts &facts)
+{
+    using Kind = PortProblem::Kind;
+    if (facts.device.isEmpty())
+        return problem(Kind::Missing, facts, QStringLiteral("no device is set for this port"));
+    if (!facts.exists)
+        return problem(Kind::Missing, facts, QStringLiteral("%1 does not exist").arg(facts.device));
+    const int denied = facts.accessErrno ? facts.accessErrno : facts.openErrno;
+    if ((denied == EACCES || denied == EPERM) && facts.inGroup)
+        return problem(Kind::NoPermission, facts,
+                       QStringLiteral("permission denied: %1 does not let this user read and "
+                                      "write it, though the user owns it or is in its group %2 "
+                                      "(ls -l %1 shows its mode; sudo chmod ug+rw %1)")
+                           .arg(facts.device, facts.group));
+    if (denied == EACCES || denied == EPERM) {
+        const QString group = facts.group.isEmpty() ? QStringLiteral("dialout") : facts.group;
+        return problem(Kind::NoPermission, facts,
+                       QStringLiteral("permission denied: %1 may be opened by the group %2, and "
+                                      "this user is not in it (sudo usermod -aG %2 $USER, then "
+                                      "log in again)")
+                           .arg(facts.device, group));
+    }
+    if (facts.openErrno == EBUSY || facts.openErrno == 0) {
+        const QString by = facts.holders.isEmpty() ? QStringLiteral("another program")
+                                                   : facts.holders.join(QStringLiteral(", "));
+        return problem(Kind::Busy, facts,
+                       QStringLiteral("%1 is busy: held by %2").arg(facts.device, by));
+    }
+    if (facts.openErrno == ENOENT || facts.openErrno == ENXIO || facts.openErrno == ENODEV)
+        return problem(Kind::Missing, facts,
+                       QStringLiteral("%1 is there but no device answers behind it (%2)")
+                           .arg(facts.device, errnoText(facts.openErrno)));
+    return problem(
+        Kind::Other, facts,
+        QStringLiteral("%1 would not open: %2").arg(facts.device, errnoText(facts.openErrno)));
+}
+
+PortFacts LookAtPort(const QString &device)
+{
+    PortFacts facts;
+    facts.device = device;
+    if (device.isEmpty())
+        return facts;
+    const QByteArray path = QFile::encodeName(device);
+    struct stat info = {};
+    facts.exists = ::stat(path.constData(), &info) == 0;
+    if (!facts.exists)
+        return facts;
+    if (const group *owner = ::getgrgid(info.st_gid))
+        facts.group = QString::fromLocal8Bit(owner->gr_name);
+    facts.inGroup = ::geteuid() == info.st_uid || ::getegid() == info.st_gid;
+    if (!facts.inGroup) {
+        gid_t groups[256];
+        const int count = ::getgroups(256, groups);
+        for (int i = 0; i < count; ++i)
+            facts.inGroup = facts.inGroup || groups[i] == info.st_gid;
+    }
+    if (::access(path.constData(), R_OK | W_OK) != 0)
+        facts.accessErrno = errno;
+    const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0)
+        ::close(fd);
+    else
+        facts.openErrno = errno;
+    facts.holders = holdersOf(device);
+    return facts;
+}
+
+PortProblem DescribePortProblem(const QString &device)
+{
+    return ClassifyPortProblem(LookAtPort(device));
+}
+
+} // namespace vortana

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace vortana {
+
+// What was found out about a device that would not open.
+struct PortFacts
+{
+    QString device;
+    bool exists = false;
+    int accessErrno = 0;  // access(2) for reading and writing; 0: allowed
+    int openErrno = 0;    // a plain open(2) for reading and writing; 0: it opened
+    QString group;        // the group that owns the device
+    bool inGroup = false; // this user owns the device or is in its group already
+    QStringList holders;  // "name (pid N)" of the programs that have it open
+};
+
+// Why a port did not open, one kind per remedy, and the reason in words for
+// people: it names the device, and for a device the user may not open it says
+// which group to join and how.
+struct PortProblem
+{
+    enum class Kind
+    {
+        Missing,      // no device is set, the device file is not there, or nothing is behind it
+        NoPermission, // the device is there and this user may not open it
+        Busy,         // another program holds the port
+        Other,        // it would not open for another reason
+    };
+    Kind kind = Kind::Other;
+    QString device;
+    QString reason;
+};
+
+// Missing, not allowed (with the group to join), or there and openable by this
+// user, so another program holds it (a lock or an exclusive open).
+PortProblem ClassifyPortProblem(const PortFacts &facts);
+
+// Looks at the device as it is now: call it right after an open failed, so the
+// facts are those of the failure.
+PortFacts LookAtPort(const QString &device);
+
+// Both of the above.
+PortProblem DescribePortProblem(const QString &device);
+
+} // namespace vortana

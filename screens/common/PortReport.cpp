@@ -1,0 +1,30 @@
+#include "PortReport.h"
+
+#include "AppContext.h"
+#include "GlobalFunctions.h"
+#include "Paths.h"
+#include "PortProblem.h"
+#include "SafeFile.h"
+
+#include <cstdio>
+
+namespace vortana::screens {
+
+QString PortProblemLine(int comPort, const PortProblem &problem)
+{
+    return QStringLiteral("COM %1 would not open: %2").arg(comPort).arg(problem.reason);
+}
+
+QString ReportPortProblem(AppContext &app, const QString &screen, const QString &operation,
+                          int comPort, const PortProblem &problem, bool toErrorLog)
+{
+    const QString line = PortProblemLine(comPort, problem);
+    if (toErrorLog)
+        AppendWholeLine(HomeFile(app.home, QStringLiteral("ErrorLog.Txt")),
+                        ErrorLogLine(screen, operation, QStringLiteral(": ") + line, 0));
+    std::fprintf(stderr, "vortana: %s\n", qPrintable(line));
+    std::fflush(stderr);
+    return line;
+}
+
+} // namespace vortana::screens
