@@ -150,9 +150,12 @@ CommandLine ParseCommandLine(const QStringList &arguments, const HomeSources &so
         QStringLiteral("Check the link to the engine control unit without a display: open "
                        "the port, wake the unit, scan its registers, watch the stream, and "
                        "report. Exit code 0 when the link works, 1 when it does not."));
-    const QCommandLineOption portOption(QStringLiteral("port"),
-                                        QStringLiteral("Use this serial device for every port."),
-                                        QStringLiteral("DEVICE"));
+    const QCommandLineOption portOption(
+        QStringLiteral("port"),
+        QStringLiteral("Use this serial device for the chosen port, for this run only "
+                       "(Local.Ini keeps its [Ports]); a stable name such as "
+                       "/dev/serial/by-id/... works."),
+        QStringLiteral("DEVICE"));
     const QCommandLineOption comOption(
         QStringLiteral("com"),
         QStringLiteral("With --diagnose: use port N (1 to 4) instead of the one stored in "
@@ -170,15 +173,24 @@ CommandLine ParseCommandLine(const QStringList &arguments, const HomeSources &so
                        "Logs folder (also [Log] Enabled=True in Local.Ini)."));
     const QCommandLineOption autoConnectOption(
         QStringLiteral("auto-connect"),
-        QStringLiteral("Press CONNECT after start and DATA 1 once the data menu is shown."));
+        QStringLiteral("Press CONNECT after start and DATA 1 once the data menu is shown; "
+                       "while the unit does not answer (ignition off), try again every few "
+                       "seconds, one line on standard error per failed attempt and no dialog."));
+    const QCommandLineOption fullscreenOption(
+        QStringLiteral("fullscreen"),
+        QStringLiteral("Fill the display: every screen centred on black over the whole "
+                       "display."));
+    const QCommandLineOption hideCursorOption(
+        QStringLiteral("hide-cursor"),
+        QStringLiteral("Hide the mouse cursor (for a touch screen)."));
     // For the process benchmark: what reached the screen, counted from inside.
     QCommandLineOption paintReportOption(QStringLiteral("paint-report"),
                                          QStringLiteral("Report gauge paints each second."));
     paintReportOption.setFlags(QCommandLineOption::HiddenFromHelp);
     for (const QCommandLineOption &option :
-         {helpOption, versionOption, homeOption, demoOption, autoConnectOption, recordOption,
-          logOption, diagnoseOption, portOption, comOption, secondsOption, jsonOption,
-          paintReportOption})
+         {helpOption, versionOption, homeOption, demoOption, autoConnectOption,
+          fullscreenOption, hideCursorOption, recordOption, logOption, diagnoseOption, portOption,
+          comOption, secondsOption, jsonOption, paintReportOption})
         parser.addOption(option);
 
     CommandLine result;
@@ -217,6 +229,8 @@ CommandLine ParseCommandLine(const QStringList &arguments, const HomeSources &so
     }
     result.autoConnect = parser.isSet(autoConnectOption);
     result.paintReport = parser.isSet(paintReportOption);
+    result.fullscreen = parser.isSet(fullscreenOption);
+    result.hideCursor = parser.isSet(hideCursorOption);
     result.diagnose = parser.isSet(diagnoseOption);
     result.port = parser.value(portOption);
     result.json = parser.isSet(jsonOption);

@@ -48,12 +48,14 @@ struct CommandLine
 
     // --diagnose: check the link without any display and report.
     bool diagnose = false;
-    QString port;      // --port DEVICE: the device to use for every port
+    QString port;      // --port DEVICE: the device of every port, for this run
     int com = 0;       // --com N: the port 1 to 4 instead of the stored one
     int seconds = 10;  // --seconds S: how long the doctor watches the stream
     bool json = false; // --json: one JSON object instead of text
 
-    bool autoConnect = false; // press CONNECT at start, then DATA 1 once connected
+    bool autoConnect = false; // press CONNECT at start (again until the unit answers), then DATA 1
+    bool fullscreen = false;  // every screen centred on a black backdrop over the whole display
+    bool hideCursor = false;  // no mouse cursor, for a touch screen
     bool paintReport = false; // hidden: gauge paints and painted frames to stderr each second
 };
 

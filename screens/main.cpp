@@ -1,4 +1,6 @@
 #include "AppContext.h"
+#include "AutoConnect.h"
+#include "Backdrop.h"
 #include "BarGauge.h"
 #include "CaptureFile.h"
 #include "CaptureLink.h"
@@ -21,7 +23,6 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QSocketNotifier>
-#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
@@ -206,6 +207,11 @@ int main(int argc, char *argv[])
     app.prompter = &prompter;
     app.yieldEvents = [] { QCoreApplication::processEvents(); };
 
+    // Before any screen is made: the first one already fills the display.
+    vortana::ui::Backdrop::Enable(options.fullscreen);
+    if (options.hideCursor)
+        QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+
     vortana::PortMap ports;
     // --port names the device of every port, as it does for the link doctor.
     if (!options.port.isEmpty())
@@ -289,15 +295,11 @@ int main(int argc, char *argv[])
               }});
     if (options.paintReport)
         application.installEventFilter(new PaintReport(&application));
+    // As a driver would: CONNECT until the unit answers, then DATA 1.
+    std::unique_ptr<vortana::screens::AutoConnect> autoConnect;
     if (options.autoConnect) {
-        // As a driver would: CONNECT blocks through the handshake and the scan
-        // and hands over to the data menu, where DATA 1 starts the stream.
-        QTimer::singleShot(0, &flow, [&flow] {
-            if (vortana::screens::frmMain *mainMenu = flow.mainMenu())
-                mainMenu->buttonClicked(0);
-            if (vortana::screens::frmMenu *dataMenu = flow.dataMenu())
-                dataMenu->buttonClicked(0);
-        });
+        autoConnect = std::make_unique<vortana::screens::AutoConnect>(app, flow);
+        autoConnect->start();
     }
     const int result = g_ending ? 0 : QApplication::exec();
     if (simulator)
