@@ -188,9 +188,9 @@ CommandLine ParseCommandLine(const QStringList &arguments, const HomeSources &so
                                          QStringLiteral("Report gauge paints each second."));
     paintReportOption.setFlags(QCommandLineOption::HiddenFromHelp);
     for (const QCommandLineOption &option :
-         {helpOption, versionOption, homeOption, demoOption, autoConnectOption,
-          fullscreenOption, hideCursorOption, recordOption, logOption, diagnoseOption, portOption,
-          comOption, secondsOption, jsonOption, paintReportOption})
+         {helpOption, versionOption, homeOption, demoOption, autoConnectOption, fullscreenOption,
+          hideCursorOption, recordOption, logOption, diagnoseOption, portOption, comOption,
+          secondsOption, jsonOption, paintReportOption})
         parser.addOption(option);
 
     CommandLine result;

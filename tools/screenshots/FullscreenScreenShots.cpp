@@ -123,9 +123,8 @@ int main(int argc, char *argv[])
             screen.Load();
             screen.show();
             QCoreApplication::processEvents();
-            const QString path =
-                QDir(out).filePath(QStringLiteral("fullscreen_main_%1_%2_on_%3.png")
-                                       .arg(scheme, resolution, size));
+            const QString path = QDir(out).filePath(
+                QStringLiteral("fullscreen_main_%1_%2_on_%3.png").arg(scheme, resolution, size));
             const bool ok = grabDisplay(display).save(path);
             std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
             failures += !ok;

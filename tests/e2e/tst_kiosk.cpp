@@ -1,0 +1,268 @@
+// The program started as a car computer starts it: no one at the screen, the
+// unit perhaps not yet powered, the cable perhaps not there. The real
+// executable runs on the offscreen platform and is watched from outside
+// through its standard error (--paint-report counts what its gauges paint).
+#include "HomeWriter.h"
+#include "TempHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kTimeoutMs = 30'000; // only ends a run that would otherwise hang
+
+// The program as started at boot, with a home and a per-user store of its own.
+class Kiosk
+{
+public:
+    Kiosk()
+    {
+        // Short pauses keep every wake-up and scan brief.
+        QFile store(m_config.filePath(QStringLiteral("VortanaNissanCarPc.conf")));
+        if (store.open(QIODevice::WriteOnly))
+            store.write("[Settings]\nEngineInit=FFFFEF\nD1=30\nD2=30\nD3=30\nD4=5\nD5=5\nD6=5\n");
+    }
+    ~Kiosk()
+    {
+        for (QProcess *p : {&m_program, &m_unit}) {
+            if (p->state() != QProcess::NotRunning) {
+                p->terminate();
+                if (!p->waitForFinished(kTimeoutMs))
+                    p->kill();
+            }
+        }
+    }
+
+    bool prepareHome()
+    {
+        return home.writeShipped(Assets::HomePart::Skins | Assets::HomePart::LocalIni);
+    }
+
+    // Starts vortana-ecusim and returns its terminal's path.
+    QString startUnit(const QStringList &options)
+    {
+        m_unit.start(QStringLiteral(ECUSIM_EXECUTABLE), options + QStringList{"--trace"});
+        if (!m_unit.waitForStarted(kTimeoutMs))
+            return {};
+        while (!m_unit.canReadLine() && m_unit.state() == QProcess::Running)
+            m_unit.waitForReadyRead(100);
+        return QString::fromLocal8Bit(m_unit.readLine()).trimmed();
+    }
+    // Every byte the unit heard, in hex, from its trace.
+    QString heard()
+    {
+        drainUnit();
+        QString bytes;
+        for (const QByteArray &line : m_trace.split('\n')) {
+            if (line.startsWith("<- "))
+                bytes += QString::fromLatin1(line.mid(3)) + u' ';
+        }
+        return bytes.trimmed();
+    }
+
+    // The unit's trace is read as it comes, so a full pipe never holds the unit up.
+    void drainUnit()
+    {
+        if (m_unit.state() != QProcess::Running)
+            return;
+        m_unit.waitForReadyRead(0);
+        m_trace += m_unit.readAllStandardError();
+    }
+
+    // runAs: a command the program runs under, such as one that drops to another user.
+    void start(const QStringList &arguments, const QStringList &runAs = {})
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.remove(QStringLiteral("VORTANA_HOME"));
+        m_program.setProcessEnvironment(env);
+        QStringList command = runAs;
+        command << QStringLiteral(VORTANA_EXECUTABLE) << QStringLiteral("--home") << home.path()
+                << arguments;
+        m_program.start(command.first(), command.mid(1));
+        m_program.waitForStarted(kTimeoutMs);
+    }
+
+    // Waits until the program's standard error matches; the match, or nothing.
+    QRegularExpressionMatch waitFor(const QString &pattern, int timeoutMs = kTimeoutMs)
+    {
+        const QRegularExpression wanted(pattern);
+        QDeadlineTimer deadline(timeoutMs);
+        for (;;) {
+            m_errors += QString::fromLocal8Bit(m_program.readAllStandardError());
+            QRegularExpressionMatch last;
+            for (auto it = wanted.globalMatch(m_errors, m_seen); it.hasNext();)
+                last = it.next();
+            if (last.hasMatch()) {
+                m_seen = last.capturedEnd();
+                return last;
+            }
+            if (deadline.hasExpired() || m_program.state() == QProcess::NotRunning)
+                return {};
+            m_program.waitForReadyRead(100);
+            drainUnit();
+        }
+    }
+    QString errors() const { return m_errors; }
+
+    // Painted frames the paint report counts, once it counts at least this many.
+    int waitForPaintedFrames(int atLeast)
+    {
+        for (;;) {
+            const QRegularExpressionMatch report =
+                waitFor(QStringLiteral("paint-report ms \\d+ gauge-paints \\d+ frames (\\d+)\\n"));
+            if (!report.hasMatch())
+                return -1;
+            if (report.captured(1).toInt() >= atLeast)
+                return report.captured(1).toInt();
+        }
+    }
+
+    int end()
+    {
+        m_program.terminate();
+        if (!m_program.waitForFinished(kTimeoutMs))
+            return -1;
+        m_errors += QString::fromLocal8Bit(m_program.readAllStandardError());
+        return m_program.exitStatus() == QProcess::NormalExit ? m_program.exitCode() : -1;
+    }
+
+    vortana::test::TempHome home;
+    QTemporaryDir m_config;
+
+private:
+    QProcess m_unit;
+    QProcess m_program;
+    QByteArray m_trace;
+    QString m_errors;
+    qsizetype m_seen = 0;
+};
+
+const QString kConnected = QStringLiteral("auto-connect: connected on COM 1 after (\\d+) attempt");
+
+} // namespace
+
+class TestKiosk : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void autoConnectReachesLiveGaugesWithNoClick();
+    void autoConnectWaitsUntilTheUnitAnswers();
+    void aPortThatWillNotOpenIsToldWithItsReason_data();
+    void aPortThatWillNotOpenIsToldWithItsReason();
+};
+
+void TestKiosk::autoConnectReachesLiveGaugesWithNoClick()
+{
+    Kiosk kiosk;
+    QVERIFY(kiosk.prepareHome());
+    kiosk.start({"--auto-connect", "--demo", "--paint-report", "--log"});
+    const QRegularExpressionMatch connected = kiosk.waitFor(kConnected);
+    QVERIFY2(connected.hasMatch(), qPrintable(kiosk.errors()));
+    QCOMPARE(connected.captured(1), QStringLiteral("1"));
+    // The gauges keep painting new readings, frame after frame.
+    const int frames = kiosk.waitForPaintedFrames(0);
+    QVERIFY2(kiosk.waitForPaintedFrames(frames + 20) > 0, qPrintable(kiosk.errors()));
+    QCOMPARE(kiosk.end(), 0);
+    // The drive log holds the readings of those frames.
+    const QStringList logs =
+        QDir(kiosk.home.path(QStringLiteral("Logs"))).entryList({"*.csv"}, QDir::Files);
+    QCOMPARE(logs.size(), 1);
+    const QByteArray log = kiosk.home.read(QStringLiteral("Logs/") + logs.first());
+    QVERIFY2(log.count('\n') > 10, log.constData());
+    QVERIFY(!kiosk.errors().contains(QStringLiteral("INITIALIZE FAILED")));
+}
+
+void TestKiosk::autoConnectWaitsUntilTheUnitAnswers()
+{
+    Kiosk kiosk;
+    QVERIFY(kiosk.prepareHome());
+    // A stable name, as /dev/serial/by-id/ gives a USB cable: a symbolic link.
+    const QString byId = kiosk.home.path(QStringLiteral("usb-FTDI_FT232R_USB_UART-if00-port0"));
+    QVERIFY(!kiosk.startUnit({"--silent-for", "3", "--link", byId}).isEmpty());
+    kiosk.start({"--auto-connect", "--port", byId, "--paint-report"});
+
+    // Each failed attempt is one line; no dialog waits for a click, or no
+    // attempt would follow.
+    QVERIFY2(
+        kiosk.waitFor(QStringLiteral("auto-connect: INITIALIZE FAILED on COM 1 \\(attempt 1\\)"))
+            .hasMatch(),
+        qPrintable(kiosk.errors()));
+    const QRegularExpressionMatch connected = kiosk.waitFor(kConnected);
+    QVERIFY2(connected.hasMatch(), qPrintable(kiosk.errors()));
+    const int attempts = connected.captured(1).toInt();
+    QVERIFY(attempts >= 2);
+    QCOMPARE(kiosk.errors().count(QStringLiteral("INITIALIZE FAILED on COM 1")), attempts - 1);
+    const int frames = kiosk.waitForPaintedFrames(0);
+    QVERIFY2(kiosk.waitForPaintedFrames(frames + 20) > 0, qPrintable(kiosk.errors()));
+    // The stream request went out on the device behind the link.
+    QVERIFY(kiosk.heard().contains(QStringLiteral(" F0")));
+    QCOMPARE(kiosk.end(), 0);
+    QVERIFY(kiosk.home.errorLog().isEmpty());
+}
+
+void TestKiosk::aPortThatWillNotOpenIsToldWithItsReason_data()
+{
+    QTest::addColumn<bool>("asNobody"); // a device of the dialout group, the program another user
+    QTest::addColumn<QString>("reasonHas");
+    QTest::newRow("a missing device") << false << "does not exist";
+    QTest::newRow("a device of a group the user is not in") << true << "usermod -aG dialout";
+}
+
+void TestKiosk::aPortThatWillNotOpenIsToldWithItsReason()
+{
+    QFETCH(bool, asNobody);
+    QFETCH(QString, reasonHas);
+    Kiosk kiosk;
+    QVERIFY(kiosk.prepareHome());
+    QString device = kiosk.home.path(QStringLiteral("ttyVORTANA-not-there"));
+    QStringList runAs;
+    if (asNobody) {
+        // Only root can hand a device to a group and run the program as someone else.
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        const group *dialout = ::getgrnam("dialout");
+        if (::geteuid() != 0 || setpriv.isEmpty() || !dialout)
+            QSKIP("needs root, setpriv and a dialout group");
+        device = kiosk.startUnit({});
+        QVERIFY(!device.isEmpty());
+        QCOMPARE(::chown(QFile::encodeName(device).constData(), 0, dialout->gr_gid), 0);
+        QCOMPARE(::chmod(QFile::encodeName(device).constData(), 0660), 0);
+        // The other user may write the error log and read the skins and the store.
+        for (const QString &dir : {kiosk.home.path(), kiosk.m_config.path()})
+            QCOMPARE(::chmod(QFile::encodeName(dir).constData(), 0777), 0);
+        runAs = {setpriv, "--reuid=65534", "--regid=65534", "--clear-groups"};
+    }
+    kiosk.start({"--auto-connect", "--port", device}, runAs);
+
+    // Every attempt says why on standard error ...
+    const QString told = QStringLiteral("COM 1 would not open: [^\\n]*") +
+                         QRegularExpression::escape(device) + QStringLiteral("[^\\n]*\\n");
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        const QRegularExpressionMatch line = kiosk.waitFor(told);
+        QVERIFY2(line.hasMatch(), qPrintable(kiosk.errors()));
+        QVERIFY2(line.captured().contains(reasonHas), qPrintable(line.captured()));
+    }
+    QCOMPARE(kiosk.end(), 0);
+    // ... and the error log has it once, however long the program kept trying.
+    const QString log = kiosk.home.errorLog();
+    QCOMPARE(log.count(QStringLiteral("\r\n")), 1);
+    QVERIFY2(log.startsWith(QStringLiteral("frmMainConnect: COM 1 would not open: ")),
+             qPrintable(log));
+    QVERIFY2(log.contains(device) && log.contains(reasonHas), qPrintable(log));
+    QVERIFY(!kiosk.errors().contains(QStringLiteral("INITIALIZE FAILED")));
+}
+
+QTEST_MAIN(TestKiosk)
+#include "tst_kiosk.moc"
