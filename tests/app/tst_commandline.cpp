@@ -112,6 +112,12 @@ private slots:
             << QStringList{"-h"} << help << "/usr/share/vortana";
         QTest::newRow("help answers beside a mistake")
             << QStringList{"--bogus", "--help"} << help << "--demo";
+        QTest::newRow("help offers the full screen")
+            << QStringList{"--help"} << help << "--fullscreen";
+        QTest::newRow("help offers a hidden cursor")
+            << QStringList{"--help"} << help << "--hide-cursor";
+        QTest::newRow("help tells the stable device names")
+            << QStringList{"--help"} << help << "/dev/serial/by-id/";
         QTest::newRow("version") << QStringList{"--version"} << version << "vortana 1.2.3\n";
         QTest::newRow("Qt's -platform and its value are Qt's")
             << QStringList{"-platform", "offscreen", "--demo"} << run << "";
@@ -139,6 +145,21 @@ private slots:
     {
         QVERIFY(ParseCommandLine({"vortana", "-platform", "offscreen", "--demo"}, {}).demo);
         QVERIFY(!ParseCommandLine({"vortana"}, {}).demo);
+    }
+
+    void kioskOptionsAreSeen()
+    {
+        const CommandLine kiosk =
+            ParseCommandLine({"vortana", "--auto-connect", "--fullscreen", "--hide-cursor",
+                              "--port", "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1-if00-port0"},
+                             {});
+        QCOMPARE(int(kiosk.action), int(CommandLine::Action::Run));
+        QVERIFY(kiosk.autoConnect && kiosk.fullscreen && kiosk.hideCursor);
+        QCOMPARE(kiosk.port,
+                 QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1-if00-port0"));
+        const CommandLine plain = ParseCommandLine({"vortana"}, {});
+        QVERIFY(!plain.autoConnect && !plain.fullscreen && !plain.hideCursor);
+        QVERIFY(plain.port.isEmpty());
     }
 
     void seedingNeverReplacesTheUsersFiles()
