@@ -45,7 +45,8 @@ public:
 
     bool prepareHome()
     {
-        return home.writeShipped(Assets::HomePart::Skins | Assets::HomePart::LocalIni);
+        return home.writeShipped(vortana::assets::HomePart::Skins |
+                                 vortana::assets::HomePart::LocalIni);
     }
 
     // Starts vortana-ecusim and returns its terminal's path.

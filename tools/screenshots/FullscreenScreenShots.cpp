@@ -91,7 +91,7 @@ int main(int argc, char *argv[])
 
     test::TempHome home;
     QString error;
-    if (!home.writeShipped(Assets::HomePart::Skins, &error)) {
+    if (!home.writeShipped(vortana::assets::HomePart::Skins, &error)) {
         std::fprintf(stderr, "no skins: %s\n", qPrintable(error));
         return 1;
     }
