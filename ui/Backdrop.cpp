@@ -1,5 +1,6 @@
 #include "Backdrop.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QPointer>
 #include <QScreen>
@@ -17,11 +18,20 @@ QHash<QScreen *, QPointer<QWidget>> &covers()
     return all;
 }
 
+void removeCovers()
+{
+    for (const QPointer<QWidget> &cover : std::as_const(covers()))
+        delete cover.data();
+    covers().clear();
+}
+
 } // namespace
 
 void Enable(bool on)
 {
     g_enabled = on;
+    if (!on)
+        removeCovers();
 }
 
 bool Enabled()
@@ -36,6 +46,12 @@ void CoverDisplay(QScreen *display)
     QPointer<QWidget> &cover = covers()[display];
     if (cover)
         return;
+    // Gone with the application, before the widgets' toolkit is.
+    static const bool cleanUp = [] {
+        qAddPostRoutine(removeCovers);
+        return true;
+    }();
+    Q_UNUSED(cleanUp);
     cover =
         new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     cover->setAttribute(Qt::WA_DeleteOnClose);

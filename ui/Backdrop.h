@@ -10,6 +10,7 @@ namespace vortana::ui {
 // than the display sits centred on black and nothing else shows around it.
 namespace Backdrop {
 
+// Off also takes the backdrops away.
 void Enable(bool on);
 bool Enabled();
 

@@ -86,6 +86,19 @@ bool sameLook(QWidget *screen, QWidget *expected, const QString &name)
     return false;
 }
 
+// Deletes the screens a test leaves open before its rig goes: they hold the
+// rig's context, and a later test's scheme choice reloads every open screen.
+struct ScreensClosedAtEnd
+{
+    ~ScreensClosedAtEnd()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<ui::Screen *>(w))
+                w->deleteLater();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
 } // namespace
 
 class TestColorsFlow : public QObject
@@ -101,6 +114,7 @@ private slots:
 void TestColorsFlow::pickOkThenSchemeAndResolutionSurviveARestart()
 {
     ScreenRig rig;
+    ScreensClosedAtEnd closeScreens;
     QVERIFY(vortana::assets::writeHome(rig.home.path(), vortana::assets::HomePart::Skins |
                                                             vortana::assets::HomePart::LocalIni));
     auto flow = start(rig);
@@ -203,6 +217,7 @@ void TestColorsFlow::mainMenuBehindTwoSchemeChoicesIsWhole()
     QFETCH(QString, scheme);
     QFETCH(QSize, size);
     ScreenRig rig;
+    ScreensClosedAtEnd closeScreens;
     QVERIFY(vortana::assets::writeHome(rig.home.path(), vortana::assets::HomePart::Skins |
                                                             vortana::assets::HomePart::LocalIni));
     auto flow = start(rig);

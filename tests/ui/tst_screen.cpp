@@ -7,6 +7,7 @@
 #include "SkinLabel.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QtTest>
 
@@ -96,10 +97,12 @@ private slots:
             if (w != &screen && w->isVisible() && !qobject_cast<Screen *>(w))
                 cover = w;
         }
-        Backdrop::Enable(false);
         QVERIFY(cover);
         QCOMPARE(cover->geometry(), display);
         QCOMPARE(cover->grab().toImage().pixelColor(10, 10), QColor(Qt::black));
+        QPointer<QWidget> gone(cover);
+        Backdrop::Enable(false);
+        QVERIFY(!gone);
     }
 
     void twipsAndPoints()
