@@ -15,7 +15,8 @@ class SettingsStore;
 // What the whole program shares: its state and the services behind the seams
 // (time, message boxes, the per-user store, running pending window events).
 // One object, passed by reference to whoever needs it.
-struct AppContext {
+struct AppContext
+{
     AppState state;
     QString home; // the runtime home folder: Local.Ini, Skins, Bitmaps, ErrorLog.Txt
     Clock *clock = nullptr;

@@ -17,7 +17,10 @@ qint64 steadyNs()
 
 SystemClock::SystemClock() : m_startNs(steadyNs()) {}
 
-qint64 SystemClock::nowMs() const { return (steadyNs() - m_startNs) / 1000000; }
+qint64 SystemClock::nowMs() const
+{
+    return (steadyNs() - m_startNs) / 1000000;
+}
 
 void SystemClock::pause(int ms)
 {

@@ -7,7 +7,8 @@ namespace vortana {
 
 // What a bar gauge shows: its text and its value within Min..Max. The link and
 // the decoders write this; the gauge widget paints it.
-class GaugeState : public QObject {
+class GaugeState : public QObject
+{
     Q_OBJECT
 public:
     explicit GaugeState(QObject *parent = nullptr) : QObject(parent) {}

@@ -14,11 +14,18 @@ inline constexpr int YesNoCancel = 3;
 inline constexpr int Question = 32;
 } // namespace MessageStyle
 
-enum class Answer { Ok, Yes, No, Cancel };
+enum class Answer
+{
+    Ok,
+    Yes,
+    No,
+    Cancel
+};
 
 // Every message box and question of the program goes through here, so tests can
 // read what would be shown and answer it.
-class Prompter {
+class Prompter
+{
 public:
     virtual ~Prompter() = default;
     virtual Answer prompt(const QString &text, const QString &title, int style) = 0;

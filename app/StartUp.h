@@ -9,7 +9,8 @@ namespace vortana {
 struct AppContext;
 
 // What start-up hands on to the parts above the core.
-struct StartUpHooks {
+struct StartUpHooks
+{
     std::function<void(AppContext &)> loadColors;   // the colour scheme of the skin
     std::function<void(AppContext &)> showMainMenu; // shown without waiting for it
 };
