@@ -9,6 +9,7 @@
 #include "DoctorMain.h"
 #include "EcuOptions.h"
 #include "MessageBoxPrompter.h"
+#include "PaintHoldingYield.h"
 #include "Paths.h"
 #include "PortMap.h"
 #include "QtSerialLink.h"
@@ -205,7 +206,7 @@ int main(int argc, char *argv[])
     app.clock = &clock;
     app.settings = &settings;
     app.prompter = &prompter;
-    app.yieldEvents = [] { QCoreApplication::processEvents(); };
+    app.yieldEvents = vortana::ui::yieldHoldingPaints;
 
     // Before any screen is made: the first one already fills the display.
     vortana::ui::Backdrop::Enable(options.fullscreen);

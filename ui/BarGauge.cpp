@@ -1,5 +1,7 @@
 #include "BarGauge.h"
 
+#include "PaintHoldingYield.h"
+
 #include <QEvent>
 #include <QPainter>
 
@@ -73,7 +75,7 @@ int BarGauge::segmentWidth(int barHeight)
 void BarGauge::stateChanged()
 {
     if (m_repaintAtOnce && isVisible())
-        repaint();
+        repaintNow(*this);
     else
         update();
 }

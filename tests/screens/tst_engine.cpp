@@ -8,6 +8,7 @@
 #include "EngineLayout.h"
 #include "HomeWriter.h"
 #include "ImageBox.h"
+#include "PaintHoldingYield.h"
 #include "ShapeFrame.h"
 #include "SkinLabel.h"
 #include "SkinPaths.h"
@@ -68,6 +69,7 @@ private slots:
     void mainMenuEndsTheLink();
     void placeholdersShowTheMessageDialog();
     void aQuietStreamMarksTheTitleUntilTheNextFrame();
+    void aFrameThroughTheProgramsYieldPaintsInOnePass();
     void driveLogHasARowPerFrameAndAColumnPerStreamedGauge();
 };
 
@@ -428,6 +430,83 @@ void TestEngineScreen::aQuietStreamMarksTheTitleUntilTheNextFrame()
     clickButton(*engine, 4);
     QVERIFY(!engine->showsNoData());
     QTRY_VERIFY(!engine);
+}
+
+namespace {
+
+// Numbers the paint passes of one window (the update requests that reach it)
+// and notes in which pass each watched control was painted.
+class PassRecorder final : public QObject
+{
+public:
+    QWidget *window = nullptr;
+    int passes = 0;
+    QHash<QObject *, QList<int>> paintedIn;
+    int closes = 0;
+    bool eventFilter(QObject *receiver, QEvent *event) override
+    {
+        if (receiver == window && event->type() == QEvent::UpdateRequest)
+            ++passes;
+        else if (event->type() == QEvent::Paint)
+            paintedIn[receiver].append(passes);
+        else if (event->type() == QEvent::Close)
+            ++closes;
+        return false;
+    }
+};
+
+} // namespace
+
+void TestEngineScreen::aFrameThroughTheProgramsYieldPaintsInOnePass()
+{
+    ScreenRig rig;
+    auto menu = openDataMenu(rig, nullptr);
+    QPointer<frmEngine> engine = streamTwoRegisters(rig, *menu);
+    QVERIFY(engine);
+    QVERIFY(QTest::qWaitForWindowExposed(engine));
+    FakeSerialLink *stream = rig.links.value(0);
+    stream->feed(frame(135, 175));
+    QTRY_COMPARE(engine->ProgressBar(12)->Text(), QStringLiteral("85"));
+    QTRY_COMPARE(engine->ProgressBar(9)->Text(), QStringLiteral("14.00"));
+    QCoreApplication::processEvents();
+
+    // The program's own yield; a close request waits for the first one.
+    PassRecorder recorder;
+    recorder.window = engine;
+    engine->installEventFilter(&recorder);
+    ui::BarGauge *coolant = engine->ProgressBar(12);
+    ui::BarGauge *battery = engine->ProgressBar(9);
+    coolant->installEventFilter(&recorder);
+    battery->installEventFilter(&recorder);
+    QWidget other;
+    other.installEventFilter(&recorder);
+    int closesMidFrame = -1;
+    int coolantPaintsMidFrame = -1;
+    rig.app.yieldEvents = [&] {
+        // Between the two registers: the coolant is decoded, the battery not.
+        const bool midFrame = closesMidFrame < 0 && coolant->Text() == QStringLiteral("86") &&
+                              battery->Text() == QStringLiteral("14.00");
+        if (midFrame)
+            QCoreApplication::postEvent(&other, new QCloseEvent);
+        ui::yieldHoldingPaints();
+        if (midFrame) {
+            closesMidFrame = recorder.closes;
+            coolantPaintsMidFrame = int(recorder.paintedIn.value(coolant).size());
+        }
+    };
+    stream->feed(frame(136, 176));
+    QTRY_COMPARE(battery->Text(), QStringLiteral("14.08"));
+    QTRY_VERIFY(recorder.paintedIn.contains(battery));
+
+    // The close request made while the frame was half decoded was served
+    // there; the coolant's paint waited for the rest of the frame.
+    QCOMPARE(closesMidFrame, 1);
+    QCOMPARE(coolantPaintsMidFrame, 0);
+    // Each changed gauge painted once, both in the same pass.
+    QCOMPARE(recorder.paintedIn.value(coolant).size(), 1);
+    QCOMPARE(recorder.paintedIn.value(battery).size(), 1);
+    QCOMPARE(recorder.paintedIn.value(coolant), recorder.paintedIn.value(battery));
+    QCOMPARE(coolant->Text(), QStringLiteral("86"));
 }
 
 void TestEngineScreen::driveLogHasARowPerFrameAndAColumnPerStreamedGauge()

@@ -3,10 +3,13 @@
 #include "ImageBox.h"
 #include "JpegFile.h"
 #include "MessageBoxPrompter.h"
+#include "PaintHoldingYield.h"
 #include "ShapeFrame.h"
 #include "SkinLabel.h"
 
+#include <QEventLoop>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -46,6 +49,72 @@ class TestControls : public QObject
     Q_OBJECT
 
 private slots:
+    // The program's yield runs pending events but holds the paints asked for
+    // meanwhile until it returns; what must paint at once still does.
+    void yieldHoldsPaintsUntilItReturns()
+    {
+        QWidget window;
+        window.resize(200, 60);
+        auto *held = new CountingGauge;
+        auto *atOnce = new CountingGauge;
+        held->setParent(&window);
+        atOnce->setParent(&window);
+        held->setGeometry(0, 0, 100, 30);
+        atOnce->setGeometry(100, 0, 100, 30);
+        atOnce->setRepaintsAtOnce(true);
+        for (CountingGauge *g : {held, atOnce})
+            g->setMax(100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        held->paints = atOnce->paints = 0;
+
+        // A second window, deleted inside the yield after its request was held.
+        auto *doomed = new QWidget;
+        doomed->resize(50, 50);
+        auto *doomedGauge = new CountingGauge;
+        doomedGauge->setParent(doomed);
+        doomedGauge->setGeometry(0, 0, 50, 30);
+        doomed->show();
+        QVERIFY(QTest::qWaitForWindowExposed(doomed));
+        QCoreApplication::processEvents();
+        QPointer<QWidget> doomedAlive(doomed);
+
+        held->setValue(40);
+        doomedGauge->setValue(40);
+        int atOnceRightAfter = -1;
+        int heldInNestedLoop = -1;
+        QTimer::singleShot(0, [&] {
+            delete doomed;
+            atOnce->setValue(60); // the blocking work's progress
+            atOnceRightAfter = atOnce->paints;
+            // A modal loop opened from here paints as usual.
+            QEventLoop nested;
+            const int heldBefore = held->paints;
+            held->setValue(41);
+            QTimer::singleShot(0, &nested,
+                               [&] { QTimer::singleShot(20, &nested, &QEventLoop::quit); });
+            nested.exec();
+            heldInNestedLoop = held->paints - heldBefore;
+        });
+        held->paints = 0;
+        yieldHoldingPaints();
+        QVERIFY(!doomedAlive);
+        QCOMPARE(atOnceRightAfter, 1);
+        QCOMPARE(heldInNestedLoop, 1);
+
+        // Held without a nested loop: painted once, after the yield.
+        held->paints = atOnce->paints = 0;
+        atOnce->setValue(80);
+        QCOMPARE(atOnce->paints, 1);
+        held->setValue(70);
+        yieldHoldingPaints();
+        QCOMPARE(held->paints, 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(held->paints, 1);
+        QCOMPARE(atOnce->paints, 1);
+    }
+
     // Pictures are read as JPEG whatever the file's content would let a
     // guessing reader take it for.
     void picturesAreJpegOnly_data()

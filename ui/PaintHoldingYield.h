@@ -1,0 +1,27 @@
+#pragma once
+
+class QWidget;
+
+namespace vortana::ui {
+
+// The program's way of letting pending window events run from inside long work
+// (a decoder between two registers, a drag that recomputes samples): clicks,
+// close requests and timers are served at once, but the paint requests of
+// widgets that arrive meanwhile are held back and posted again, one per
+// window, when the outermost yield returns. So the gauges a streamed frame
+// changes are painted together in one pass, and flushed to the display once,
+// when the event loop next runs, right after the notification that completed
+// the frame, instead of one paint and flush per register.
+//
+// Held requests lose nothing: the dirty regions stay with the window's repaint
+// manager, which does not post another request while one is outstanding; the
+// request posted again paints them all. A window deleted meanwhile is skipped.
+// A nested event loop (a modal dialog opened by a click served here) paints as
+// usual, and so does a synchronous repaint made through repaintNow().
+void yieldHoldingPaints();
+
+// Paints `widget` at once, also inside yieldHoldingPaints(): for work that
+// blocks the event loop and must still show its progress.
+void repaintNow(QWidget &widget);
+
+} // namespace vortana::ui
