@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 #include <vector>
@@ -21,6 +22,21 @@ public:
     int loopLevel = 0;     // the event loop level the outermost yield runs in
     int repaintingNow = 0; // synchronous repaints in progress
     std::vector<QPointer<QWidget>> held;
+    // Hands the held requests back once the event loop runs outside every
+    // yield. A zero timer, not a posted event: a posted event would be
+    // delivered (and wake the loop) inside the next register's yield.
+    QTimer releaser;
+
+    PaintHold()
+    {
+        releaser.setSingleShot(true);
+        releaser.setInterval(0);
+        QObject::connect(&releaser, &QTimer::timeout, this, [this] {
+            if (depth > 0)
+                return; // inside a yield: the yield's end asks again
+            release();
+        });
+    }
 
     bool eventFilter(QObject *receiver, QEvent *event) override
     {
@@ -78,8 +94,8 @@ void yieldHoldingPaints()
         explicit Depth(PaintHold &hold) : h(hold) { ++h.depth; }
         ~Depth()
         {
-            if (--h.depth == 0)
-                h.release();
+            if (--h.depth == 0 && !h.held.empty() && !h.releaser.isActive())
+                h.releaser.start();
         }
     } inside(h);
     QCoreApplication::processEvents();

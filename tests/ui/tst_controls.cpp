@@ -110,8 +110,7 @@ private slots:
         held->setValue(70);
         yieldHoldingPaints();
         QCOMPARE(held->paints, 0);
-        QCoreApplication::processEvents();
-        QCOMPARE(held->paints, 1);
+        QTRY_COMPARE(held->paints, 1);
         QCOMPARE(atOnce->paints, 1);
     }
 
