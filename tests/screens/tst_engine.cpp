@@ -337,6 +337,13 @@ void TestEngineScreen::data1SaysWhyThePortWillNotOpen()
     QCOMPARE(
         QString::fromLocal8Bit(rig.home.read("ErrorLog.Txt")),
         QStringLiteral("frmMenuData1: COM 2 would not open: %1 does not exist 0 \r\n").arg(device));
+
+    // The engine data screen that stayed up goes before the data menu does.
+    QPointer<frmEngine> engine = menu->engineScreen();
+    QVERIFY(engine);
+    clickButton(*engine, 4);
+    QTRY_VERIFY(menu->isVisible());
+    QTRY_VERIFY(!engine);
 }
 
 void TestEngineScreen::data1WithAPortThatCannotBeOpened()
