@@ -514,6 +514,11 @@ void TestEngineScreen::aFrameThroughTheProgramsYieldPaintsInOnePass()
     QCOMPARE(recorder.paintedIn.value(battery).size(), 1);
     QCOMPARE(recorder.paintedIn.value(coolant), recorder.paintedIn.value(battery));
     QCOMPARE(coolant->Text(), QStringLiteral("86"));
+
+    // The engine data screen goes before the data menu whose gauges it holds.
+    rig.app.yieldEvents = [] {};
+    clickButton(*engine, 4);
+    QTRY_VERIFY(!engine);
 }
 
 void TestEngineScreen::driveLogHasARowPerFrameAndAColumnPerStreamedGauge()
