@@ -6,6 +6,7 @@
 #include "AppContext.h"
 #include "Backdrop.h"
 #include "HomeWriter.h"
+#include "ListFile.h"
 #include "Screen.h"
 #include "SkinsAndColors.h"
 #include "TempHome.h"
@@ -28,21 +29,6 @@ namespace {
 
 constexpr int kDisplayWidth = 800;
 constexpr int kDisplayHeight = 480;
-
-QStringList lines(const QString &path)
-{
-    QStringList result;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return result;
-    QTextStream in(&f);
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        if (!line.isEmpty())
-            result << line;
-    }
-    return result;
-}
 
 // The display as it is seen: every shown top-level window painted where it is,
 // bottom first, as the offscreen platform keeps no picture of the whole display.

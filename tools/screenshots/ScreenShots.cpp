@@ -4,6 +4,7 @@
 
 #include "AppContext.h"
 #include "HomeWriter.h"
+#include "ListFile.h"
 #include "PortMap.h"
 #include "QtSerialLink.h"
 #include "SimulatorThread.h"
@@ -27,21 +28,6 @@ using namespace vortana;
 using namespace vortana::screens;
 
 namespace {
-
-QStringList lines(const QString &path)
-{
-    QStringList result;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return result;
-    QTextStream in(&f);
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        if (!line.isEmpty())
-            result << line;
-    }
-    return result;
-}
 
 void runEventsFor(int ms)
 {
