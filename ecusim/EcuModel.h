@@ -56,6 +56,7 @@ public:
     // The unit has dropped the line (Fault::HangUp) and its last byte has been taken.
     bool hasHungUp() const { return m_dead && m_queue.empty(); }
     // The answer a good unit gives to the wake-up: 255 minus its third byte.
+    const EcuOptions &options() const { return m_options; }
     quint8 wakeReply() const { return static_cast<quint8>(0xFF - m_options.wakeBytes[2]); }
     const EngineModel &engine() const { return m_engine; }
 

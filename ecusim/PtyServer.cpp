@@ -43,7 +43,8 @@ PtyServer::PtyServer(const EcuOptions &options, QObject *parent)
     : QObject(parent), m_model(options), m_writeBatchMs(options.writeBatchMs)
 {}
 
-PtyServer::PtyServer(EcuModel model, QObject *parent) : QObject(parent), m_model(std::move(model))
+PtyServer::PtyServer(EcuModel model, QObject *parent)
+    : QObject(parent), m_model(std::move(model)), m_writeBatchMs(m_model.options().writeBatchMs)
 {}
 
 PtyServer::~PtyServer()

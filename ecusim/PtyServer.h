@@ -30,7 +30,8 @@ class PtyServer : public QObject
 
 public:
     explicit PtyServer(const EcuOptions &options = {}, QObject *parent = nullptr);
-    // Serves a model made elsewhere, a replayed capture for instance.
+    // Serves a model made elsewhere, a replayed capture for instance, pacing
+    // its writes by the model's options.
     explicit PtyServer(EcuModel model, QObject *parent = nullptr);
     ~PtyServer() override;
 
@@ -63,7 +64,7 @@ private:
     qint64 nowMs() const { return m_clock.elapsed(); }
 
     EcuModel m_model;
-    int m_writeBatchMs = EcuOptions{}.writeBatchMs;
+    int m_writeBatchMs;
     int m_master = -1;
     int m_slave = -1;
     QString m_slavePath;

@@ -90,6 +90,8 @@ class TestPtyServer : public QObject
 
 private slots:
     void wakeProbeAndStream();
+    void writeBatch_data();
+    void writeBatch();
     void clientMayCloseAndReopen();
     void hangUpDropsTheLine();
     void stopsCleanly();
@@ -137,6 +139,48 @@ void TestPtyServer::wakeProbeAndStream()
 
     QVERIFY(sim.received().startsWith(hex("FFFFEF5A0C30")));
     QVERIFY(sim.received().endsWith(hex("5A005A015A0CF030")));
+}
+
+void TestPtyServer::writeBatch_data()
+{
+    QTest::addColumn<int>("batchMs");
+    QTest::addColumn<bool>("bytesOnTheirOwn");
+    QTest::newRow("0: every byte on its own, as a line delivers them") << 0 << true;
+    QTest::newRow("5: a write for every 5 ms of bytes") << 5 << false;
+}
+
+void TestPtyServer::writeBatch()
+{
+    QFETCH(int, batchMs);
+    QFETCH(bool, bytesOnTheirOwn);
+    EcuOptions options;
+    options.writeBatchMs = batchMs;
+    SimulatorThread sim(options);
+    QVERIFY(sim.start());
+    QSerialPort port;
+    QVERIFY(openPort(port, sim.slavePath()));
+    send(port, hex("FFFFEF5A005A015A045A055A065A075A08F0"));
+
+    // A reader that is always waiting sees the writes as they were made:
+    // mostly single bytes when they go one by one, whole batches otherwise.
+    // Counted by majority, so a reader held up now and then changes nothing.
+    QByteArray got;
+    int reads = 0;
+    int singles = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (got.size() < 300 && clock.elapsed() < kTimeoutMs) {
+        if (!port.waitForReadyRead(50))
+            continue;
+        const QByteArray bytes = port.readAll();
+        got += bytes;
+        if (got.size() <= 8) // the answers to the wake-up and the request
+            continue;
+        ++reads;
+        singles += bytes.size() == 1;
+    }
+    QVERIFY(got.size() >= 300);
+    QCOMPARE(2 * singles > reads, bytesOnTheirOwn);
 }
 
 void TestPtyServer::clientMayCloseAndReopen()
