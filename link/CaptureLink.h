@@ -44,6 +44,7 @@ public:
     std::optional<QByteArray> read() override;
     int eventCode() const override { return m_inner->eventCode(); }
     bool waitForBytes(int timeoutMs) override;
+    void setBytesWanted(int count) override { m_inner->setBytesWanted(count); }
 
 private:
     void recordWaiting();

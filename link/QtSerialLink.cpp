@@ -4,8 +4,11 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include <algorithm>
+
 #ifdef Q_OS_UNIX
 #include <poll.h>
+#include <termios.h>
 #endif
 
 namespace vortana {
@@ -20,6 +23,8 @@ QtSerialLink::QtSerialLink(DeviceResolver resolver, QObject *parent)
 {
     connect(&m_serial, &QSerialPort::readyRead, this, &QtSerialLink::bytesArrived);
     connect(&m_serial, &QSerialPort::errorOccurred, this, &QtSerialLink::onError);
+    m_gatherLimit.setSingleShot(true);
+    connect(&m_gatherLimit, &QTimer::timeout, this, [this] { gather(1); });
 }
 
 QtSerialLink::~QtSerialLink()
@@ -66,6 +71,7 @@ bool QtSerialLink::open()
         return false;
     }
     m_serial.clear(QSerialPort::AllDirections);
+    m_gathering = 1; // the port was opened waking at every byte
     return true;
 }
 
@@ -74,6 +80,38 @@ void QtSerialLink::close()
     if (m_serial.isOpen())
         m_serial.close();
     m_notificationPending = false;
+    m_gathering = 1;
+    m_gatherLimit.stop();
+}
+
+void QtSerialLink::setBytesWanted(int count)
+{
+    m_wanted = std::clamp(count, 1, kMostBytesGathered);
+}
+
+void QtSerialLink::gather(int count)
+{
+    if (count > 1) {
+        // Every frame restarts the limit; it runs out only on a line gone short.
+        m_gatherLimit.start(count * 1000 / 960 + 1 + kGatherSlackMs);
+    } else {
+        m_gatherLimit.stop();
+    }
+    if (count == m_gathering)
+        return;
+#ifdef Q_OS_UNIX
+    // Non-blocking reads ignore the count; it only decides when the
+    // descriptor polls readable. A driver that refuses keeps waking per byte.
+    const int fd = static_cast<int>(m_serial.handle());
+    termios tio{};
+    if (!m_serial.isOpen() || fd < 0 || ::tcgetattr(fd, &tio) != 0)
+        return;
+    tio.c_cc[VMIN] = static_cast<cc_t>(count > 1 ? count : 0);
+    tio.c_cc[VTIME] = 0;
+    if (::tcsetattr(fd, TCSANOW, &tio) != 0)
+        return;
+    m_gathering = count;
+#endif
 }
 
 void QtSerialLink::setReceiveThreshold(int threshold)
@@ -88,6 +126,7 @@ void QtSerialLink::pullFromDevice()
     // handshake polls without running events, so take what the driver holds.
     if (!m_serial.isOpen())
         return;
+    gather(1);
     const bool outer = !m_pulling;
     m_pulling = true;
     m_serial.waitForReadyRead(0);
@@ -149,6 +188,7 @@ bool QtSerialLink::waitForBytes(int timeoutMs)
         return false;
     if (m_serial.bytesAvailable() > 0)
         return true;
+    gather(1);
     m_serial.waitForReadyRead(qMax(0, timeoutMs));
     return m_serial.bytesAvailable() > 0;
 }
@@ -214,6 +254,10 @@ void QtSerialLink::deliverNotifications()
                 break;
         }
     }
+    // Everything the driver had is served: until the receiver can use more,
+    // let the driver gather what it wants.
+    if (m_threshold == 1 && m_serial.isOpen() && m_serial.bytesAvailable() == 0)
+        gather(m_wanted);
     scheduleNotification();
 }
 

@@ -3,6 +3,7 @@
 #include "SerialLink.h"
 
 #include <QSerialPort>
+#include <QTimer>
 
 #include <functional>
 
@@ -17,6 +18,13 @@ namespace vortana {
 // threshold 0, as the blocking handshake and scan do) has no event loop
 // running, so there the waiting count and a read first take what the driver
 // holds.
+//
+// While notifications are on and its buffer is empty, the channel asks the
+// terminal driver to wake the event loop only once the bytes wanted have come
+// (the line discipline's minimum read count), so a streamed frame is one
+// wake-up. Any wait or poll of the channel's own goes back to waking at every
+// byte first, and so does a line that stays short of the count for longer
+// than the bytes take at 9600 baud plus kGatherSlackMs.
 class QtSerialLink final : public SerialLink
 {
     Q_OBJECT
@@ -42,12 +50,19 @@ public:
     std::optional<QByteArray> read() override;
     int eventCode() const override { return m_eventCode; }
     bool waitForBytes(int timeoutMs) override;
+    void setBytesWanted(int count) override;
 
     static constexpr int kReceiveBufferSize = 1024;
     static constexpr int kSendBufferSize = 512;
 
     // Notifications raised in one go before the rest is left to the event loop.
     static constexpr int kNotificationsPerTurn = 64;
+
+    // The most bytes the driver is asked to gather (its count is one byte).
+    static constexpr int kMostBytesGathered = 255;
+    static constexpr int kGatherSlackMs = 20;
+    // The driver's count as set now: 1 wakes at every byte.
+    int bytesGathered() const { return m_gathering; }
 
 private:
     void pullFromDevice();
@@ -58,6 +73,7 @@ private:
     void deliverNotifications();
     void onError(QSerialPort::SerialPortError error);
     bool lineHungUp() const;
+    void gather(int count);
 
     DeviceResolver m_resolver;
     QSerialPort m_serial;
@@ -69,6 +85,9 @@ private:
     bool m_delivering = false;          // inside deliverNotifications()
     bool m_pulling = false;             // inside pullFromDevice()
     quint64 m_taken = 0;                // bytes read or discarded, ever
+    int m_wanted = 1;                   // as the receiver last said
+    int m_gathering = 1;                // the driver's minimum read count
+    QTimer m_gatherLimit;               // a line short of the count is heard anyway
     std::optional<PortProblem> m_openProblem;
 };
 

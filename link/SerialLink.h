@@ -59,6 +59,14 @@ public:
     // without running window events. True when a byte waits.
     virtual bool waitForBytes(int timeoutMs) = 0;
 
+    // How many bytes must arrive before anything the receiver does with them
+    // can show. A channel may then let the driver gather that many before it
+    // wakes the event loop, so a streamed frame costs one wake-up rather than
+    // one per byte; every byte still gets its notification, in order, and a
+    // line that goes quiet early hands over what it brought within a short
+    // while. 1, the default, raises notifications as bytes come.
+    virtual void setBytesWanted(int count) { Q_UNUSED(count); }
+
 signals:
     // Delivered through the event loop, one at a time, raised again while
     // bytes wait and the threshold is 1, so a backlog drains one read at a time.

@@ -38,6 +38,24 @@ void ResetToHunting(StreamReceiverState &rx)
     rx.ReplyText.clear();
 }
 
+int BytesBeforeAFrameCanEnd(const StreamReceiverState &rx)
+{
+    const int data = qMax<int>(rx.ExpectedLength, 0);
+    int bytes = 1;
+    switch (CurrentReceiverState(rx)) {
+    case ReceiverState::Collecting:
+        bytes = rx.FrameLength - rx.FrameByteCount;
+        break;
+    case ReceiverState::Synced:
+        bytes = 1 + data;
+        break;
+    case ReceiverState::Hunting:
+        bytes = 2 + data;
+        break;
+    }
+    return qMax(bytes, 1);
+}
+
 bool TakeByte(StreamReceiverState &rx, bool linkActive, quint8 byte)
 {
     // Written in place: the text keeps its buffer from byte to byte.
@@ -108,7 +126,10 @@ bool OnReceiveNotification(AppContext &ctx, SerialLink &link, const EngineGauges
         const auto bytes = link.read();
         if (!bytes || bytes->isEmpty())
             return false;
-        if (TakeByte(state.rx, state.link.LinkActive, static_cast<quint8>(bytes->at(0)))) {
+        const bool complete =
+            TakeByte(state.rx, state.link.LinkActive, static_cast<quint8>(bytes->at(0)));
+        link.setBytesWanted(BytesBeforeAFrameCanEnd(state.rx));
+        if (complete) {
             frameTaken = true;
             link.setReceiveThreshold(0);
             if (ctx.clock)

@@ -33,6 +33,11 @@ bool TakeByte(StreamReceiverState &rx, bool linkActive, quint8 byte);
 // Drops the backlog state: Hunting with empty FrameText and ReplyText.
 void ResetToHunting(StreamReceiverState &rx);
 
+// The fewest bytes after which a frame can be complete, from where the
+// framing stands: the rest of a frame being collected, else its length byte
+// and data, else its sync byte too. Never less than 1.
+int BytesBeforeAFrameCanEnd(const StreamReceiverState &rx);
+
 // The data menu wires its stream channel once:
 //     connect(&NissanComAuto, &SerialLink::receiveNotification,
 //             [&] { OnReceiveNotification(ctx, NissanComAuto, engineGauges); });
@@ -46,8 +51,9 @@ void ResetToHunting(StreamReceiverState &rx);
 // on at its end, so the next frame is taken. A notification raised while one
 // is still running (its handler let events run) reads nothing: the channel
 // raises it again while bytes wait, so bytes keep their order and the stack
-// stays flat however long the stream hunts. Never throws. True when the byte
-// completed a frame that was handed on.
+// stays flat however long the stream hunts. Each byte taken tells the channel
+// how many more a frame needs (setBytesWanted). Never throws. True when the
+// byte completed a frame that was handed on.
 bool OnReceiveNotification(AppContext &ctx, SerialLink &link, const EngineGauges &gauges);
 
 } // namespace vortana::NISSANRequestReceive

@@ -1,5 +1,6 @@
 #include "BarGauge.h"
 
+#include "CentredText.h"
 #include "PaintHoldingYield.h"
 
 #include <QEvent>
@@ -129,7 +130,7 @@ void BarGauge::paintEvent(QPaintEvent *)
     if (m_textVisible && !Text().isEmpty()) {
         p.setPen(palette().color(QPalette::WindowText));
         p.setFont(font());
-        p.drawText(all, Qt::AlignCenter, Text());
+        drawCentredText(p, all, Text());
     }
 }
 

@@ -1,6 +1,8 @@
 #include "PaintHoldingYield.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QObject>
 #include <QPointer>
@@ -22,20 +24,30 @@ public:
     int loopLevel = 0;     // the event loop level the outermost yield runs in
     int repaintingNow = 0; // synchronous repaints in progress
     std::vector<QPointer<QWidget>> held;
+    QElapsedTimer sinceTurn; // since a yield last polled the system
     // Hands the held requests back once the event loop runs outside every
-    // yield. A zero timer, not a posted event: a posted event would be
-    // delivered (and wake the loop) inside the next register's yield.
+    // yield: when an event loop is about to wait, that is right after the
+    // notification that ran the yields, or else from a zero timer (a caller
+    // that only processes events never lets the loop wait). Not a posted
+    // event: that would be delivered inside the next register's yield.
     QTimer releaser;
 
     PaintHold()
     {
         releaser.setSingleShot(true);
         releaser.setInterval(0);
-        QObject::connect(&releaser, &QTimer::timeout, this, [this] {
-            if (depth > 0)
-                return; // inside a yield: the yield's end asks again
-            release();
-        });
+        QObject::connect(&releaser, &QTimer::timeout, this, [this] { releaseOutsideYields(); });
+        if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
+            QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
+                             [this] { releaseOutsideYields(); });
+    }
+
+    void releaseOutsideYields()
+    {
+        if (depth > 0 || held.empty())
+            return; // inside a yield: the yield's end asks again
+        releaser.stop();
+        release();
     }
 
     bool eventFilter(QObject *receiver, QEvent *event) override
@@ -98,7 +110,17 @@ void yieldHoldingPaints()
                 h.releaser.start();
         }
     } inside(h);
+    // Posted events (a close request, a queued call, a paint request) are
+    // served by every yield; asking the system for input, timers and the
+    // channel's bytes costs a system call, so it is done at most every
+    // kTurnSpacingMs of yielding: once per streamed frame, not once per
+    // register.
+    if (h.sinceTurn.isValid() && h.sinceTurn.elapsed() < kTurnSpacingMs) {
+        QCoreApplication::sendPostedEvents();
+        return;
+    }
     QCoreApplication::processEvents();
+    h.sinceTurn.start();
 }
 
 void repaintNow(QWidget &widget)

@@ -5,8 +5,9 @@ class QWidget;
 namespace vortana::ui {
 
 // The program's way of letting pending window events run from inside long work
-// (a decoder between two registers, a drag that recomputes samples): clicks,
-// close requests and timers are served at once, but the paint requests of
+// (a decoder between two registers, a drag that recomputes samples): posted
+// events such as close requests are served at once, input and timers at least
+// every kTurnSpacingMs while yields keep coming, but the paint requests of
 // widgets that arrive meanwhile are held back and posted again, one per
 // window, when the outermost yield returns. So the gauges a streamed frame
 // changes are painted together in one pass, and flushed to the display once,
@@ -19,6 +20,7 @@ namespace vortana::ui {
 // A nested event loop (a modal dialog opened by a click served here) paints as
 // usual, and so does a synchronous repaint made through repaintNow().
 void yieldHoldingPaints();
+inline constexpr int kTurnSpacingMs = 5;
 
 // Paints `widget` at once, also inside yieldHoldingPaints(): for work that
 // blocks the event loop and must still show its progress.

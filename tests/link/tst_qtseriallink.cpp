@@ -172,6 +172,54 @@ private slots:
         QCOMPARE(spy.count(), 0);
     }
 
+    // Told how many bytes the receiver needs, the channel lets the driver
+    // gather them and wakes once: nothing is heard of fewer, all of them come
+    // with a notification each once they are there, a line that stays short
+    // hands over what it has anyway, and a wait of the channel's own sees a
+    // single byte again.
+    void gathersTheBytesWantedBeforeWaking()
+    {
+        PtyPeer peer;
+        if (!peer.ok())
+            QSKIP("no pseudo-terminal available");
+        QtSerialLink link([&](int) { return peer.slavePath(); });
+        QVERIFY(link.open());
+        link.setReadLength(1);
+        QByteArray got;
+        int notifications = 0;
+        connect(&link, &SerialLink::receiveNotification, this, [&] {
+            ++notifications;
+            got += link.read().value_or(QByteArray());
+            link.setBytesWanted(200);
+        });
+        link.setReceiveThreshold(1);
+        peer.write(QByteArray(1, 'a'));
+        QTRY_COMPARE(got, QByteArray("a"));
+        QCOMPARE(link.bytesGathered(), 200);
+
+        const QByteArray rest(199, 'b');
+        peer.write(rest.left(150));
+        QTest::qWait(100); // well inside the bytes' own time at 9600 baud
+        QCOMPARE(got, QByteArray("a"));
+        peer.write(rest.mid(150));
+        QTRY_COMPARE(got, "a" + rest);
+        QCOMPARE(notifications, 200);
+
+        // Short of the count: handed over within the time the bytes would
+        // take and the slack.
+        peer.write(QByteArray("cde"));
+        QTRY_COMPARE_WITH_TIMEOUT(got, "a" + rest + "cde", 5000);
+        QCOMPARE(notifications, 203);
+
+        // A caller that waits on its own is woken by one byte.
+        QCOMPARE(link.bytesGathered(), 200);
+        link.setReceiveThreshold(0);
+        peer.write(QByteArray("f"));
+        QVERIFY(link.waitForBytes(5000));
+        QCOMPARE(link.bytesGathered(), 1);
+        QCOMPARE(link.read().value_or(QByteArray()), QByteArray("f"));
+    }
+
     void portNumberIsFixedWhileOpenAndLimitedToFour()
     {
         PtyPeer peer;

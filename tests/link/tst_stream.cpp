@@ -91,6 +91,7 @@ private slots:
     void noRequestWithoutLinkOrPort();
     void receiverTransitions_data();
     void receiverTransitions();
+    void bytesWantedNeverPassAFrameEnd();
     void notificationGuards_data();
     void notificationGuards();
     void parse_data();
@@ -251,6 +252,47 @@ void TestStream::receiverTransitions()
     }
     QCOMPARE(taken, frames);
     QCOMPARE(int(CurrentReceiverState(s.rx)), state);
+}
+
+// What the receiver asks the channel to gather never reaches past the end
+// of a frame, so no frame waits for bytes that belong to the next one.
+void TestStream::bytesWantedNeverPassAFrameEnd()
+{
+    AppState s;
+    s.link.LinkActive = true;
+    s.rx.ExpectedLength = 3;
+    // Garbage, a wrong length, a sync inside a frame, a doubled sync, frames
+    // back to back and a frame cut off at the end.
+    const QByteArray stream =
+        QByteArray::fromHex("00 13 FF 05 01 02 03 04 05 FF 03 0A FF 0C FF FF FF 03 01 02 03"
+                            "FF 03 04 05 06 07 FF FF 03 08 09 0A FF 03 0B");
+    QList<int> frameEnds;
+    {
+        AppState probe = s;
+        for (int i = 0; i < stream.size(); ++i) {
+            if (TakeByte(probe.rx, true, quint8(stream[i]))) {
+                frameEnds << i;
+                probe.rx.FrameText.clear();
+            }
+        }
+    }
+    QCOMPARE(frameEnds.size(), 3);
+    for (int i = 0; i < stream.size(); ++i) {
+        const int wanted = BytesBeforeAFrameCanEnd(s.rx);
+        QVERIFY(wanted >= 1);
+        for (const int end : frameEnds) {
+            if (end >= i) {
+                QVERIFY2(i + wanted - 1 <= end,
+                         qPrintable(QStringLiteral("before byte %1").arg(i)));
+                break;
+            }
+        }
+        if (TakeByte(s.rx, true, quint8(stream[i])))
+            s.rx.FrameText.clear();
+    }
+    // In step with a clean stream it asks for exactly a frame.
+    ResetToHunting(s.rx);
+    QCOMPARE(BytesBeforeAFrameCanEnd(s.rx), 5);
 }
 
 void TestStream::notificationGuards_data()

@@ -1,4 +1,5 @@
 #include "BarGauge.h"
+#include "CentredText.h"
 #include "ControlTags.h"
 #include "ImageBox.h"
 #include "JpegFile.h"
@@ -9,6 +10,7 @@
 
 #include <QEventLoop>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -194,6 +196,64 @@ private slots:
         const int step = BarGauge::segmentWidth(20) + BarGauge::kSegmentGap;
         QCOMPARE(segmented.pixelColor(1 + step - 1, 3), QColor(Qt::white)); // the gap
         QCOMPARE(segmented.pixelColor(1, 3), QColor(Qt::red));
+    }
+
+    // The gauges' cached centred text draws what the painter's own centred
+    // text draws, to the pixel, the first time and from the cache, wherever
+    // the box lies and however its size halves.
+    void centredTextMatchesThePainters_data()
+    {
+        QTest::addColumn<QFont>("font");
+        QTest::addColumn<QRect>("box");
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QFont design(QStringLiteral("Times New Roman"));
+        design.setPixelSize(21);
+        QFont small = design;
+        small.setPixelSize(11);
+        QFont decorated = design;
+        decorated.setBold(true);
+        decorated.setItalic(true);
+        decorated.setUnderline(true);
+        QFont sans(QStringLiteral("Liberation Sans"));
+        sans.setPointSizeF(9.75);
+        QTest::newRow("design font, even box") << design << QRect(3, 4, 100, 22) << Qt::LeftToRight;
+        QTest::newRow("design font, odd box") << design << QRect(2, 7, 101, 21) << Qt::LeftToRight;
+        QTest::newRow("small, odd box") << small << QRect(5, 1, 67, 13) << Qt::LeftToRight;
+        QTest::newRow("bold italic underlined")
+            << decorated << QRect(1, 2, 99, 23) << Qt::LeftToRight;
+        QTest::newRow("point-sized sans") << sans << QRect(0, 0, 80, 17) << Qt::LeftToRight;
+        QTest::newRow("right to left") << design << QRect(3, 3, 90, 21) << Qt::RightToLeft;
+        QTest::newRow("box smaller than the text")
+            << design << QRect(10, 9, 18, 9) << Qt::LeftToRight;
+    }
+    void centredTextMatchesThePainters()
+    {
+        QFETCH(QFont, font);
+        QFETCH(QRect, box);
+        QFETCH(Qt::LayoutDirection, direction);
+        const QStringList texts = {QStringLiteral("N/A"),        QStringLiteral("0"),
+                                   QStringLiteral("-12.5"),      QStringLiteral("2350"),
+                                   QStringLiteral("14.08"),      QStringLiteral("AVV 1 Wide text"),
+                                   QStringLiteral("two\nlines"), QStringLiteral(" ")};
+        const auto draw = [&](bool cached, const QString &text) {
+            QImage image(120, 40, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter p(&image);
+            p.translate(7, 5); // as a gauge inside its screen
+            p.setLayoutDirection(direction);
+            p.setFont(font);
+            p.setPen(QColor(20, 40, 200));
+            if (cached)
+                drawCentredText(p, box, text);
+            else
+                p.drawText(box, Qt::AlignCenter, text);
+            return image;
+        };
+        for (const QString &text : texts) {
+            const QImage expected = draw(false, text);
+            QVERIFY2(draw(true, text) == expected, qPrintable(text));
+            QVERIFY2(draw(true, text) == expected, qPrintable(text + QStringLiteral(" (cached)")));
+        }
     }
 
     void gaugeSurvivesOddSizes_data()
