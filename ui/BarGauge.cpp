@@ -101,10 +101,20 @@ void BarGauge::paintEvent(QPaintEvent *)
     const QRect all = rect();
     p.fillRect(all, palette().color(QPalette::Window));
 
-    // A flat one-pixel outline, then the bar inside it.
-    p.setPen(palette().color(QPalette::Mid));
-    p.drawRect(all.adjusted(0, 0, -1, -1));
+    // A flat one-pixel outline, then the bar inside it. Filled as four
+    // edges: the same pixels as a stroked rectangle, at a fraction of its cost.
     const QRect bar = all.adjusted(1, 1, -1, -1);
+    const QColor outline = palette().color(QPalette::Mid);
+    if (all.width() > 1 || all.height() > 1) { // a 1 x 1 rectangle strokes nothing
+        p.fillRect(QRect(all.left(), all.top(), all.width(), 1), outline);
+        if (all.height() > 1)
+            p.fillRect(QRect(all.left(), all.bottom(), all.width(), 1), outline);
+        if (all.height() > 2) {
+            p.fillRect(QRect(all.left(), all.top() + 1, 1, all.height() - 2), outline);
+            if (all.width() > 1)
+                p.fillRect(QRect(all.right(), all.top() + 1, 1, all.height() - 2), outline);
+        }
+    }
     if (bar.width() > 0 && bar.height() > 0) {
         const int filled =
             int(std::lround(fillFraction(Value(), Min(), Max()) * double(bar.width())));

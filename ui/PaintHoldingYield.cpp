@@ -24,7 +24,9 @@ public:
     int loopLevel = 0;     // the event loop level the outermost yield runs in
     int repaintingNow = 0; // synchronous repaints in progress
     std::vector<QPointer<QWidget>> held;
-    QElapsedTimer sinceTurn; // since a yield last polled the system
+    // Since the system was last polled for events: by a yield, or by the
+    // event loop whose poll raised the socket notification being served.
+    QElapsedTimer sinceTurn;
     // Hands the held requests back once the event loop runs outside every
     // yield: when an event loop is about to wait, that is right after the
     // notification that ran the yields, or else from a zero timer (a caller
@@ -52,6 +54,10 @@ public:
 
     bool eventFilter(QObject *receiver, QEvent *event) override
     {
+        if (event->type() == QEvent::SockAct) {
+            sinceTurn.start();
+            return false;
+        }
         if (depth == 0 || event->type() != QEvent::UpdateRequest || repaintingNow > 0 ||
             !receiver->isWidgetType())
             return false;
@@ -71,10 +77,15 @@ public:
     {
         std::vector<QPointer<QWidget>> widgets;
         widgets.swap(held);
-        for (const QPointer<QWidget> &w : widgets)
-            if (w)
-                QCoreApplication::postEvent(w, new QEvent(QEvent::UpdateRequest),
-                                            Qt::LowEventPriority);
+        // Delivered here rather than posted again: the loop is about to wait
+        // (or a zero timer runs), so nothing else is due first, and a posted
+        // request would cost one more wake-up of the loop.
+        for (const QPointer<QWidget> &w : widgets) {
+            if (!w)
+                continue;
+            QEvent request(QEvent::UpdateRequest);
+            QCoreApplication::sendEvent(w, &request);
+        }
     }
 };
 
@@ -113,8 +124,8 @@ void yieldHoldingPaints()
     // Posted events (a close request, a queued call, a paint request) are
     // served by every yield; asking the system for input, timers and the
     // channel's bytes costs a system call, so it is done at most every
-    // kTurnSpacingMs of yielding: once per streamed frame, not once per
-    // register.
+    // kTurnSpacingMs: not at all inside a frame the event loop has just
+    // read, never once per register.
     if (h.sinceTurn.isValid() && h.sinceTurn.elapsed() < kTurnSpacingMs) {
         QCoreApplication::sendPostedEvents();
         return;

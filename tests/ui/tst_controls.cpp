@@ -256,6 +256,35 @@ private slots:
         }
     }
 
+    // The outline is filled edge by edge; it must be the stroked rectangle's
+    // pixels at any size, down to a single pixel.
+    void gaugeOutlineIsTheStrokedRectangle_data()
+    {
+        QTest::addColumn<QSize>("size");
+        for (const QSize size :
+             {QSize(102, 22), QSize(5, 3), QSize(2, 2), QSize(1, 7), QSize(9, 1), QSize(1, 1)})
+            QTest::addRow("%dx%d", size.width(), size.height()) << size;
+    }
+    void gaugeOutlineIsTheStrokedRectangle()
+    {
+        QFETCH(QSize, size);
+        BarGauge gauge;
+        gauge.resize(size);
+        gauge.setTextVisible(false);
+        QPalette palette = gauge.palette();
+        palette.setColor(QPalette::Mid, QColor(200, 30, 60));
+        gauge.setPalette(palette);
+        const QImage painted = gauge.grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+        QImage stroked(size, QImage::Format_RGB32);
+        stroked.fill(Qt::white);
+        QPainter p(&stroked);
+        p.setPen(QColor(200, 30, 60));
+        p.drawRect(QRect(QPoint(0, 0), size).adjusted(0, 0, -1, -1));
+        p.end();
+        QCOMPARE(painted, stroked);
+    }
+
     void gaugeSurvivesOddSizes_data()
     {
         QTest::addColumn<QSize>("size");
