@@ -75,10 +75,14 @@ int BarGauge::segmentWidth(int barHeight)
 
 void BarGauge::stateChanged()
 {
-    if (m_repaintAtOnce && isVisible())
+    if (m_repaintAtOnce && isVisible()) {
         repaintNow(*this);
-    else
+    } else if (!m_paintAsked || !isVisible()) {
+        // A decoder sets the text and then the value: the second change
+        // finds the paint already asked for, and asking again is not free.
+        m_paintAsked = isVisible();
         update();
+    }
 }
 
 void BarGauge::followBackColor()
@@ -97,6 +101,7 @@ void BarGauge::changeEvent(QEvent *event)
 
 void BarGauge::paintEvent(QPaintEvent *)
 {
+    m_paintAsked = false; // a change from here on asks again
     QPainter p(this);
     const QRect all = rect();
     p.fillRect(all, palette().color(QPalette::Window));

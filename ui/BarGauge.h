@@ -71,6 +71,7 @@ private:
     bool m_segments = false;
     bool m_textVisible = true;
     bool m_repaintAtOnce = false;
+    bool m_paintAsked = false; // update() called, the paint not yet made
 };
 
 } // namespace vortana::ui

@@ -3,6 +3,7 @@
 #include <QCache>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
 #include <QTextLayout>
@@ -35,6 +36,7 @@ struct LaidOut
     qreal width = 0;   // the line's natural width: the bounds that decide clipping
     qreal advance = 0; // what centres it across
     qreal height = 0;
+    QList<QGlyphRun> runs; // the glyphs with their places; none: draw the line
 
     LaidOut(const QString &text, const QFont &font, Qt::LayoutDirection direction)
         : layout(text, font)
@@ -54,6 +56,10 @@ struct LaidOut
             height = line.ascent() + line.descent();
         }
         layout.endLayout();
+        // The glyphs alone are drawn with less work than the line; a line
+        // and its decorations are drawn by the line itself.
+        if (!font.underline() && !font.overline() && !font.strikeOut())
+            runs = layout.glyphRuns();
     }
 };
 
@@ -94,7 +100,13 @@ void drawCentredText(QPainter &painter, const QRect &rect, const QString &text)
         painter.save();
         painter.setClipRect(r, Qt::IntersectClip);
     }
-    line.draw(&painter, QPointF(r.x() + (r.width() - entry->advance) / 2, r.y() + yoff));
+    const QPointF origin(r.x() + (r.width() - entry->advance) / 2, r.y() + yoff);
+    if (entry->runs.isEmpty()) {
+        line.draw(&painter, origin);
+    } else {
+        for (const QGlyphRun &run : entry->runs)
+            painter.drawGlyphRun(origin, run);
+    }
     if (clip)
         painter.restore();
 }
