@@ -8,6 +8,7 @@
 
 #ifdef Q_OS_UNIX
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #endif
 
@@ -25,6 +26,15 @@ QtSerialLink::QtSerialLink(DeviceResolver resolver, QObject *parent)
     connect(&m_serial, &QSerialPort::errorOccurred, this, &QtSerialLink::onError);
     m_gatherLimit.setSingleShot(true);
     connect(&m_gatherLimit, &QTimer::timeout, this, [this] { gather(1); });
+    m_pause.setSingleShot(true);
+    m_pause.setTimerType(Qt::PreciseTimer);
+    connect(&m_pause, &QTimer::timeout, this, [this] {
+        // Everything wanted is there already: the peer is faster than the
+        // line, and pauses would only hold its frames back.
+        if (bytesInDriver() >= m_pausedFor)
+            m_pausesWork = false;
+        endPause();
+    });
 }
 
 QtSerialLink::~QtSerialLink()
@@ -72,6 +82,8 @@ bool QtSerialLink::open()
     }
     m_serial.clear(QSerialPort::AllDirections);
     m_gathering = 1; // the port was opened waking at every byte
+    m_pausesWork = true;
+    m_readNotifier.clear();
     return true;
 }
 
@@ -82,6 +94,7 @@ void QtSerialLink::close()
     m_notificationPending = false;
     m_gathering = 1;
     m_gatherLimit.stop();
+    m_pause.stop();
 }
 
 void QtSerialLink::setBytesWanted(int count)
@@ -97,6 +110,7 @@ void QtSerialLink::gather(int count)
     } else {
         m_gatherLimit.stop();
     }
+    pauseFor(count);
     if (count == m_gathering)
         return;
 #ifdef Q_OS_UNIX
@@ -112,6 +126,55 @@ void QtSerialLink::gather(int count)
         return;
     m_gathering = count;
 #endif
+}
+
+QSocketNotifier *QtSerialLink::readNotifier()
+{
+    // QSerialPort reads through a socket notifier of its own, a child of it.
+    if (!m_readNotifier && m_serial.isOpen()) {
+        const auto fd = m_serial.handle();
+        for (QSocketNotifier *n :
+             m_serial.findChildren<QSocketNotifier *>(Qt::FindDirectChildrenOnly)) {
+            if (n->type() == QSocketNotifier::Read && n->socket() == fd)
+                m_readNotifier = n;
+        }
+    }
+    return m_readNotifier;
+}
+
+int QtSerialLink::bytesInDriver() const
+{
+    int waiting = 0;
+#ifdef Q_OS_UNIX
+    if (m_serial.isOpen() && ::ioctl(static_cast<int>(m_serial.handle()), FIONREAD, &waiting) != 0)
+        waiting = 0;
+#endif
+    return waiting;
+}
+
+void QtSerialLink::pauseFor(int count)
+{
+    endPause();
+    if (count <= 1 || !m_pausesWork)
+        return;
+    const int silent = count - bytesInDriver() - kPauseMarginBytes;
+    const int ms = silent * 1000 / 960;
+    QSocketNotifier *notifier = ms >= 2 ? readNotifier() : nullptr;
+    if (!notifier || !notifier->isEnabled())
+        return;
+    notifier->setEnabled(false);
+    m_pausedFor = count;
+    m_pause.start(ms);
+}
+
+void QtSerialLink::endPause()
+{
+    if (!m_pause.isActive() && m_pausedFor == 0)
+        return;
+    m_pause.stop();
+    m_pausedFor = 0;
+    if (QSocketNotifier *notifier = readNotifier())
+        notifier->setEnabled(true);
 }
 
 void QtSerialLink::setReceiveThreshold(int threshold)

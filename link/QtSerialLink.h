@@ -2,7 +2,9 @@
 
 #include "SerialLink.h"
 
+#include <QPointer>
 #include <QSerialPort>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <functional>
@@ -25,6 +27,13 @@ namespace vortana {
 // wake-up. Any wait or poll of the channel's own goes back to waking at every
 // byte first, and so does a line that stays short of the count for longer
 // than the bytes take at 9600 baud plus kGatherSlackMs.
+//
+// Bytes cannot come faster than 9600 baud carries them, and the driver wakes
+// a waiting loop at each one even while it gathers. So while more than
+// kPauseMarginBytes are still missing, the read notification is paused until
+// that margin before they can all be there. A peer that outruns the line (a
+// program on a pseudo-terminal writing a frame at once) is caught at the end
+// of its first pause, and the channel stops pausing until it is reopened.
 class QtSerialLink final : public SerialLink
 {
     Q_OBJECT
@@ -63,6 +72,9 @@ public:
     static constexpr int kGatherSlackMs = 20;
     // The driver's count as set now: 1 wakes at every byte.
     int bytesGathered() const { return m_gathering; }
+    static constexpr int kPauseMarginBytes = 5;
+    // Pauses are made on this opening (no peer faster than the line seen).
+    bool pausesWhileBytesCannotCome() const { return m_pausesWork; }
 
 private:
     void pullFromDevice();
@@ -74,6 +86,10 @@ private:
     void onError(QSerialPort::SerialPortError error);
     bool lineHungUp() const;
     void gather(int count);
+    void pauseFor(int count);
+    void endPause();
+    QSocketNotifier *readNotifier();
+    int bytesInDriver() const;
 
     DeviceResolver m_resolver;
     QSerialPort m_serial;
@@ -88,6 +104,10 @@ private:
     int m_wanted = 1;                   // as the receiver last said
     int m_gathering = 1;                // the driver's minimum read count
     QTimer m_gatherLimit;               // a line short of the count is heard anyway
+    QTimer m_pause;                     // ends a paused read notification
+    int m_pausedFor = 0;                // the bytes wanted when the pause began
+    bool m_pausesWork = true;
+    QPointer<QSocketNotifier> m_readNotifier;
     std::optional<PortProblem> m_openProblem;
 };
 

@@ -50,7 +50,21 @@ void BarGauge::setSegments(bool on)
 void BarGauge::setBarPicture(const QPixmap &picture)
 {
     m_barPicture = picture;
+    m_stretched = QPixmap();
     update();
+}
+
+const QPixmap &BarGauge::stretchedBar(QSize size)
+{
+    if (m_barPicture.isNull() || (!m_stretched.isNull() && m_stretched.size() == size))
+        return m_barPicture.isNull() ? m_barPicture : m_stretched;
+    // Drawn the way the gauge drew it onto itself, so the pixels are the same.
+    m_stretched = QPixmap(size);
+    if (m_barPicture.hasAlphaChannel())
+        m_stretched.fill(Qt::transparent); // else the picture covers every pixel
+    QPainter p(&m_stretched);
+    p.drawPixmap(QRect(QPoint(0, 0), size), m_barPicture);
+    return m_stretched;
 }
 
 void BarGauge::setTextVisible(bool on)
@@ -124,22 +138,18 @@ void BarGauge::paintEvent(QPaintEvent *)
         const int filled =
             int(std::lround(fillFraction(Value(), Min(), Max()) * double(bar.width())));
         if (filled > 0) {
-            p.save();
-            QRegion clip;
-            if (m_segments) {
-                const int step = segmentWidth(bar.height()) + kSegmentGap;
-                for (int x = 0; x < filled; x += step)
-                    clip += QRect(bar.left() + x, bar.top(),
-                                  qMin(segmentWidth(bar.height()), filled - x), bar.height());
-            } else {
-                clip = QRegion(bar.left(), bar.top(), filled, bar.height());
+            // The picture stretched along the whole bar once per size, then
+            // shown up to the fill piece by piece, each a plain copy.
+            const QPixmap &stretched = stretchedBar(bar.size());
+            const int step = m_segments ? segmentWidth(bar.height()) + kSegmentGap : filled;
+            const int piece = m_segments ? segmentWidth(bar.height()) : filled;
+            for (int x = 0; x < filled; x += step) {
+                const QRect part(x, 0, qMin(piece, filled - x), bar.height());
+                if (stretched.isNull())
+                    p.fillRect(part.translated(bar.topLeft()), QColor(0, 0, 128));
+                else
+                    p.drawPixmap(bar.topLeft() + part.topLeft(), stretched, part);
             }
-            p.setClipRegion(clip);
-            if (m_barPicture.isNull())
-                p.fillRect(bar, QColor(0, 0, 128));
-            else
-                p.drawPixmap(bar, m_barPicture);
-            p.restore();
         }
     }
     if (m_textVisible && !Text().isEmpty()) {

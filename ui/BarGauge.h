@@ -63,11 +63,15 @@ protected:
 
 private:
     void stateChanged();
+    // The bar picture stretched to `size`, kept until the size or picture
+    // changes; null without a picture.
+    const QPixmap &stretchedBar(QSize size);
     void followBackColor();
 
     GaugeState m_ownState;
     QPointer<GaugeState> m_state;
     QPixmap m_barPicture;
+    QPixmap m_stretched;
     bool m_segments = false;
     bool m_textVisible = true;
     bool m_repaintAtOnce = false;

@@ -196,6 +196,7 @@ private slots:
         peer.write(QByteArray(1, 'a'));
         QTRY_COMPARE(got, QByteArray("a"));
         QCOMPARE(link.bytesGathered(), 200);
+        QVERIFY(link.pausesWhileBytesCannotCome());
 
         const QByteArray rest(199, 'b');
         peer.write(rest.left(150));
@@ -205,11 +206,20 @@ private slots:
         QTRY_COMPARE(got, "a" + rest);
         QCOMPARE(notifications, 200);
 
+        // All 200 wanted at once, faster than 9600 baud could bring them: the
+        // pause that waited for them is the last one for this peer.
+        QVERIFY(link.pausesWhileBytesCannotCome());
+        const QByteArray burst(200, 'x');
+        peer.write(burst);
+        QTRY_COMPARE(got, "a" + rest + burst);
+        QVERIFY(!link.pausesWhileBytesCannotCome());
+        QCOMPARE(notifications, 400);
+
         // Short of the count: handed over within the time the bytes would
         // take and the slack.
         peer.write(QByteArray("cde"));
-        QTRY_COMPARE_WITH_TIMEOUT(got, "a" + rest + "cde", 5000);
-        QCOMPARE(notifications, 203);
+        QTRY_COMPARE_WITH_TIMEOUT(got, "a" + rest + burst + "cde", 5000);
+        QCOMPARE(notifications, 403);
 
         // A caller that waits on its own is woken by one byte.
         QCOMPARE(link.bytesGathered(), 200);

@@ -285,6 +285,66 @@ private slots:
         QCOMPARE(painted, stroked);
     }
 
+    // The bar is its picture stretched along the whole bar and shown up to
+    // the fill, whole or in blocks: the gauge copies the filled pieces of a
+    // stretched copy, which must give the pixels of drawing the picture
+    // stretched and clipped to them.
+    void gaugeBarIsThePictureStretchedAndClipped_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("segments");
+        QTest::addColumn<bool>("alpha");
+        QTest::newRow("bar") << QSize(102, 22) << false << false;
+        QTest::newRow("blocks") << QSize(102, 22) << true << false;
+        QTest::newRow("odd size, blocks") << QSize(67, 13) << true << false;
+        QTest::newRow("see-through picture") << QSize(90, 17) << false << true;
+        QTest::newRow("see-through blocks") << QSize(90, 17) << true << true;
+    }
+    void gaugeBarIsThePictureStretchedAndClipped()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, segments);
+        QFETCH(bool, alpha);
+        QImage picture(37, 9, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixelColor(x, y, QColor(x * 7, 255 - y * 20, (x * y) % 256,
+                                                   alpha ? 60 + x * 5 : 255));
+        const QPixmap pixmap = QPixmap::fromImage(picture);
+        BarGauge gauge;
+        gauge.resize(size);
+        gauge.setTextVisible(false);
+        gauge.setSegments(segments);
+        gauge.setBarPicture(pixmap);
+        gauge.setMin(0);
+        gauge.setMax(100);
+        for (const int value : {0, 1, 33, 50, 99, 100}) {
+            gauge.setValue(value);
+            const QImage painted = gauge.grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+            QImage expected(size, QImage::Format_RGB32);
+            expected.fill(Qt::white);
+            QPainter p(&expected);
+            p.setPen(gauge.palette().color(QPalette::Mid));
+            p.drawRect(QRect(QPoint(0, 0), size).adjusted(0, 0, -1, -1));
+            const QRect bar = QRect(QPoint(0, 0), size).adjusted(1, 1, -1, -1);
+            const int filled = int(std::lround(value / 100.0 * bar.width()));
+            QRegion clip;
+            const int step = BarGauge::segmentWidth(bar.height()) + BarGauge::kSegmentGap;
+            for (int x = 0; x < filled; x += segments ? step : filled)
+                clip += QRect(bar.left() + x, bar.top(),
+                              segments ? qMin(BarGauge::segmentWidth(bar.height()), filled - x)
+                                       : filled,
+                              bar.height());
+            if (filled > 0) {
+                p.setClipRegion(clip);
+                p.drawPixmap(bar, pixmap);
+            }
+            p.end();
+            QVERIFY2(painted == expected, qPrintable(QString::number(value)));
+        }
+    }
+
     void gaugeSurvivesOddSizes_data()
     {
         QTest::addColumn<QSize>("size");
