@@ -1,6 +1,7 @@
 #include "CentredText.h"
 
 #include <QCache>
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -66,6 +67,13 @@ struct LaidOut
 QCache<LayoutKey, LaidOut> &cache()
 {
     static QCache<LayoutKey, LaidOut> laidOut(kCentredTextsKept);
+    // Emptied while the application is still whole: a layout holds font
+    // engines, which must not outlive the application's font caches.
+    static const bool emptiedAtExit = [] {
+        qAddPostRoutine([] { laidOut.clear(); });
+        return true;
+    }();
+    Q_UNUSED(emptiedAtExit);
     return laidOut;
 }
 
