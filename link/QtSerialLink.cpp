@@ -81,9 +81,7 @@ bool QtSerialLink::open()
         return false;
     }
     m_serial.clear(QSerialPort::AllDirections);
-    m_gathering = 1; // the port was opened waking at every byte
-    m_pausesWork = true;
-    m_readNotifier.clear();
+    forgetLine(); // the port was opened waking at every byte
     return true;
 }
 
@@ -92,9 +90,17 @@ void QtSerialLink::close()
     if (m_serial.isOpen())
         m_serial.close();
     m_notificationPending = false;
+    forgetLine();
+}
+
+void QtSerialLink::forgetLine()
+{
     m_gathering = 1;
     m_gatherLimit.stop();
     m_pause.stop();
+    m_pausedFor = 0;
+    m_pausesWork = true;
+    m_readNotifier.clear();
 }
 
 void QtSerialLink::setBytesWanted(int count)
@@ -169,7 +175,7 @@ void QtSerialLink::pauseFor(int count)
 
 void QtSerialLink::endPause()
 {
-    if (!m_pause.isActive() && m_pausedFor == 0)
+    if (m_pausedFor == 0)
         return;
     m_pause.stop();
     m_pausedFor = 0;

@@ -85,6 +85,8 @@ private:
     void deliverNotifications();
     void onError(QSerialPort::SerialPortError error);
     bool lineHungUp() const;
+    // Back to the state of a port just opened: waking at every byte.
+    void forgetLine();
     void gather(int count);
     void pauseFor(int count);
     void endPause();
@@ -105,7 +107,7 @@ private:
     int m_gathering = 1;                // the driver's minimum read count
     QTimer m_gatherLimit;               // a line short of the count is heard anyway
     QTimer m_pause;                     // ends a paused read notification
-    int m_pausedFor = 0;                // the bytes wanted when the pause began
+    int m_pausedFor = 0;                // the bytes wanted by the pause under way; 0: none
     bool m_pausesWork = true;
     QPointer<QSocketNotifier> m_readNotifier;
     std::optional<PortProblem> m_openProblem;

@@ -56,7 +56,7 @@ void BarGauge::setBarPicture(const QPixmap &picture)
 
 const QPixmap &BarGauge::stretchedBar(QSize size)
 {
-    if (m_barPicture.isNull() || (!m_stretched.isNull() && m_stretched.size() == size))
+    if (m_barPicture.isNull() || m_stretched.size() == size)
         return m_barPicture.isNull() ? m_barPicture : m_stretched;
     // Drawn the way the gauge drew it onto itself, so the pixels are the same.
     m_stretched = QPixmap(size);
@@ -91,9 +91,10 @@ void BarGauge::stateChanged()
 {
     if (m_repaintAtOnce && isVisible()) {
         repaintNow(*this);
-    } else if (!m_paintAsked || !isVisible()) {
+    } else if (!m_paintAsked) {
         // A decoder sets the text and then the value: the second change
         // finds the paint already asked for, and asking again is not free.
+        // A hidden gauge asks every time; showing it paints it whole anyway.
         m_paintAsked = isVisible();
         update();
     }

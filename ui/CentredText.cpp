@@ -3,7 +3,6 @@
 #include <QCache>
 #include <QCoreApplication>
 #include <QFont>
-#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
@@ -91,10 +90,7 @@ void drawCentredText(QPainter &painter, const QRect &rect, const QString &text)
     LaidOut *entry = cache().object(key);
     if (!entry) {
         entry = new LaidOut(text, key.font, key.direction);
-        if (!cache().insert(std::move(key), entry)) {
-            painter.drawText(rect, Qt::AlignCenter, text);
-            return;
-        }
+        cache().insert(std::move(key), entry); // at a cost of 1: always kept, as the newest
     }
     const QTextLine line = entry->layout.lineCount() > 0 ? entry->layout.lineAt(0) : QTextLine();
     if (!line.isValid())
