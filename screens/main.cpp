@@ -77,6 +77,20 @@ void nameTheProgram()
     QCoreApplication::setApplicationVersion(QLatin1String(vortana::kVersion));
 }
 
+// Qt's own event loop and plain X images, unless the environment chose. The
+// serial channel lets go of its descriptor while a frame's bytes cannot have
+// come and watches it again before they can: GLib's loop wakes itself up for
+// each of those, Qt's does not. A shared-memory image makes every repaint wait
+// for a round trip to the X server first, for the server may still be reading
+// the last one; a frame's few small gauges cost less to send than to wait for.
+void chooseTheDisplayPath()
+{
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
 void printTo(FILE *stream, const QString &text)
 {
     std::fputs(text.toLocal8Bit().constData(), stream);
@@ -191,6 +205,7 @@ int main(int argc, char *argv[])
         return vortana::doctor::RunDiagnosis(doctor);
     }
 
+    chooseTheDisplayPath();
     QApplication application(argc, argv);
     nameTheProgram();
     // The program ends when the main menu closes, not when the last window does:

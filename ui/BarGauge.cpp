@@ -4,6 +4,7 @@
 #include "PaintHoldingYield.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -87,17 +88,61 @@ int BarGauge::segmentWidth(int barHeight)
     return qMax(2, barHeight * 2 / 3);
 }
 
+int BarGauge::filledWidth() const
+{
+    const int bar = width() - 2;
+    if (bar <= 0 || height() <= 2)
+        return 0;
+    return int(std::lround(fillFraction(Value(), Min(), Max()) * double(bar)));
+}
+
+QString BarGauge::shownText() const
+{
+    return m_textVisible ? Text() : QString();
+}
+
+void BarGauge::showText(const QString &text)
+{
+    if (text == m_shownText)
+        return;
+    m_shownText = text;
+    m_textBoundsKnown = false;
+}
+
+QRect BarGauge::shownTextBounds()
+{
+    if (!m_textBoundsKnown) {
+        m_textBounds = centredTextBounds(font(), layoutDirection(), rect(), m_shownText);
+        m_textBoundsKnown = true;
+    }
+    return m_textBounds;
+}
+
 void BarGauge::stateChanged()
 {
-    if (m_repaintAtOnce && isVisible()) {
-        repaintNow(*this);
-    } else if (!m_paintAsked) {
-        // A decoder sets the text and then the value: the second change
-        // finds the paint already asked for, and asking again is not free.
-        // A hidden gauge asks every time; showing it paints it whole anyway.
-        m_paintAsked = isVisible();
-        update();
+    // Only the pixels that change are asked for: the stretch of the bar
+    // between the old fill and the new, and where the old text and the new
+    // one are drawn. A decoder's frame changes a few gauges by a little, and
+    // every pixel repainted is drawn, then copied to the display.
+    const int filled = filledWidth();
+    const QString text = shownText();
+    QRegion changed;
+    if (filled != m_shownFilled) {
+        const int from = qMin(filled, m_shownFilled);
+        changed += QRect(1 + from, 1, qMax(filled, m_shownFilled) - from, height() - 2);
     }
+    if (text != m_shownText) {
+        changed += shownTextBounds();
+        showText(text);
+        changed += shownTextBounds();
+    }
+    m_shownFilled = filled;
+    if (changed.isEmpty())
+        return;
+    if (m_repaintAtOnce && isVisible())
+        repaintNow(*this);
+    else
+        update(changed);
 }
 
 void BarGauge::followBackColor()
@@ -111,12 +156,19 @@ void BarGauge::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::PaletteChange)
         followBackColor();
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange)
+        m_textBoundsKnown = false;
     QWidget::changeEvent(event);
 }
 
-void BarGauge::paintEvent(QPaintEvent *)
+void BarGauge::resizeEvent(QResizeEvent *event)
 {
-    m_paintAsked = false; // a change from here on asks again
+    m_textBoundsKnown = false;
+    QWidget::resizeEvent(event);
+}
+
+void BarGauge::paintEvent(QPaintEvent *event)
+{
     QPainter p(this);
     const QRect all = rect();
     p.fillRect(all, palette().color(QPalette::Window));
@@ -135,28 +187,29 @@ void BarGauge::paintEvent(QPaintEvent *)
                 p.fillRect(QRect(all.right(), all.top() + 1, 1, all.height() - 2), outline);
         }
     }
-    if (bar.width() > 0 && bar.height() > 0) {
-        const int filled =
-            int(std::lround(fillFraction(Value(), Min(), Max()) * double(bar.width())));
-        if (filled > 0) {
-            // The picture stretched along the whole bar once per size, then
-            // shown up to the fill piece by piece, each a plain copy.
-            const QPixmap &stretched = stretchedBar(bar.size());
-            const int step = m_segments ? segmentWidth(bar.height()) + kSegmentGap : filled;
-            const int piece = m_segments ? segmentWidth(bar.height()) : filled;
-            for (int x = 0; x < filled; x += step) {
-                const QRect part(x, 0, qMin(piece, filled - x), bar.height());
-                if (stretched.isNull())
-                    p.fillRect(part.translated(bar.topLeft()), QColor(0, 0, 128));
-                else
-                    p.drawPixmap(bar.topLeft() + part.topLeft(), stretched, part);
-            }
+    const int filled = filledWidth();
+    if (filled > 0) {
+        // The picture stretched along the whole bar once per size, then
+        // shown up to the fill piece by piece, each a plain copy.
+        const QPixmap &stretched = stretchedBar(bar.size());
+        const int step = m_segments ? segmentWidth(bar.height()) + kSegmentGap : filled;
+        const int piece = m_segments ? segmentWidth(bar.height()) : filled;
+        for (int x = 0; x < filled; x += step) {
+            const QRect part(x, 0, qMin(piece, filled - x), bar.height());
+            if (stretched.isNull())
+                p.fillRect(part.translated(bar.topLeft()), QColor(0, 0, 128));
+            else
+                p.drawPixmap(bar.topLeft() + part.topLeft(), stretched, part);
         }
     }
-    if (m_textVisible && !Text().isEmpty()) {
+    // What the pixels show now, to tell the next change which of them it moves.
+    m_shownFilled = filled;
+    showText(shownText());
+    // Glyphs outside what is repainted would be clipped away one by one.
+    if (!m_shownText.isEmpty() && event->region().intersects(shownTextBounds())) {
         p.setPen(palette().color(QPalette::WindowText));
         p.setFont(font());
-        drawCentredText(p, all, Text());
+        drawCentredText(p, all, m_shownText);
     }
 }
 

@@ -10,10 +10,11 @@ namespace vortana::ui {
 
 // A bar gauge: the bar filled by (Value - Min) / (Max - Min), held to empty
 // and full, with its text centred over it. It paints a GaugeState, its own
-// or one handed to it. A change of that state asks for one coalesced paint,
-// so a decoder that sets the text and then the value costs a single paint
-// when events next run; a gauge moved while work blocks the event loop is
-// set to repaint at once instead, so it is seen moving. The gauge covers its
+// or one handed to it. A change of that state asks for one coalesced paint
+// of the pixels it moves, so a decoder that sets the text and then the value
+// costs a single paint when events next run; a gauge moved while work blocks
+// the event loop is set to repaint at once instead, so it is seen moving. A
+// change that moves no pixel asks for nothing. The gauge covers its
 // whole rectangle, so nothing beneath it is painted while its back colour is
 // opaque.
 class BarGauge : public QWidget
@@ -60,9 +61,14 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void stateChanged();
+    int filledWidth() const;   // pixels of the bar the state fills
+    QString shownText() const; // the text the gauge draws; empty: none
+    void showText(const QString &text);
+    QRect shownTextBounds(); // where the text shown is drawn, at the font and size now
     // The bar picture stretched to `size`, kept until the size or picture
     // changes; null without a picture.
     const QPixmap &stretchedBar(QSize size);
@@ -75,7 +81,11 @@ private:
     bool m_segments = false;
     bool m_textVisible = true;
     bool m_repaintAtOnce = false;
-    bool m_paintAsked = false; // update() called, the paint not yet made
+    // What the pixels show, or will once the paints asked for are made.
+    int m_shownFilled = 0;
+    QString m_shownText;
+    QRect m_textBounds;
+    bool m_textBoundsKnown = false;
 };
 
 } // namespace vortana::ui

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QTextLayout>
+#include <QtMath>
 
 namespace vortana::ui {
 
@@ -36,6 +37,8 @@ struct LaidOut
     qreal width = 0;   // the line's natural width: the bounds that decide clipping
     qreal advance = 0; // what centres it across
     qreal height = 0;
+    qreal inkLeft = 0; // from the origin
+    qreal inkRight = 0;
     QList<QGlyphRun> runs; // the glyphs with their places; none: draw the line
 
     LaidOut(const QString &text, const QFont &font, Qt::LayoutDirection direction)
@@ -56,42 +59,85 @@ struct LaidOut
             height = line.ascent() + line.descent();
         }
         layout.endLayout();
+        const QList<QGlyphRun> glyphs = layout.glyphRuns();
+        // Where ink may fall, across from the origin the text is drawn at: the
+        // line's box, centred by its width while the origin is centred by the
+        // advance, and every glyph's outline, which may reach past the box.
+        inkLeft = (advance - width) / 2;
+        inkRight = inkLeft + width;
+        for (const QGlyphRun &run : glyphs) {
+            const QRectF outline = run.boundingRect();
+            if (outline.isValid()) {
+                inkLeft = qMin(inkLeft, outline.left());
+                inkRight = qMax(inkRight, outline.right());
+            }
+        }
         // The glyphs alone are drawn with less work than the line; a line
         // and its decorations are drawn by the line itself.
         if (!font.underline() && !font.overline() && !font.strikeOut())
-            runs = layout.glyphRuns();
+            runs = glyphs;
     }
 };
 
 QCache<LayoutKey, LaidOut> &cache()
 {
-    static QCache<LayoutKey, LaidOut> laidOut(kCentredTextsKept);
     // Emptied while the application is still whole: a layout holds font
-    // engines, which must not outlive the application's font caches.
-    static const bool emptiedAtExit = [] {
-        qAddPostRoutine([] { laidOut.clear(); });
-        return true;
+    // engines, which must not outlive the application's font caches. Never
+    // destroyed itself, so an application that is a static object too may
+    // end after it in any order.
+    static auto *const kept = [] {
+        auto *c = new QCache<LayoutKey, LaidOut>(kCentredTextsKept);
+        qAddPostRoutine([] { cache().clear(); });
+        return c;
     }();
-    Q_UNUSED(emptiedAtExit);
-    return laidOut;
+    return *kept;
+}
+
+// A text that would not be one plain line is left to the painter.
+bool plainLine(const QString &text)
+{
+    return !text.isEmpty() && !text.contains(QLatin1Char('\n')) &&
+           !text.contains(QLatin1Char('\t')) && !text.contains(QChar::LineSeparator);
+}
+
+LaidOut *laidOut(const QString &text, const QFont &font, Qt::LayoutDirection direction)
+{
+    LayoutKey key{text, font, direction};
+    LaidOut *entry = cache().object(key);
+    if (!entry) {
+        entry = new LaidOut(text, font, direction);
+        cache().insert(std::move(key), entry); // at a cost of 1: always kept, as the newest
+    }
+    return entry;
 }
 
 } // namespace
 
+QRect centredTextBounds(const QFont &font, Qt::LayoutDirection direction, const QRect &rect,
+                        const QString &text)
+{
+    if (text.isEmpty())
+        return QRect();
+    if (!plainLine(text))
+        return rect;
+    const LaidOut *entry = laidOut(text, font, direction);
+    if (entry->layout.lineCount() == 0)
+        return QRect();
+    const qreal originX = rect.x() + (rect.width() - entry->advance) / 2;
+    // Glyphs are placed and antialiased to whole pixels around their outlines.
+    constexpr int kMargin = 2;
+    const int left = qFloor(originX + entry->inkLeft) - kMargin;
+    const int right = qCeil(originX + entry->inkRight) + kMargin;
+    return QRect(left, rect.top(), right - left, rect.height()) & rect;
+}
+
 void drawCentredText(QPainter &painter, const QRect &rect, const QString &text)
 {
-    // A text that would not be one plain line is left to the painter.
-    if (text.isEmpty() || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\t')) ||
-        text.contains(QChar::LineSeparator)) {
+    if (!plainLine(text)) {
         painter.drawText(rect, Qt::AlignCenter, text);
         return;
     }
-    LayoutKey key{text, painter.font(), painter.layoutDirection()};
-    LaidOut *entry = cache().object(key);
-    if (!entry) {
-        entry = new LaidOut(text, key.font, key.direction);
-        cache().insert(std::move(key), entry); // at a cost of 1: always kept, as the newest
-    }
+    const LaidOut *entry = laidOut(text, painter.font(), painter.layoutDirection());
     const QTextLine line = entry->layout.lineCount() > 0 ? entry->layout.lineAt(0) : QTextLine();
     if (!line.isValid())
         return;

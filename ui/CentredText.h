@@ -1,5 +1,8 @@
 #pragma once
 
+#include <Qt>
+
+class QFont;
 class QPainter;
 class QRect;
 class QString;
@@ -13,6 +16,12 @@ namespace vortana::ui {
 // The cache holds the most recently drawn texts of every font, up to
 // kCentredTextsKept; UI thread only.
 void drawCentredText(QPainter &painter, const QRect &rect, const QString &text);
+
+// The part of `rect` that drawCentredText() with `font` may touch: the
+// text's ink with a margin for antialiasing, across the whole height. Lays
+// the text out into the same cache, so the paint that follows finds it there.
+QRect centredTextBounds(const QFont &font, Qt::LayoutDirection direction, const QRect &rect,
+                        const QString &text);
 
 inline constexpr int kCentredTextsKept = 512;
 

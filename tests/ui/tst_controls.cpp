@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -29,11 +30,13 @@ class CountingGauge : public BarGauge
 {
 public:
     int paints = 0;
+    QRegion lastRegion;
 
 protected:
     void paintEvent(QPaintEvent *e) override
     {
         ++paints;
+        lastRegion = e->region();
         BarGauge::paintEvent(e);
     }
 };
@@ -414,6 +417,100 @@ private slots:
         p.setColor(QPalette::Window, QColor(255, 255, 255, 128));
         gauge.setPalette(p);
         QVERIFY(!gauge.testAttribute(Qt::WA_OpaquePaintEvent));
+    }
+
+    // A change repaints only the pixels it moves; what the window shows
+    // afterwards must still be the whole gauge painted afresh, whatever the
+    // font's glyphs reach and however the bar is drawn.
+    void gaugeRepaintsOnlyWhatMovesAndShowsTheWhole_data()
+    {
+        QTest::addColumn<QFont>("font");
+        QTest::addColumn<bool>("segments");
+        QFont plain(QStringLiteral("Liberation Sans"));
+        plain.setPixelSize(14);
+        QFont slanted(QStringLiteral("Liberation Serif"));
+        slanted.setPixelSize(19);
+        slanted.setItalic(true);
+        slanted.setBold(true);
+        QFont underlined = plain;
+        underlined.setUnderline(true);
+        QTest::newRow("plain") << plain << false;
+        QTest::newRow("plain, blocks") << plain << true;
+        QTest::newRow("bold italic") << slanted << false;
+        QTest::newRow("underlined, blocks") << underlined << true;
+    }
+    void gaugeRepaintsOnlyWhatMovesAndShowsTheWhole()
+    {
+        QFETCH(QFont, font);
+        QFETCH(bool, segments);
+        QWidget window;
+        window.resize(140, 30);
+        auto *gauge = new CountingGauge;
+        gauge->setParent(&window);
+        gauge->setGeometry(10, 3, 120, 24);
+        gauge->setFont(font);
+        gauge->setSegments(segments);
+        gauge->setMax(100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+
+        struct Step
+        {
+            const char *text;
+            int value;
+        };
+        const Step steps[] = {{"0", 0},     {"1234", 40}, {"1234", 41}, {"1235", 41},
+                              {"-7.5", 41}, {"", 90},     {"W/fj", 90}, {"jjjjjjjjjjjjjjjj", 100},
+                              {"1", 2},     {"1", 2},     {"11", 3}};
+        const auto showsTheWhole = [&] {
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            // The window's own pixels, as the last paints left them.
+            const QImage shown = window.screen()
+                                     ->grabWindow(window.winId())
+                                     .toImage()
+                                     .copy(gauge->geometry())
+                                     .convertToFormat(QImage::Format_RGB32);
+            const int paints = gauge->paints;
+            const QImage whole = gauge->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            gauge->paints = paints; // not the grab's own paint
+            return shown == whole;
+        };
+        for (const Step &step : steps) {
+            gauge->setText(QString::fromLatin1(step.text));
+            gauge->setValue(step.value);
+            QVERIFY2(showsTheWhole(), step.text);
+        }
+        // The text's place is found again at another font or size.
+        QFont larger = font;
+        larger.setPixelSize(font.pixelSize() + 6);
+        gauge->setText(QStringLiteral("4321"));
+        QVERIFY(showsTheWhole());
+        gauge->setFont(larger);
+        QVERIFY2(showsTheWhole(), "larger font");
+        gauge->setText(QStringLiteral("-2"));
+        QVERIFY2(showsTheWhole(), "larger font, new text");
+        gauge->setGeometry(40, 1, 62, 28);
+        QVERIFY2(showsTheWhole(), "resized");
+        gauge->setText(QStringLiteral("8"));
+        gauge->setValue(64);
+        QVERIFY2(showsTheWhole(), "resized, new text");
+
+        // A value moved by one step is a thin stretch of the bar; the text,
+        // unchanged, is not repainted; a change that moves nothing paints nothing.
+        gauge->setText(QStringLiteral("50"));
+        gauge->setValue(50);
+        QCoreApplication::processEvents();
+        const int before = gauge->paints;
+        gauge->setValue(51);
+        QTRY_COMPARE(gauge->paints, before + 1);
+        QVERIFY2(gauge->lastRegion.boundingRect().width() <= 3,
+                 qPrintable(QString::number(gauge->lastRegion.boundingRect().width())));
+        gauge->setValue(51);
+        gauge->setText(QStringLiteral("50"));
+        QCoreApplication::processEvents();
+        QCOMPARE(gauge->paints, before + 1);
     }
 
     void imageBoxSizesOrStretches()
