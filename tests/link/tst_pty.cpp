@@ -260,6 +260,8 @@ void TestLinkPty::connectsScansAndStreamsAMinute()
     const qsizetype heardBefore = sim.heard().size();
     const qsizetype sentBefore = sim.sent().size();
     QVERIFY(rig.startStream());
+    // What the unit had sent by the time the request's answers were dropped.
+    const qsizetype sentByDiscard = sim.sent().size() - sentBefore;
     QByteArray request;
     for (int r : {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C,
                   0x0D, 0x0F, 0x11, 0x12, 0x13, 0x14})
@@ -272,10 +274,14 @@ void TestLinkPty::connectsScansAndStreamsAMinute()
 
     const QList<QByteArray> frames = framesIn(sim.sent().mid(sentBefore));
     QVERIFY2(frames.size() > 50 * 40, qPrintable(QString::number(frames.size())));
-    // The first frame may be cut by dropping the unit's answers to the
-    // request; every frame after it reaches the gauges, in order.
+    // Dropping the unit's answers to the request may cut the frame then
+    // under way (and drops any the unit had finished before, which only a
+    // heavily loaded machine lets it send); every frame after it reaches the
+    // gauges, in order.
+    const qsizetype mayBeDropped = framesIn(sim.sent().mid(sentBefore, sentByDiscard)).size() + 1;
     const qsizetype skipped = frames.size() - rig.shown.size();
-    QVERIFY2(skipped >= 0 && skipped <= 1, qPrintable(QString::number(skipped)));
+    QVERIFY2(skipped >= 0 && skipped <= mayBeDropped,
+             qPrintable(QStringLiteral("%1 of %2").arg(skipped).arg(mayBeDropped)));
     for (qsizetype i = 0; i < rig.shown.size(); ++i)
         QCOMPARE(rig.shown[i], expectedTexts(frames[i + skipped]));
     QCOMPARE(rig.text(14), QStringLiteral("N/A")); // 0x14 came without its second byte
