@@ -17,6 +17,13 @@ namespace vortana {
 namespace {
 // Line events other than data, numbered the way the program's callers know them.
 constexpr int kEventError = 1001;
+
+// Whole milliseconds `bytes` take at 9600 baud 8N1, rounded down.
+int lineMs(int bytes)
+{
+    constexpr int kBytesPerSecond = 960;
+    return bytes * 1000 / kBytesPerSecond;
+}
 } // namespace
 
 QtSerialLink::QtSerialLink(DeviceResolver resolver, QObject *parent)
@@ -112,7 +119,7 @@ void QtSerialLink::gather(int count)
 {
     if (count > 1) {
         // Every frame restarts the limit; it runs out only on a line gone short.
-        m_gatherLimit.start(count * 1000 / 960 + 1 + kGatherSlackMs);
+        m_gatherLimit.start(lineMs(count) + 1 + kGatherSlackMs);
     } else {
         m_gatherLimit.stop();
     }
@@ -163,8 +170,7 @@ void QtSerialLink::pauseFor(int count)
     endPause();
     if (count <= 1 || !m_pausesWork)
         return;
-    const int silent = count - bytesInDriver() - kPauseMarginBytes;
-    const int ms = silent * 1000 / 960;
+    const int ms = lineMs(count - bytesInDriver() - kPauseMarginBytes);
     QSocketNotifier *notifier = ms >= 2 ? readNotifier() : nullptr;
     if (!notifier || !notifier->isEnabled())
         return;

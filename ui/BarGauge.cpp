@@ -88,12 +88,17 @@ int BarGauge::segmentWidth(int barHeight)
     return qMax(2, barHeight * 2 / 3);
 }
 
+QRect BarGauge::barRect() const
+{
+    return rect().adjusted(1, 1, -1, -1);
+}
+
 int BarGauge::filledWidth() const
 {
-    const int bar = width() - 2;
-    if (bar <= 0 || height() <= 2)
+    const QRect bar = barRect();
+    if (bar.isEmpty())
         return 0;
-    return int(std::lround(fillFraction(Value(), Min(), Max()) * double(bar)));
+    return int(std::lround(fillFraction(Value(), Min(), Max()) * double(bar.width())));
 }
 
 QString BarGauge::shownText() const
@@ -128,8 +133,10 @@ void BarGauge::stateChanged()
     const QString text = shownText();
     QRegion changed;
     if (filled != m_shownFilled) {
+        const QRect bar = barRect();
         const int from = qMin(filled, m_shownFilled);
-        changed += QRect(1 + from, 1, qMax(filled, m_shownFilled) - from, height() - 2);
+        changed +=
+            QRect(bar.left() + from, bar.top(), qMax(filled, m_shownFilled) - from, bar.height());
     }
     if (text != m_shownText) {
         changed += shownTextBounds();
@@ -175,7 +182,7 @@ void BarGauge::paintEvent(QPaintEvent *event)
 
     // A flat one-pixel outline, then the bar inside it. Filled as four
     // edges: the same pixels as a stroked rectangle, at a fraction of its cost.
-    const QRect bar = all.adjusted(1, 1, -1, -1);
+    const QRect bar = barRect();
     const QColor outline = palette().color(QPalette::Mid);
     if (all.width() > 1 || all.height() > 1) { // a 1 x 1 rectangle strokes nothing
         p.fillRect(QRect(all.left(), all.top(), all.width(), 1), outline);

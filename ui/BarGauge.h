@@ -65,6 +65,7 @@ protected:
 
 private:
     void stateChanged();
+    QRect barRect() const;     // inside the outline
     int filledWidth() const;   // pixels of the bar the state fills
     QString shownText() const; // the text the gauge draws; empty: none
     void showText(const QString &text);

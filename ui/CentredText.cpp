@@ -41,6 +41,9 @@ struct LaidOut
     qreal inkRight = 0;
     QList<QGlyphRun> runs; // the glyphs with their places; none: draw the line
 
+    // Where the line starts across `rect` when centred in it.
+    qreal originX(const QRectF &rect) const { return rect.x() + (rect.width() - advance) / 2; }
+
     LaidOut(const QString &text, const QFont &font, Qt::LayoutDirection direction)
         : layout(text, font)
     {
@@ -123,7 +126,7 @@ QRect centredTextBounds(const QFont &font, Qt::LayoutDirection direction, const 
     const LaidOut *entry = laidOut(text, font, direction);
     if (entry->layout.lineCount() == 0)
         return QRect();
-    const qreal originX = rect.x() + (rect.width() - entry->advance) / 2;
+    const qreal originX = entry->originX(rect);
     // Glyphs are placed and antialiased to whole pixels around their outlines.
     constexpr int kMargin = 2;
     const int left = qFloor(originX + entry->inkLeft) - kMargin;
@@ -150,7 +153,7 @@ void drawCentredText(QPainter &painter, const QRect &rect, const QString &text)
         painter.save();
         painter.setClipRect(r, Qt::IntersectClip);
     }
-    const QPointF origin(r.x() + (r.width() - entry->advance) / 2, r.y() + yoff);
+    const QPointF origin(entry->originX(r), r.y() + yoff);
     if (entry->runs.isEmpty()) {
         line.draw(&painter, origin);
     } else {
