@@ -36,8 +36,8 @@ public:
     using Report = std::function<void(const QString &line)>;
 
     // report unset: the lines go to standard error.
-    AutoConnect(AppContext &app, screens::ScreenFlow &flow, int retryMs = kRetryMs, Report report = {},
-                QObject *parent = nullptr);
+    AutoConnect(AppContext &app, screens::ScreenFlow &flow, int retryMs = kRetryMs,
+                Report report = {}, QObject *parent = nullptr);
 
     // The first attempt, from the event loop once it runs.
     void start();

@@ -124,10 +124,10 @@ void reportStart(const AppContext &ctx)
     const SkinSettings &skin = ctx.state.skin;
     PrintTo(stderr,
             QStringLiteral("vortana: main menu shown; home %1; %2\n")
-                .arg(ctx.home, skin.UseSkins
-                                   ? QStringLiteral("skin %1 %2").arg(skin.SkinScheme,
-                                                                      skin.FormResolution)
-                                   : QStringLiteral("skins off")));
+                .arg(ctx.home,
+                     skin.UseSkins
+                         ? QStringLiteral("skin %1 %2").arg(skin.SkinScheme, skin.FormResolution)
+                         : QStringLiteral("skins off")));
 }
 
 int runScreens(int argc, char *argv[], const program::CommandLine &options)
