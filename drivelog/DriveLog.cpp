@@ -148,7 +148,6 @@ void DriveLog::addRow(double seconds, const EngineGauges &gauges)
             m_line += csvCell(gauge->Text());
     }
     m_line += '\n';
-    ++m_rows;
     bool eager = false;
     {
         std::lock_guard lock(m_mutex);

@@ -54,7 +54,6 @@ public:
     std::optional<QString> takeFailure();
 
     QString path() const { return m_path; }
-    qint64 rowsQueued() const { return m_rows; }
 
     // The file name for a start time: 2026-12-31_09-50-12.csv.
     static QString FileName(const QDateTime &started);
@@ -73,7 +72,6 @@ private:
     const QString m_path;
     const QList<Column> m_columns;
     const qint64 m_maxFolderBytes;
-    qint64 m_rows = 0;
     QByteArray m_line; // reused from row to row
 
     std::mutex m_mutex;

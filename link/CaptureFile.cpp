@@ -9,9 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-#ifdef Q_OS_UNIX
 #include <unistd.h>
-#endif
 
 namespace vortana {
 
@@ -155,7 +153,6 @@ void CaptureFile::sync()
     if (!m_unsynced || m_failed)
         return;
     m_unsynced = false;
-#ifdef Q_OS_UNIX
     // Written lines sit in the system's cache for many seconds; a power cut with the
     // ignition would take them along.
     if (::fdatasync(m_file.handle()) != 0 && errno != EINVAL) {
@@ -164,9 +161,6 @@ void CaptureFile::sync()
         qWarning("vortana: the wire capture %s stopped: %s", qPrintable(m_file.fileName()),
                  qPrintable(m_error));
     }
-#else
-    m_file.flush();
-#endif
 }
 
 } // namespace vortana

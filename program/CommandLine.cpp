@@ -98,6 +98,16 @@ CommandLine usageError(const QString &why)
     return result;
 }
 
+// One line, as a script calling the doctor without --diagnose reads it.
+CommandLine doctorOnly(const QString &option)
+{
+    CommandLine result;
+    result.action = CommandLine::Action::UsageError;
+    result.message = QStringLiteral("%1: --%2 goes with --diagnose; see 'vortana --help'.\n")
+                         .arg(kProgram, option);
+    return result;
+}
+
 } // namespace
 
 HomeSources CurrentHomeSources(const char *argv0)
@@ -260,6 +270,15 @@ CommandLine ParseCommandLine(const QStringList &arguments, const HomeSources &so
     result.fullscreen = parser.isSet(fullscreenOption);
     result.hideCursor = parser.isSet(hideCursorOption);
     result.diagnose = parser.isSet(diagnoseOption);
+    // The link doctor's own options mean nothing to the screens: without
+    // --diagnose they would start the display instead of the check asked for.
+    if (!result.diagnose) {
+        const QStringList doctors = comOption.names() + secondsOption.names() + jsonOption.names();
+        for (const QString &name : parser.optionNames()) {
+            if (doctors.contains(name))
+                return doctorOnly(name);
+        }
+    }
     result.port = parser.value(portOption);
     result.json = parser.isSet(jsonOption);
     if (parser.isSet(portOption) && result.port.isEmpty())

@@ -159,6 +159,15 @@ private slots:
         QTest::newRow("a report and a diagnosis at once")
             << QStringList{"--report", "a.csv", "--diagnose"} << usage << "give one";
         QTest::newRow("help offers the report") << QStringList{"--help"} << help << "--report";
+        QTest::newRow("--json without --diagnose")
+            << QStringList{"--json"} << usage << "--json goes with --diagnose";
+        QTest::newRow("the doctor's options without --diagnose, the first one named")
+            << QStringList{"--seconds", "5", "--json", "--com", "2"} << usage
+            << "--seconds goes with --diagnose";
+        QTest::newRow("--com without --diagnose")
+            << QStringList{"--com", "2", "--demo"} << usage << "--com goes with --diagnose";
+        QTest::newRow("--port and --record serve the screens too")
+            << QStringList{"--port", "/dev/ttyUSB0", "--record", "x.txt"} << run << "";
     }
     void arguments()
     {
@@ -173,6 +182,8 @@ private slots:
         QVERIFY2(line.message.contains(says), qPrintable(line.message));
         if (action == int(CommandLine::Action::UsageError))
             QVERIFY2(line.message.contains("vortana --help"), qPrintable(line.message));
+        if (says.contains("goes with --diagnose"))
+            QCOMPARE(line.message.count(u'\n'), 1);
     }
 
     void demoIsSeen()
