@@ -1,5 +1,7 @@
 #include "HomeWriter.h"
 
+#include "FaultCodeMeanings.h"
+
 #include "DialogLayout.h"
 #include "PortMap.h"
 #include "SkinLayout.h"
@@ -285,8 +287,13 @@ void writeLocalIni(Writer &w)
               {QStringLiteral("TypeUnits"), QStringLiteral("1")}}},
             {QStringLiteral("frmColors"), {{QStringLiteral("AutoApply"), QStringLiteral("False")}}},
             ports,
+            // A home from before has no such key and keeps DTC's placeholder.
+            {QStringLiteral("Codes"), {{QStringLiteral("Enabled"), QStringLiteral("True")}}},
         },
         Owner::User);
+    // The meanings are the driver's to correct for their engine.
+    w.text(QLatin1String(vortana::kFaultCodesFile),
+           vortana::DefaultFaultCodesIni().split(u'\n', Qt::SkipEmptyParts), Owner::User);
 }
 
 } // namespace
