@@ -183,6 +183,16 @@ CommandLine ParseCommandLine(const QStringList &arguments, const HomeSources &so
         QStringLiteral("log"),
         QStringLiteral("Write a drive log (CSV) of every engine data session to the home's "
                        "Logs folder (also [Log] Enabled=True in Local.Ini)."));
+    const QCommandLineOption reportOption(
+        QStringLiteral("report"),
+        QStringLiteral("Write the drive log LOG as one self-contained HTML page (summary and "
+                       "a graph per gauge), without a display; see -o."),
+        QStringLiteral("LOG"));
+    const QCommandLineOption outputOption(
+        {QStringLiteral("o"), QStringLiteral("output")},
+        QStringLiteral("With --report: the page to write (default: the log's name with "
+                       ".html)."),
+        QStringLiteral("FILE"));
     const QCommandLineOption autoConnectOption(
         QStringLiteral("auto-connect"),
         QStringLiteral("Press CONNECT after start and DATA 1 once the data menu is shown; "
@@ -200,9 +210,10 @@ CommandLine ParseCommandLine(const QStringList &arguments, const HomeSources &so
                                          QStringLiteral("Report gauge paints each second."));
     paintReportOption.setFlags(QCommandLineOption::HiddenFromHelp);
     for (const QCommandLineOption &option :
-         {helpOption, versionOption, homeOption, demoOption, autoConnectOption, fullscreenOption,
-          hideCursorOption, recordOption, logOption, diagnoseOption, portOption, comOption,
-          secondsOption, jsonOption, codesOption, clearOption, yesOption, paintReportOption})
+         {helpOption,       versionOption,    homeOption,    demoOption, autoConnectOption,
+          fullscreenOption, hideCursorOption, recordOption,  logOption,  diagnoseOption,
+          portOption,       comOption,        secondsOption, jsonOption, reportOption,
+          outputOption,     codesOption,      clearOption,   yesOption,  paintReportOption})
         parser.addOption(option);
 
     CommandLine result;
@@ -239,6 +250,26 @@ CommandLine ParseCommandLine(const QStringList &arguments, const HomeSources &so
             return usageError(QStringLiteral("--record needs a file."));
         result.record = QFileInfo(parser.value(recordOption)).absoluteFilePath();
     }
+    const auto fileOf = [&parser](const QCommandLineOption &option) {
+        return QFileInfo(parser.value(option)).absoluteFilePath();
+    };
+    if (parser.isSet(reportOption)) {
+        if (parser.value(reportOption).isEmpty())
+            return usageError(QStringLiteral("--report needs a drive log."));
+        result.report = fileOf(reportOption);
+    }
+    if (parser.isSet(outputOption)) {
+        if (result.report.isEmpty())
+            return usageError(QStringLiteral("-o names the page of --report; give --report LOG."));
+        if (parser.value(outputOption).isEmpty())
+            return usageError(QStringLiteral("-o needs a file."));
+        result.reportOutput = fileOf(outputOption);
+    }
+    const int fronts = int(!result.report.isEmpty()) + int(parser.isSet(diagnoseOption)) +
+                       int(parser.isSet(codesOption));
+    if (fronts > 1)
+        return usageError(
+            QStringLiteral("--report, --diagnose and --codes each run alone; give one."));
     result.autoConnect = parser.isSet(autoConnectOption);
     result.paintReport = parser.isSet(paintReportOption);
     result.fullscreen = parser.isSet(fullscreenOption);
@@ -247,8 +278,6 @@ CommandLine ParseCommandLine(const QStringList &arguments, const HomeSources &so
     result.codes = parser.isSet(codesOption);
     result.clear = parser.isSet(clearOption);
     result.yes = parser.isSet(yesOption);
-    if (result.codes && result.diagnose)
-        return usageError(QStringLiteral("--codes and --diagnose are two runs; give one."));
     if (result.clear && !result.codes)
         return usageError(QStringLiteral("--clear erases the codes read with --codes; give both."));
     if (result.yes && !result.clear)

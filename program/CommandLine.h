@@ -53,6 +53,10 @@ struct CommandLine
     int seconds = 10;  // --seconds S: how long the doctor watches the stream
     bool json = false; // --json: one JSON object instead of text
 
+    // --report LOG.csv [-o FILE.html]: a drive log as an HTML page, without any display.
+    QString report;       // the log, absolute; empty for none
+    QString reportOutput; // the page, absolute; empty: beside the log
+
     // --codes: read the unit's stored fault codes and identity without any display.
     bool codes = false;
     bool clear = false; // --clear: erase them, after asking on a terminal
