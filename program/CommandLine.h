@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace vortana {
+namespace vortana::program {
 
 // What the home folder is chosen from when no option names it. Kept apart from the
 // process so the choice can be checked for any layout of files.
@@ -71,4 +71,4 @@ bool AsksOnlyForInformation(int argc, char *argv[]);
 // The exit status of a usage error, as command-line tools use it.
 inline constexpr int kUsageErrorExit = 2;
 
-} // namespace vortana
+} // namespace vortana::program

@@ -14,7 +14,7 @@
 #define VORTANA_DATA_FROM_BIN "../share/vortana"
 #endif
 
-namespace vortana {
+namespace vortana::program {
 
 namespace {
 
@@ -270,4 +270,4 @@ CommandLine ParseCommandLine(const QStringList &arguments, const HomeSources &so
     return result;
 }
 
-} // namespace vortana
+} // namespace vortana::program
