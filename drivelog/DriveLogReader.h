@@ -14,9 +14,9 @@ namespace vortana::drivelog {
 struct LogColumn
 {
     QString header;
-    QString caption; // without the bracketed unit
-    QString unit;    // empty when the header has none
-    int gauge = 0;   // the engine data screen's gauge of that caption, 0 for none
+    QString caption;  // without the bracketed unit
+    QString unit;     // empty when the header has none
+    int gauge = 0;    // the engine data screen's gauge of that caption, 0 for none
     int decimals = 0; // the most digits after the point its numbers show
 };
 

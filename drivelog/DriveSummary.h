@@ -44,8 +44,8 @@ struct DriveSummary
     std::optional<double> topSpeed;
     QString speedUnit;
     QList<GaugeSummary> gauges; // one per column, in column order
-    int warnings = 0;  // warning events that started
-    int criticals = 0; // critical events that started
+    int warnings = 0;           // warning events that started
+    int criticals = 0;          // critical events that started
 };
 
 // Each row's reading holds until the next row's time, so the time at or over

@@ -15,6 +15,7 @@
 #include "Paths.h"
 #include "PortMap.h"
 #include "QtSerialLink.h"
+#include "ReportMain.h"
 #include "ScreenFlow.h"
 #include "SettingsStore.h"
 #include "SimulatorThread.h"
@@ -233,5 +234,9 @@ int main(int argc, char *argv[])
         break;
     }
     prepareHome(options);
+    // A report is written with no display and no application object: it reads one
+    // file and writes another.
+    if (!options.report.isEmpty())
+        return report::RunReport({options.report, options.reportOutput, options.home});
     return options.diagnose ? diagnose(argc, argv, options) : runScreens(argc, argv, options);
 }

@@ -118,9 +118,9 @@ void TestDriveLog::rowsAreWholeLinesOfShownNumbers()
     const QByteArray startLine =
         "# vortana drive log, started " +
         kStart.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1() + " UTC";
-    QCOMPARE(linesOf(path), (QByteArrayList{startLine,
-                                            "seconds,RPM [rpm],\"BATT, main [V]\",COOLANT [C]",
-                                            "0.022,750,14.08,", "0.044,812,14.08,85"}));
+    QCOMPARE(linesOf(path),
+             (QByteArrayList{startLine, "seconds,RPM [rpm],\"BATT, main [V]\",COOLANT [C]",
+                             "0.022,750,14.08,", "0.044,812,14.08,85"}));
 
     // A second session in the same second gets a name of its own.
     auto again = DriveLog::Start(folder, kStart, {}, 1 << 20);

@@ -107,7 +107,7 @@ void TestReader::summaryAgreesWithTheLog()
     QCOMPARE(summary.topSpeed, std::optional(80.0));
     QCOMPARE(summary.speedUnit, QStringLiteral("KPH"));
     QCOMPARE(summary.gauges[0].average, 16050.0 / 6);
-    QCOMPARE(summary.gauges[4].readings, 5);               // one A/F cell is empty
+    QCOMPARE(summary.gauges[4].readings, 5);                // one A/F cell is empty
     QCOMPARE(summary.gauges[2].overLevels[0].seconds, 1.5); // 100, 112, 105
     QCOMPARE(summary.gauges[2].overLevels[1].seconds, 0.5); // 112
     QCOMPARE(summary.gauges[3].overLevels[0].seconds, 0.5); // 11.50
@@ -183,10 +183,9 @@ void TestReader::whatTheWriterWritesReadsBack()
     gauges.set(12, &coolant);
     QString path;
     {
-        auto log = DriveLog::Start(home.path(), started,
-                                   {{1, QStringLiteral("RPM [rpm]")},
-                                    {12, QStringLiteral("COOLANT [C]")}},
-                                   1 << 20);
+        auto log = DriveLog::Start(
+            home.path(), started,
+            {{1, QStringLiteral("RPM [rpm]")}, {12, QStringLiteral("COOLANT [C]")}}, 1 << 20);
         QVERIFY(log);
         path = log->path();
         rpm.setText(QStringLiteral("750"));

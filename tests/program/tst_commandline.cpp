@@ -153,6 +153,12 @@ private slots:
             << QStringList{"--platform=linuxfb", "-reverse", "-style", "Fusion"} << run << "";
         QTest::newRow("after -- nothing is an option")
             << QStringList{"--", "--demo"} << usage << "'--demo'";
+        QTest::newRow("-o without --report")
+            << QStringList{"-o", "drive.html"} << usage << "give --report LOG";
+        QTest::newRow("--report without a log") << QStringList{"--report"} << usage << "report";
+        QTest::newRow("a report and a diagnosis at once")
+            << QStringList{"--report", "a.csv", "--diagnose"} << usage << "give one";
+        QTest::newRow("help offers the report") << QStringList{"--help"} << help << "--report";
     }
     void arguments()
     {
@@ -188,6 +194,15 @@ private slots:
         const CommandLine plain = ParseCommandLine({"vortana"}, {});
         QVERIFY(!plain.autoConnect && !plain.fullscreen && !plain.hideCursor);
         QVERIFY(plain.port.isEmpty());
+    }
+
+    void reportFilesAreAbsolute()
+    {
+        const CommandLine report =
+            ParseCommandLine({"vortana", "--report", "Logs/drive.csv", "-o", "out.html"}, {});
+        QCOMPARE(int(report.action), int(CommandLine::Action::Run));
+        QCOMPARE(report.report, QDir::current().absoluteFilePath("Logs/drive.csv"));
+        QCOMPARE(report.reportOutput, QDir::current().absoluteFilePath("out.html"));
     }
 
     void seedingNeverReplacesTheUsersFiles()
