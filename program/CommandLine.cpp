@@ -99,12 +99,14 @@ CommandLine usageError(const QString &why)
 }
 
 // One line, as a script calling the doctor without --diagnose reads it.
-CommandLine doctorOnly(const QString &option)
+CommandLine doctorOnlyOption(const QString &option, bool withCodes)
 {
     CommandLine result;
     result.action = CommandLine::Action::UsageError;
-    result.message = QStringLiteral("%1: --%2 goes with --diagnose; see 'vortana --help'.\n")
-                         .arg(kProgram, option);
+    const bool codesTakeIt = option != QLatin1String("seconds") && !withCodes;
+    result.message =
+        QStringLiteral("%1: --%2 goes with --diagnose%3; see 'vortana --help'.\n")
+            .arg(kProgram, option, codesTakeIt ? QStringLiteral(" or --codes") : QString());
     return result;
 }
 
@@ -160,6 +162,17 @@ CommandLine ParseCommandLine(const QStringList &arguments, const HomeSources &so
         QStringLiteral("Check the link to the engine control unit without a display: open "
                        "the port, wake the unit, scan its registers, watch the stream, and "
                        "report. Exit code 0 when the link works, 1 when it does not."));
+    const QCommandLineOption codesOption(
+        QStringLiteral("codes"),
+        QStringLiteral("Read the fault codes stored in the engine control unit and its identity "
+                       "without a display, print them and end. Exit code 0 when they were "
+                       "read, 1 when not."));
+    const QCommandLineOption clearOption(
+        QStringLiteral("clear"),
+        QStringLiteral("With --codes: erase the stored codes, after asking (the engine off, "
+                       "the ignition on), and print what the unit holds afterwards."));
+    const QCommandLineOption yesOption(
+        QStringLiteral("yes"), QStringLiteral("With --codes --clear: erase without asking."));
     const QCommandLineOption portOption(
         QStringLiteral("port"),
         QStringLiteral("Use this serial device for the chosen port, for this run only "
@@ -168,15 +181,16 @@ CommandLine ParseCommandLine(const QStringList &arguments, const HomeSources &so
         QStringLiteral("DEVICE"));
     const QCommandLineOption comOption(
         QStringLiteral("com"),
-        QStringLiteral("With --diagnose: use port N (1 to 4) instead of the one stored in "
-                       "Local.Ini."),
+        QStringLiteral("With --diagnose or --codes: use port N (1 to 4) instead of the one "
+                       "stored in Local.Ini."),
         QStringLiteral("N"));
     const QCommandLineOption secondsOption(
         QStringLiteral("seconds"),
         QStringLiteral("With --diagnose: watch the stream this long (default 10)."),
         QStringLiteral("S"));
-    const QCommandLineOption jsonOption(QStringLiteral("json"),
-                                        QStringLiteral("With --diagnose: print one JSON object."));
+    const QCommandLineOption jsonOption(
+        QStringLiteral("json"),
+        QStringLiteral("With --diagnose or --codes: print one JSON object."));
     const QCommandLineOption logOption(
         QStringLiteral("log"),
         QStringLiteral("Write a drive log (CSV) of every engine data session to the home's "
@@ -208,9 +222,10 @@ CommandLine ParseCommandLine(const QStringList &arguments, const HomeSources &so
                                          QStringLiteral("Report gauge paints each second."));
     paintReportOption.setFlags(QCommandLineOption::HiddenFromHelp);
     for (const QCommandLineOption &option :
-         {helpOption, versionOption, homeOption, demoOption, autoConnectOption, fullscreenOption,
-          hideCursorOption, recordOption, logOption, diagnoseOption, portOption, comOption,
-          secondsOption, jsonOption, reportOption, outputOption, paintReportOption})
+         {helpOption,       versionOption,    homeOption,    demoOption, autoConnectOption,
+          fullscreenOption, hideCursorOption, recordOption,  logOption,  diagnoseOption,
+          portOption,       comOption,        secondsOption, jsonOption, reportOption,
+          outputOption,     codesOption,      clearOption,   yesOption,  paintReportOption})
         parser.addOption(option);
 
     CommandLine result;
@@ -262,22 +277,33 @@ CommandLine ParseCommandLine(const QStringList &arguments, const HomeSources &so
             return usageError(QStringLiteral("-o needs a file."));
         result.reportOutput = fileOf(outputOption);
     }
-    const int fronts = int(!result.report.isEmpty()) + int(parser.isSet(diagnoseOption));
+    const int fronts = int(!result.report.isEmpty()) + int(parser.isSet(diagnoseOption)) +
+                       int(parser.isSet(codesOption));
     if (fronts > 1)
-        return usageError(QStringLiteral("--report and --diagnose each run alone; give one."));
+        return usageError(
+            QStringLiteral("--report, --diagnose and --codes each run alone; give one."));
     result.autoConnect = parser.isSet(autoConnectOption);
     result.paintReport = parser.isSet(paintReportOption);
     result.fullscreen = parser.isSet(fullscreenOption);
     result.hideCursor = parser.isSet(hideCursorOption);
     result.diagnose = parser.isSet(diagnoseOption);
+    result.codes = parser.isSet(codesOption);
+    result.clear = parser.isSet(clearOption);
+    result.yes = parser.isSet(yesOption);
+    if (result.clear && !result.codes)
+        return usageError(QStringLiteral("--clear erases the codes read with --codes; give both."));
+    if (result.yes && !result.clear)
+        return usageError(QStringLiteral("--yes answers the question of --clear; give both."));
     // The link doctor's own options mean nothing to the screens: without
     // --diagnose they would start the display instead of the check asked for.
-    if (!result.diagnose) {
-        const QStringList doctors = comOption.names() + secondsOption.names() + jsonOption.names();
-        for (const QString &name : parser.optionNames()) {
-            if (doctors.contains(name))
-                return doctorOnly(name);
-        }
+    // The port and the JSON serve the fault codes too.
+    const QStringList doctorOnly =
+        result.diagnose ? QStringList()
+        : result.codes  ? secondsOption.names()
+                        : comOption.names() + secondsOption.names() + jsonOption.names();
+    for (const QString &name : parser.optionNames()) {
+        if (doctorOnly.contains(name))
+            return doctorOnlyOption(name, result.codes);
     }
     result.port = parser.value(portOption);
     result.json = parser.isSet(jsonOption);

@@ -159,13 +159,22 @@ private slots:
         QTest::newRow("a report and a diagnosis at once")
             << QStringList{"--report", "a.csv", "--diagnose"} << usage << "give one";
         QTest::newRow("help offers the report") << QStringList{"--help"} << help << "--report";
+        QTest::newRow("help offers the fault codes") << QStringList{"--help"} << help << "--codes";
+        QTest::newRow("--codes and --diagnose at once")
+            << QStringList{"--codes", "--diagnose"} << usage << "give one";
+        QTest::newRow("--clear without --codes") << QStringList{"--clear"} << usage << "--codes";
+        QTest::newRow("--yes without --clear")
+            << QStringList{"--codes", "--yes"} << usage << "--clear";
         QTest::newRow("--json without --diagnose")
-            << QStringList{"--json"} << usage << "--json goes with --diagnose";
+            << QStringList{"--json"} << usage << "--json goes with --diagnose or --codes";
         QTest::newRow("the doctor's options without --diagnose, the first one named")
             << QStringList{"--seconds", "5", "--json", "--com", "2"} << usage
-            << "--seconds goes with --diagnose";
+            << "--seconds goes with --diagnose;";
         QTest::newRow("--com without --diagnose")
             << QStringList{"--com", "2", "--demo"} << usage << "--com goes with --diagnose";
+        QTest::newRow("--seconds is the doctor's alone")
+            << QStringList{"--codes", "--seconds", "5"} << usage
+            << "--seconds goes with --diagnose;";
         QTest::newRow("--port and --record serve the screens too")
             << QStringList{"--port", "/dev/ttyUSB0", "--record", "x.txt"} << run << "";
     }
@@ -184,6 +193,17 @@ private slots:
             QVERIFY2(line.message.contains("vortana --help"), qPrintable(line.message));
         if (says.contains("goes with --diagnose"))
             QCOMPARE(line.message.count(u'\n'), 1);
+    }
+
+    void codesOptionsAreSeen()
+    {
+        const CommandLine line = ParseCommandLine(
+            {"vortana", "--codes", "--clear", "--yes", "--com", "2", "--json"}, {});
+        QCOMPARE(int(line.action), int(CommandLine::Action::Run));
+        QVERIFY(line.codes && line.clear && line.yes && line.json && !line.diagnose);
+        QCOMPARE(line.com, 2);
+        const CommandLine plain = ParseCommandLine({"vortana"}, {});
+        QVERIFY(!plain.codes && !plain.clear && !plain.yes);
     }
 
     void demoIsSeen()
