@@ -99,11 +99,11 @@ CommandLine usageError(const QString &why)
 }
 
 // One line, as a script calling the doctor without --diagnose reads it.
-CommandLine doctorOnlyOption(const QString &option, bool withCodes)
+CommandLine doctorOnlyOption(const QString &option)
 {
     CommandLine result;
     result.action = CommandLine::Action::UsageError;
-    const bool codesTakeIt = option != QLatin1String("seconds") && !withCodes;
+    const bool codesTakeIt = option != QLatin1String("seconds");
     result.message =
         QStringLiteral("%1: --%2 goes with --diagnose%3; see 'vortana --help'.\n")
             .arg(kProgram, option, codesTakeIt ? QStringLiteral(" or --codes") : QString());
@@ -303,7 +303,7 @@ CommandLine ParseCommandLine(const QStringList &arguments, const HomeSources &so
                         : comOption.names() + secondsOption.names() + jsonOption.names();
     for (const QString &name : parser.optionNames()) {
         if (doctorOnly.contains(name))
-            return doctorOnlyOption(name, result.codes);
+            return doctorOnlyOption(name);
     }
     result.port = parser.value(portOption);
     result.json = parser.isSet(jsonOption);
