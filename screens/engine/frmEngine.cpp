@@ -159,6 +159,21 @@ void frmEngine::LoadINISettings()
     skin::LayoutPass(*this, layoutkeys::kEngineLayout);
 }
 
+void frmEngine::LayOutAgain()
+{
+    LoadINISettings();
+    holdSmallLayoutSize();
+}
+
+void frmEngine::holdSmallLayoutSize()
+{
+    // The small layout is fixed whatever its file says; 4505, not the design 4500.
+    if (app().state.skin.FormResolution == QLatin1String("500x300")) {
+        setFormWidthTwips(7500);
+        setFormHeightTwips(4505);
+    }
+}
+
 void frmEngine::Load()
 {
     AppState &s = app().state;
@@ -185,11 +200,7 @@ void frmEngine::Load()
     for (int n = 1; n <= int(levels.size()); ++n)
         ProgressBar(n)->state()->setLevels(levels[n - 1]);
 
-    // The small layout is fixed whatever its file says; 4505, not the design 4500.
-    if (s.skin.FormResolution == QLatin1String("500x300")) {
-        setFormWidthTwips(7500);
-        setFormHeightTwips(4505);
-    }
+    holdSmallLayoutSize();
 }
 
 bool frmEngine::QueryUnload()
