@@ -8,6 +8,9 @@
 #include "EngineLayout.h"
 #include "ImageBox.h"
 #include "LayoutPass.h"
+#include "Playback.h"
+#include "ReviewLayout.h"
+#include "SeekBar.h"
 #include "ScreenKit.h"
 #include "SerialLink.h"
 #include "ShapeFrame.h"
@@ -73,6 +76,18 @@ constexpr DesignPlace kDesign[] = {
     {"imgButtons", 4, 3075, 3930, kButtonWidth, kButtonHeight},
     {"lblButtons", 4, 3510, 4005},
 };
+
+// The play bar of a review: play and speed left of CLOSE, the seek bar right of it.
+constexpr DesignPlace kReviewDesign[] = {
+    {"imgButtons", 5, 390, 3930, 1035, kButtonHeight},
+    {"imgButtons", 6, 1500, 3930, 690, kButtonHeight},
+    {"picSeek", -1, 4590, 3945, 2520, 315},
+};
+
+QString speedText(int speed)
+{
+    return QStringLiteral("\u00D7%1").arg(speed);
+}
 
 } // namespace
 
@@ -156,6 +171,65 @@ ui::SkinLabel *frmEngine::Label1(int index) const
 void frmEngine::LoadINISettings()
 {
     skin::LayoutPass(*this, layoutkeys::kEngineLayout);
+    if (m_playback)
+        skin::RunLayoutPass(*this, layoutkeys::kReviewBarLayout);
+}
+
+QString frmEngine::reviewTitle(const QString &driveName)
+{
+    return QStringLiteral("REVIEW - ") + driveName;
+}
+
+void frmEngine::makeReview(const QString &driveName, Playback *playback)
+{
+    if (m_playback || !playback)
+        return;
+    m_playback = playback;
+    m_reviewTitle = reviewTitle(driveName);
+    const skin::ButtonPair play = skin::AddButtonPair(*this, 5, QStringLiteral("PLAY"), 8.25);
+    skin::WireButtonPair(*this, play.image, play.caption, [this] {
+        if (m_playback)
+            m_playback->togglePlaying();
+    });
+    const skin::ButtonPair speed = skin::AddButtonPair(*this, 6, speedText(1), 8.25);
+    skin::WireButtonPair(*this, speed.image, speed.caption, [this] {
+        if (m_playback)
+            m_playback->nextSpeed();
+    });
+    m_playCaption = play.caption;
+    m_speedCaption = speed.caption;
+    m_seek = addControl(new SeekBar, QStringLiteral("picSeek"), -1, QStringLiteral("nocolorchange"));
+    connect(m_seek, &SeekBar::seekRequested, this, [this](double fraction) {
+        if (m_playback)
+            m_playback->seekFraction(fraction);
+    });
+    connect(playback, &Playback::changed, this, &frmEngine::showPlayback);
+    PlaceDesign(*this, kReviewDesign);
+}
+
+void frmEngine::showPlayback()
+{
+    if (!m_playback || !m_seek)
+        return;
+    m_playCaption->setText(m_playback->playing() ? QStringLiteral("PAUSE") : QStringLiteral("PLAY"));
+    m_speedCaption->setText(speedText(m_playback->speed()));
+    m_seek->setPosition(m_playback->position() - m_playback->start(),
+                        m_playback->end() - m_playback->start());
+    centreCaptions();
+}
+
+void frmEngine::centreCaptions()
+{
+    for (ui::SkinLabel *caption : {m_playCaption, m_speedCaption}) {
+        const int index = caption == m_playCaption ? 5 : 6;
+        QWidget *image = control(QStringLiteral("imgButtons"), index);
+        if (!image)
+            continue;
+        caption->adjustSize();
+        const QPoint centre = image->geometry().center();
+        caption->move(centre.x() - caption->width() / 2 + 1, centre.y() - caption->height() / 2 + 1);
+        caption->raise();
+    }
 }
 
 void frmEngine::Load()
@@ -183,6 +257,16 @@ void frmEngine::Load()
     if (s.skin.FormResolution == QLatin1String("500x300")) {
         setFormWidthTwips(7500);
         setFormHeightTwips(4505);
+    }
+
+    if (m_playback) {
+        m_lblCaption->setText(m_reviewTitle);
+        m_speedCaption->setFont(m_playCaption->font());
+        const ColorValues &c = s.colors;
+        m_seek->setColors(ui::colorFromPacked(c.ListBoxBackColor), ui::colorFromPacked(c.TitleColor),
+                          ui::colorFromPacked(c.LabelForeColor));
+        m_playback->seek(m_playback->start());
+        showPlayback();
     }
 }
 

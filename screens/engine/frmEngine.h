@@ -20,6 +20,9 @@ class SkinLabel;
 
 namespace vortana::screens {
 
+class Playback;
+class SeekBar;
+
 // The live display: twenty gauges fed by the stream, a frame around them and
 // CLOSE. Closing takes two rounds: the first request stops the stream (0x30 on
 // the data menu's stream channel, which is then closed) and is refused; 200 ms
@@ -57,12 +60,25 @@ public:
     bool showsNoData() const { return m_watch.stale(); }
     static QString noDataTitle(const QString &title);
 
+    // A recorded drive played on these gauges instead of the stream: the title
+    // says it is a review and of which drive, and a play bar (play and pause,
+    // x1/x4/x16, a seek bar moved by touch) sits beside CLOSE. No port is
+    // touched. Call before Load; the playback is the caller's and outlives it.
+    void makeReview(const QString &driveName, Playback *playback);
+    static QString reviewTitle(const QString &driveName);
+    bool isReview() const { return m_playback != nullptr; }
+    SeekBar *seekBar() const { return m_seek; }
+    ui::SkinLabel *playCaption() const { return m_playCaption; }
+    ui::SkinLabel *speedCaption() const { return m_speedCaption; }
+
 protected:
     bool QueryUnload() override;
 
 private:
     void buildControls();
     void releaseGauges();
+    void showPlayback();
+    void centreCaptions();
 
     QPointer<SerialLink> m_streamLink;
     EngineGauges *m_gauges = nullptr;
@@ -75,6 +91,12 @@ private:
     ui::ShapeFrame *m_shape1 = nullptr;
     ui::ImageBox *m_imgButton = nullptr;
     ui::SkinLabel *m_lblButton = nullptr;
+
+    QPointer<Playback> m_playback;
+    QString m_reviewTitle;
+    SeekBar *m_seek = nullptr;
+    ui::SkinLabel *m_playCaption = nullptr;
+    ui::SkinLabel *m_speedCaption = nullptr;
 };
 
 } // namespace vortana::screens
