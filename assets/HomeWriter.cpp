@@ -305,6 +305,9 @@ void writeLocalIni(Writer &w)
             levelDefaults(),
             {QLatin1String(vortana::kShiftLightSection),
              {{QLatin1String(vortana::kShiftLightKey), QString()}}},
+            // DATA 2 reviews the drive logs in a new home; an older Local.Ini has
+            // no such key and keeps the placeholder.
+            {QStringLiteral("Review"), {{QStringLiteral("Enabled"), QStringLiteral("True")}}},
         },
         Owner::User);
 }

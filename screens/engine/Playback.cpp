@@ -4,8 +4,7 @@
 
 namespace vortana::screens {
 
-Playback::Playback(std::vector<double> times, std::function<void(qsizetype)> apply,
-                   QObject *parent)
+Playback::Playback(std::vector<double> times, std::function<void(qsizetype)> apply, QObject *parent)
     : QObject(parent), m_times(std::move(times)), m_apply(std::move(apply))
 {
     m_timer.setInterval(kTickMs);

@@ -56,8 +56,7 @@ void SeekBar::paintEvent(QPaintEvent *)
     const int filled = int(std::lround(std::clamp(fraction(), 0.0, 1.0) * width()));
     p.fillRect(QRect(0, 0, filled, height()), m_fill);
     // The thumb: a bright upright a finger's place can be seen by.
-    p.fillRect(QRect(std::clamp(filled - 2, 0, std::max(0, width() - 4)), 0, 4, height()),
-               m_text);
+    p.fillRect(QRect(std::clamp(filled - 2, 0, std::max(0, width() - 4)), 0, 4, height()), m_text);
     QFont font = this->font();
     font.setPixelSize(std::max(9, height() * 5 / 10));
     font.setBold(true);

@@ -10,8 +10,8 @@
 #include "LayoutPass.h"
 #include "Playback.h"
 #include "ReviewLayout.h"
-#include "SeekBar.h"
 #include "ScreenKit.h"
+#include "SeekBar.h"
 #include "SerialLink.h"
 #include "ShapeFrame.h"
 #include "SkinLabel.h"
@@ -180,11 +180,12 @@ QString frmEngine::reviewTitle(const QString &driveName)
     return QStringLiteral("REVIEW - ") + driveName;
 }
 
-void frmEngine::makeReview(const QString &driveName, Playback *playback)
+void frmEngine::makeReview(const QString &driveName, Playback *playback, const UserChoices &units)
 {
     if (m_playback || !playback)
         return;
     m_playback = playback;
+    m_reviewUnits = units;
     m_reviewTitle = reviewTitle(driveName);
     const skin::ButtonPair play = skin::AddButtonPair(*this, 5, QStringLiteral("PLAY"), 8.25);
     skin::WireButtonPair(*this, play.image, play.caption, [this] {
@@ -198,7 +199,8 @@ void frmEngine::makeReview(const QString &driveName, Playback *playback)
     });
     m_playCaption = play.caption;
     m_speedCaption = speed.caption;
-    m_seek = addControl(new SeekBar, QStringLiteral("picSeek"), -1, QStringLiteral("nocolorchange"));
+    m_seek =
+        addControl(new SeekBar, QStringLiteral("picSeek"), -1, QStringLiteral("nocolorchange"));
     connect(m_seek, &SeekBar::seekRequested, this, [this](double fraction) {
         if (m_playback)
             m_playback->seekFraction(fraction);
@@ -211,7 +213,8 @@ void frmEngine::showPlayback()
 {
     if (!m_playback || !m_seek)
         return;
-    m_playCaption->setText(m_playback->playing() ? QStringLiteral("PAUSE") : QStringLiteral("PLAY"));
+    m_playCaption->setText(m_playback->playing() ? QStringLiteral("PAUSE")
+                                                 : QStringLiteral("PLAY"));
     m_speedCaption->setText(speedText(m_playback->speed()));
     m_seek->setPosition(m_playback->position() - m_playback->start(),
                         m_playback->end() - m_playback->start());
@@ -220,16 +223,8 @@ void frmEngine::showPlayback()
 
 void frmEngine::centreCaptions()
 {
-    for (ui::SkinLabel *caption : {m_playCaption, m_speedCaption}) {
-        const int index = caption == m_playCaption ? 5 : 6;
-        QWidget *image = control(QStringLiteral("imgButtons"), index);
-        if (!image)
-            continue;
-        caption->adjustSize();
-        const QPoint centre = image->geometry().center();
-        caption->move(centre.x() - caption->width() / 2 + 1, centre.y() - caption->height() / 2 + 1);
-        caption->raise();
-    }
+    CentreButtonCaption(*this, 5);
+    CentreButtonCaption(*this, 6);
 }
 
 void frmEngine::Load()
@@ -237,16 +232,18 @@ void frmEngine::Load()
     AppState &s = app().state;
     SkinsAndColors::RunLoadSequence(app(), *this);
 
+    // A review's numbers are in the units they were recorded in.
+    const UserChoices &units = m_playback ? m_reviewUnits : s.choices;
     ui::SkinLabel *speed = Label1(kSpeedCaption);
-    if (s.choices.SpeedUnit == QLatin1String("MPH"))
+    if (units.SpeedUnit == QLatin1String("MPH"))
         speed->setText(speed->text() + QStringLiteral(" - MPH"));
-    else if (s.choices.SpeedUnit == QLatin1String("KPH"))
+    else if (units.SpeedUnit == QLatin1String("KPH"))
         speed->setText(speed->text() + QStringLiteral(" - KPH"));
 
     QString suffix;
-    if (s.choices.TemperatureUnit == QLatin1String("F"))
+    if (units.TemperatureUnit == QLatin1String("F"))
         suffix = QStringLiteral(" - {F}");
-    else if (s.choices.TemperatureUnit == QLatin1String("C"))
+    else if (units.TemperatureUnit == QLatin1String("C"))
         suffix = QStringLiteral(" - {C}");
     if (!suffix.isEmpty()) {
         for (const int index : kTemperatureCaptions)
@@ -263,8 +260,8 @@ void frmEngine::Load()
         m_lblCaption->setText(m_reviewTitle);
         m_speedCaption->setFont(m_playCaption->font());
         const ColorValues &c = s.colors;
-        m_seek->setColors(ui::colorFromPacked(c.ListBoxBackColor), ui::colorFromPacked(c.TitleColor),
-                          ui::colorFromPacked(c.LabelForeColor));
+        m_seek->setColors(ui::colorFromPacked(c.ListBoxBackColor),
+                          ui::colorFromPacked(c.TitleColor), ui::colorFromPacked(c.LabelForeColor));
         m_playback->seek(m_playback->start());
         showPlayback();
     }

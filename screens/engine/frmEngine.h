@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AppState.h"
+#include "Playback.h"
 #include "Screen.h"
 #include "StreamWatch.h"
 
@@ -20,7 +22,6 @@ class SkinLabel;
 
 namespace vortana::screens {
 
-class Playback;
 class SeekBar;
 
 // The live display: twenty gauges fed by the stream, a frame around them and
@@ -64,7 +65,8 @@ public:
     // says it is a review and of which drive, and a play bar (play and pause,
     // x1/x4/x16, a seek bar moved by touch) sits beside CLOSE. No port is
     // touched. Call before Load; the playback is the caller's and outlives it.
-    void makeReview(const QString &driveName, Playback *playback);
+    // units are the drive's, for the captions' suffixes.
+    void makeReview(const QString &driveName, Playback *playback, const UserChoices &units);
     static QString reviewTitle(const QString &driveName);
     bool isReview() const { return m_playback != nullptr; }
     SeekBar *seekBar() const { return m_seek; }
@@ -94,6 +96,7 @@ private:
 
     QPointer<Playback> m_playback;
     QString m_reviewTitle;
+    UserChoices m_reviewUnits;
     SeekBar *m_seek = nullptr;
     ui::SkinLabel *m_playCaption = nullptr;
     ui::SkinLabel *m_speedCaption = nullptr;
