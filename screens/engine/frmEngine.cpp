@@ -227,6 +227,23 @@ void frmEngine::centreCaptions()
     CentreButtonCaption(*this, 6);
 }
 
+void frmEngine::LayOutAgain()
+{
+    LoadINISettings();
+    holdSmallLayoutSize();
+    if (m_playback)
+        centreCaptions();
+}
+
+void frmEngine::holdSmallLayoutSize()
+{
+    // The small layout is fixed whatever its file says; 4505, not the design 4500.
+    if (app().state.skin.FormResolution == QLatin1String("500x300")) {
+        setFormWidthTwips(7500);
+        setFormHeightTwips(4505);
+    }
+}
+
 void frmEngine::Load()
 {
     AppState &s = app().state;
@@ -250,12 +267,7 @@ void frmEngine::Load()
             Label1(index)->setText(Label1(index)->text() + suffix);
     }
 
-    // The small layout is fixed whatever its file says; 4505, not the design 4500.
-    if (s.skin.FormResolution == QLatin1String("500x300")) {
-        setFormWidthTwips(7500);
-        setFormHeightTwips(4505);
-    }
-
+    holdSmallLayoutSize();
     if (m_playback) {
         m_lblCaption->setText(m_reviewTitle);
         m_speedCaption->setFont(m_playCaption->font());

@@ -45,6 +45,8 @@ public:
     void Load();
 
     void LoadINISettings() override;
+    // The layout pass and the size rule of the 500x300 resolution.
+    void LayOutAgain() override;
 
     ui::BarGauge *ProgressBar(int number) const; // 1 to 20
     ui::SkinLabel *Label1(int index) const;      // 0 to 19
@@ -81,6 +83,7 @@ private:
     void releaseGauges();
     void showPlayback();
     void centreCaptions();
+    void holdSmallLayoutSize();
 
     QPointer<SerialLink> m_streamLink;
     EngineGauges *m_gauges = nullptr;
