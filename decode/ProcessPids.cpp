@@ -179,6 +179,9 @@ void ShowReading(const DecoderRow &row, const EngineGauges &gauges, const QStrin
     gauge = gauges.gauge(row.gauge);
     if (accepted && gauge)
         gauge->setValue(barValue(shown, row.factor));
+    gauge = gauges.gauge(row.gauge);
+    if (gauge)
+        gauge->noteReading(shown, accepted);
 }
 
 const DecoderRow *DecoderOfGauge(int gauge)
