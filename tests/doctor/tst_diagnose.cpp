@@ -397,15 +397,23 @@ void TestDiagnose::ctrlCStopsTheUnitAndClosesThePort_data()
     QTest::addColumn<QString>("heardLast");
 
     QTest::addColumn<int>("framesBefore"); // ...and once the doctor has taken this many frames
+    QTest::addColumn<int>("signal");
 
     // A stream cut short is judged on the frames that came.
     QTest::newRow("while streaming")
         << QStringList{"--registers", "00-01,0C"} << QByteArray("Scan:")
-        << QByteArray("Verdict: the link works.") << 0 << "F0 30" << 3;
+        << QByteArray("Verdict: the link works.") << 0 << "F0 30" << 3 << int(SIGINT);
     // The doctor listens on for a late answer; Ctrl+C ends that at once.
     QTest::newRow("while listening for an answer")
         << QStringList{"--fault", "silent"} << QByteArray("Device:") << QByteArray("interrupted: ")
-        << 1 << "FF FF EF 30" << 0;
+        << 1 << "FF FF EF 30" << 0 << int(SIGINT);
+    // What timeout(1) sends, and what a dropped SSH session does: as Ctrl+C.
+    QTest::newRow("SIGTERM while streaming")
+        << QStringList{"--registers", "00-01,0C"} << QByteArray("Scan:")
+        << QByteArray("Verdict: the link works.") << 0 << "F0 30" << 3 << int(SIGTERM);
+    QTest::newRow("SIGHUP while listening for an answer")
+        << QStringList{"--fault", "silent"} << QByteArray("Device:") << QByteArray("interrupted: ")
+        << 1 << "FF FF EF 30" << 0 << int(SIGHUP);
 }
 
 void TestDiagnose::ctrlCStopsTheUnitAndClosesThePort()
@@ -416,6 +424,7 @@ void TestDiagnose::ctrlCStopsTheUnitAndClosesThePort()
     QFETCH(int, exitCode);
     QFETCH(QString, heardLast);
     QFETCH(int, framesBefore);
+    QFETCH(int, signal);
     Rig rig;
     const QString pty = rig.startUnit(unit);
     QVERIFY(!pty.isEmpty());
@@ -436,7 +445,7 @@ void TestDiagnose::ctrlCStopsTheUnitAndClosesThePort()
     QTest::qWait(600);
     // A process that is gone has no id, and kill(0) would hit this test's own group.
     QVERIFY2(doctor.state() == QProcess::Running && doctor.processId() > 0, text.constData());
-    ::kill(pid_t(doctor.processId()), SIGINT);
+    ::kill(pid_t(doctor.processId()), signal);
     QVERIFY(doctor.waitForFinished(5000));
     QCOMPARE(doctor.exitStatus(), QProcess::NormalExit);
     text += doctor.readAllStandardOutput();
