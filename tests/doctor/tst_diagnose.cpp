@@ -309,6 +309,11 @@ void TestDiagnose::aPortThatWillNotOpenSaysWhy_data()
     QTest::newRow("a device of a group the user is not in")
         << "unit" << false << true << "no-permission"
         << "usermod -aG dialout";
+    // Each opens (a pipe would even wait in its open), and none is a serial device,
+    // whoever else has it open.
+    for (const char *path : {"/dev/zero", "/dev/null", "a regular file", "a pipe"})
+        QTest::addRow("%s", path) << path << false << false << "not-serial"
+                                  << "is not a serial device";
 }
 
 void TestDiagnose::aPortThatWillNotOpenSaysWhy()
@@ -331,6 +336,15 @@ void TestDiagnose::aPortThatWillNotOpenSaysWhy()
         device = rig.startUnit({});
         QVERIFY(!device.isEmpty());
     }
+    QTemporaryDir folder;
+    if (device == QLatin1String("a regular file")) {
+        device = folder.filePath(QStringLiteral("Local.Ini"));
+        QFile file(device);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else if (device == QLatin1String("a pipe")) {
+        device = folder.filePath(QStringLiteral("pipe"));
+        QCOMPARE(::mkfifo(QFile::encodeName(device).constData(), 0600), 0);
+    }
     if (asNobody) {
         const QByteArray path = QFile::encodeName(device);
         QCOMPARE(::chown(path.constData(), 0, ::getgrnam("dialout")->gr_gid), 0);
@@ -349,6 +363,11 @@ void TestDiagnose::aPortThatWillNotOpenSaysWhy()
     QCOMPARE(open["failure"].toString(), failure);
     QVERIFY2(open["reason"].toString().contains(reasonHas), qPrintable(open["reason"].toString()));
     QVERIFY(open["reason"].toString().contains(device));
+    // The holders named are those of that very terminal: this test among them.
+    if (held)
+        QVERIFY2(open["reason"].toString().contains(
+                     QStringLiteral("(pid %1)").arg(QCoreApplication::applicationPid())),
+                 qPrintable(open["reason"].toString()));
 }
 
 QJsonArray shownValues(const QJsonObject &report)
