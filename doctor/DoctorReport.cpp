@@ -51,6 +51,9 @@ constexpr std::array<FailureRow, 13> kFailureRows{{
      "power, and that the USB adapter did not reset (dmesg)."},
     {Failure::Interrupted, "interrupted",
      "Interrupted before the link could be judged: run again and let it finish."},
+    {Failure::NoCodes, "no-codes",
+     "The unit woke but its fault codes could not be read: switch the ignition off and on "
+     "and try again; a unit that never answers 0xD1 does not offer them."},
 }};
 
 const FailureRow &rowOf(Failure failure)

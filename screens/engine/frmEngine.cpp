@@ -158,6 +158,21 @@ void frmEngine::LoadINISettings()
     skin::LayoutPass(*this, layoutkeys::kEngineLayout);
 }
 
+void frmEngine::LayOutAgain()
+{
+    LoadINISettings();
+    holdSmallLayoutSize();
+}
+
+void frmEngine::holdSmallLayoutSize()
+{
+    // The small layout is fixed whatever its file says; 4505, not the design 4500.
+    if (app().state.skin.FormResolution == QLatin1String("500x300")) {
+        setFormWidthTwips(7500);
+        setFormHeightTwips(4505);
+    }
+}
+
 void frmEngine::Load()
 {
     AppState &s = app().state;
@@ -179,11 +194,7 @@ void frmEngine::Load()
             Label1(index)->setText(Label1(index)->text() + suffix);
     }
 
-    // The small layout is fixed whatever its file says; 4505, not the design 4500.
-    if (s.skin.FormResolution == QLatin1String("500x300")) {
-        setFormWidthTwips(7500);
-        setFormHeightTwips(4505);
-    }
+    holdSmallLayoutSize();
 }
 
 bool frmEngine::QueryUnload()
