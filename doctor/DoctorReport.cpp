@@ -12,7 +12,7 @@ struct FailureRow
     const char *advice;
 };
 
-constexpr std::array<FailureRow, 13> kFailureRows{{
+constexpr std::array<FailureRow, 14> kFailureRows{{
     {Failure::NoDevice, "no-device",
      "No such device: plug the cable in, then name its port (ls /dev/serial/by-id/ "
      "/dev/ttyUSB*) in Local.Ini [Ports] or with --port DEVICE."},
