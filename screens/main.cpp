@@ -6,6 +6,7 @@
 #include "CaptureLink.h"
 #include "Clock.h"
 #include "CommandLine.h"
+#include "DisplayCheck.h"
 #include "DoctorMain.h"
 #include "EcuOptions.h"
 #include "MessageBoxPrompter.h"
@@ -205,8 +206,16 @@ int main(int argc, char *argv[])
         return vortana::doctor::RunDiagnosis(doctor);
     }
 
+    // A kiosk started before its display is there must say so and end, so that its unit's
+    // start limit can stop the retries; Qt would abort with a core dump instead.
+    if (const QString problem = vortana::DisplayProblem(arguments); !problem.isEmpty()) {
+        printTo(stderr, problem + u'\n');
+        return vortana::kNoDisplayExit;
+    }
     chooseTheDisplayPath();
+    vortana::CatchDisplayFailure(arguments);
     QApplication application(argc, argv);
+    vortana::EndDisplayCatch();
     nameTheProgram();
     // The program ends when the main menu closes, not when the last window does:
     // screens hand over to each other by closing themselves.
