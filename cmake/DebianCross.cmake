@@ -19,7 +19,7 @@ else()
   message(FATAL_ERROR "VORTANA_DEB_ARCH is '${VORTANA_DEB_ARCH}': give arm64 or armhf")
 endif()
 # Passed on to try_compile's projects, which read this file again.
-set(CMAKE_TRY_COMPILE_PLATFORM_VARIABLES VORTANA_DEB_ARCH)
+set(CMAKE_TRY_COMPILE_PLATFORM_VARIABLES VORTANA_DEB_ARCH VORTANA_EMULATOR_WRAPPER)
 
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_C_COMPILER ${_triplet}-gcc)
@@ -34,4 +34,6 @@ execute_process(COMMAND dpkg-architecture -qDEB_BUILD_MULTIARCH OUTPUT_VARIABLE 
 set(QT_HOST_PATH_CMAKE_DIR /usr/lib/${_build_multiarch}/cmake)
 
 find_program(_emulator_path ${_emulator} REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${_emulator_path})
+# A wrapper the emulator runs under (scripts/test-arch gives tools/emulator/without-pidfd,
+# so that the suites can start programs).
+set(CMAKE_CROSSCOMPILING_EMULATOR ${VORTANA_EMULATOR_WRAPPER} ${_emulator_path})
