@@ -1,6 +1,7 @@
 #include "HomeWriter.h"
 
 #include "DialogLayout.h"
+#include "GaugeLevels.h"
 #include "PortMap.h"
 #include "SkinLayout.h"
 #include "SkinPainter.h"
@@ -267,6 +268,22 @@ void writeSkins(Writer &w)
     w.picture(QStringLiteral("Bitmaps/ColorSquare.Jpg"), paintColorSquare());
 }
 
+// What a new home warns of, in metric: coolant, battery both ways, intake air.
+// The redline is there to be filled in and off until it is.
+IniSection levelDefaults()
+{
+    using vortana::LevelKey;
+    return {QStringLiteral("Levels"),
+            {{LevelKey(12, "WarningAbove"), QStringLiteral("100")},
+             {LevelKey(12, "CriticalAbove"), QStringLiteral("110")},
+             {LevelKey(9, "WarningBelow"), QStringLiteral("12.0")},
+             {LevelKey(9, "CriticalBelow"), QStringLiteral("11.5")},
+             {LevelKey(9, "WarningAbove"), QStringLiteral("14.8")},
+             {LevelKey(9, "CriticalAbove"), QStringLiteral("15.5")},
+             {LevelKey(13, "WarningAbove"), QStringLiteral("60")},
+             {LevelKey(vortana::kEngineSpeedGauge, "CriticalAbove"), QString()}}};
+}
+
 void writeLocalIni(Writer &w)
 {
     IniSection ports{QStringLiteral("Ports"), {}};
@@ -285,6 +302,9 @@ void writeLocalIni(Writer &w)
               {QStringLiteral("TypeUnits"), QStringLiteral("1")}}},
             {QStringLiteral("frmColors"), {{QStringLiteral("AutoApply"), QStringLiteral("False")}}},
             ports,
+            levelDefaults(),
+            {QLatin1String(vortana::kShiftLightSection),
+             {{QLatin1String(vortana::kShiftLightKey), QString()}}},
         },
         Owner::User);
 }

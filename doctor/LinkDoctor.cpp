@@ -2,12 +2,12 @@
 
 #include "AppContext.h"
 #include "BitsOperation.h"
+#include "ChannelSteps.h"
 #include "Clock.h"
 #include "ConnectSession.h"
 #include "Disconnect.h"
 #include "EngineGaugeTable.h"
 #include "Handshake.h"
-#include "IniFile.h"
 #include "LinkDelays.h"
 #include "LinkParameters.h"
 #include "ObservedLink.h"
@@ -16,14 +16,13 @@
 #include "PortMap.h"
 #include "ProcessPids.h"
 #include "Prompter.h"
+#include "StoredChoices.h"
 #include "StreamReceiver.h"
-#include "StreamRequest.h"
 #include "WatchingClock.h"
 #include "WireProtocol.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QRegularExpression>
 #include <QTimer>
 
 #include <algorithm>
@@ -48,27 +47,6 @@ class SilentPrompter final : public Prompter
 public:
     Answer prompt(const QString &, const QString &, int) override { return Answer::Ok; }
 };
-
-// The port stored in Local.Ini as the main menu reads it: a leading number 1
-// to 4, anything else port 1.
-int storedComPort(const QString &text)
-{
-    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?\\d+(\\.\\d*)?)"));
-    const auto match = number.match(text);
-    const double value = match.hasMatch() ? match.captured(1).toDouble() : 0;
-    for (int port = 1; port <= 4; ++port) {
-        if (value == port)
-            return port;
-    }
-    return 1;
-}
-
-void setUnits(UserChoices &choices, bool english)
-{
-    choices.TypeUnits = english ? QStringLiteral("2") : QStringLiteral("1");
-    choices.SpeedUnit = english ? QStringLiteral("MPH") : QStringLiteral("KPH");
-    choices.TemperatureUnit = english ? QStringLiteral("F") : QStringLiteral("C");
-}
 
 QString unitOfGauge(int gauge, const UserChoices &choices)
 {
@@ -147,13 +125,11 @@ void Run::prepare()
     const QString ini = HomeFile(m_setup.home, QStringLiteral("Local.Ini"));
     if (PathExists(ini))
         s.skin.LocalIniPath = ini;
-    const QString section = QStringLiteral("frmMain");
-    const int port = m_setup.comPort >= 1 && m_setup.comPort <= 4
-                         ? m_setup.comPort
-                         : storedComPort(ReadIniValue(section, QStringLiteral("Com Port"), ini));
+    const StoredChoices stored = ReadStoredChoices(m_setup.home);
+    const int port =
+        m_setup.comPort >= 1 && m_setup.comPort <= 4 ? m_setup.comPort : stored.comPort;
     s.choices.ComPort = qint16(port);
-    setUnits(s.choices,
-             ReadIniValue(section, QStringLiteral("TypeUnits"), ini) == QLatin1String("2"));
+    SetUnits(s.choices, stored.english);
     m_report.units = s.choices.TypeUnits == QLatin1String("2") ? QStringLiteral("english")
                                                                : QStringLiteral("metric");
 
@@ -187,20 +163,14 @@ bool Run::openPort()
     m_clock = std::make_unique<WatchingClock>(*m_services.clock, *m_link);
     m_ctx.clock = m_clock.get();
 
-    m_link->setPortNumber(m_ctx.state.choices.ComPort);
-    step.opened = m_link->open();
+    // As the main menu does on choosing the port.
+    step.opened = OpenMainChannel(m_ctx, *m_link, m_ctx.state.choices.ComPort);
     if (!step.opened) {
         const OpenFailureReason why = ClassifyOpenFailure(LookAtDevice(step.device));
         step.failure = why.failure;
         step.reason = why.reason;
-        return false;
     }
-    // As the main menu does on choosing the port: stop whatever a run before
-    // left streaming, and start from a quiet line.
-    m_link->sendByte(kStopByte);
-    m_clock->pause(30);
-    m_link->discard();
-    return true;
+    return step.opened;
 }
 
 void Run::fillWake(bool woke)
@@ -274,27 +244,22 @@ bool Run::wake()
     bool woke = false;
     bool scanned = false;
     qint64 scanStartMs = 0, scanStartPaused = 0, scanEndMs = -1, scanEndPaused = 0;
-    // Called by the handshake once the answer is right, just before the scan.
-    session.hooks.stopInitializeTimer = [&] {
+    session.hooks.woke = [&] {
         woke = true;
         fillWake(true);
         tell(Step::Wake);
         scanStartMs = m_clock->nowMs();
         scanStartPaused = m_clock->pausedMs();
     };
-    session.hooks.showDataMenu = [&] { scanned = true; };
-    // The hand-over after the scan closes the channel first.
-    m_link->onClose = [&] {
-        if (woke && scanEndMs < 0) {
-            scanEndMs = m_clock->nowMs();
-            scanEndPaused = m_clock->pausedMs();
-        }
+    session.hooks.scanned = [&] {
+        scanned = true;
+        scanEndMs = m_clock->nowMs();
+        scanEndPaused = m_clock->pausedMs();
     };
 
     m_sendsBefore = m_link->sent().size();
     m_readsBefore = m_link->reads().size();
     InitializeEcu(m_ctx, *m_link, session);
-    m_link->onClose = nullptr;
 
     if (!woke) {
         fillWake(false);
@@ -329,10 +294,8 @@ void Run::stream()
 
     // As DATA 1 does: the stream channel on the same port, one byte a read.
     s.link.LinkActive = true;
-    if (m_link->isOpen())
-        m_link->close();
-    m_link->setPortNumber(s.choices.ComPort);
-    if (!m_link->open()) {
+    const StreamStart start = OpenStreamChannel(m_ctx, *m_link);
+    if (start == StreamStart::NotOpened) {
         if (!interrupted()) {
             const OpenFailureReason why = ClassifyOpenFailure(LookAtDevice(m_report.open.device));
             step.reopenFailure = why.failure;
@@ -341,11 +304,7 @@ void Run::stream()
         tell(Step::Stream);
         return;
     }
-    m_link->setReadLength(1);
-    m_link->setReceiveThreshold(1);
-    s.rx.FrameText.clear();
-    s.rx.FrameLength = 0;
-    const bool requested = StreamRequest(m_ctx, *m_link);
+    const bool requested = start == StreamStart::Requested;
     for (int reg = 0; reg < kScanRegisterCount; ++reg) {
         if (s.registers.RequestedRegisters[reg])
             step.requested << reg;

@@ -6,28 +6,23 @@ namespace vortana::doctor {
 
 ObservedLink::ObservedLink(SerialLink *inner, const Clock &clock, std::function<bool()> interrupted,
                            QObject *parent)
-    : SerialLink(parent), m_inner(inner), m_clock(clock), m_interrupted(std::move(interrupted))
-{
-    m_inner->setParent(this);
-    connect(m_inner, &SerialLink::receiveNotification, this, &SerialLink::receiveNotification);
-}
+    : ForwardingLink(inner, parent), m_clock(clock), m_interrupted(std::move(interrupted))
+{}
 
 bool ObservedLink::open()
 {
     if (stopped())
         return false;
     m_seenWaiting = 0;
-    return m_inner->open();
+    return inner()->open();
 }
 
 void ObservedLink::close()
 {
-    if (m_inner->isOpen())
+    if (inner()->isOpen())
         watch();
-    m_inner->close();
+    inner()->close();
     m_seenWaiting = 0;
-    if (onClose)
-        onClose();
 }
 
 void ObservedLink::noteWaiting(int waiting)
@@ -41,7 +36,7 @@ void ObservedLink::noteWaiting(int waiting)
 
 void ObservedLink::watch()
 {
-    if (const auto waiting = m_inner->waitingCount())
+    if (const auto waiting = inner()->waitingCount())
         noteWaiting(*waiting);
 }
 
@@ -49,7 +44,7 @@ std::optional<int> ObservedLink::waitingCount()
 {
     if (stopped())
         return std::nullopt;
-    const auto waiting = m_inner->waitingCount();
+    const auto waiting = inner()->waitingCount();
     if (waiting)
         noteWaiting(*waiting);
     return waiting;
@@ -59,12 +54,12 @@ bool ObservedLink::discard()
 {
     if (stopped())
         return false;
-    if (const auto waiting = m_inner->waitingCount()) {
+    if (const auto waiting = inner()->waitingCount()) {
         noteWaiting(*waiting);
         m_bytesDiscarded += *waiting;
     }
     m_seenWaiting = 0;
-    return m_inner->discard();
+    return inner()->discard();
 }
 
 bool ObservedLink::send(const QByteArray &bytes)
@@ -75,7 +70,7 @@ bool ObservedLink::send(const QByteArray &bytes)
     ++m_sendCount;
     if (m_keepLog)
         m_sent.append({m_clock.nowMs(), bytes});
-    const bool sent = m_inner->send(bytes);
+    const bool sent = inner()->send(bytes);
     if (sent && !bytes.isEmpty())
         m_lastSent = static_cast<quint8>(bytes.back());
     return sent;
@@ -89,7 +84,7 @@ std::optional<QByteArray> ObservedLink::read()
     // no extra look at the driver in between.
     if (m_keepLog)
         watch();
-    auto bytes = m_inner->read();
+    auto bytes = inner()->read();
     if (bytes && !bytes->isEmpty()) {
         if (m_keepLog)
             m_reads.append({m_clock.nowMs(), *bytes});
@@ -104,7 +99,7 @@ bool ObservedLink::waitForBytes(int timeoutMs)
 {
     if (stopped())
         return false;
-    const bool waiting = m_inner->waitForBytes(timeoutMs);
+    const bool waiting = inner()->waitForBytes(timeoutMs);
     if (waiting)
         watch();
     return waiting;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SerialLink.h"
+#include "ForwardingLink.h"
 
 #include <QList>
 
@@ -14,13 +14,13 @@ namespace vortana::doctor {
 
 // A channel that watches the traffic of the channel it wraps, for the link
 // doctor's report: every byte sent, every byte that arrived and when, every byte
-// thrown away unread. Calls go through unchanged, so the protocol code runs as
-// it does behind the screens.
+// thrown away unread. Calls go through unchanged (ForwardingLink), so the
+// protocol code runs as it does behind the screens.
 //
 // Once interrupted() says so, every operation that talks to the unit fails at
 // once: the handshake, the scan and the stream then end by their own failure
 // paths within one call, and the doctor stops the unit through inner().
-class ObservedLink final : public SerialLink
+class ObservedLink final : public ForwardingLink
 {
     Q_OBJECT
 public:
@@ -41,23 +41,13 @@ public:
     ObservedLink(SerialLink *inner, const Clock &clock, std::function<bool()> interrupted,
                  QObject *parent = nullptr);
 
-    bool setPortNumber(int port) override { return m_inner->setPortNumber(port); }
-    int portNumber() const override { return m_inner->portNumber(); }
     bool open() override;
     void close() override;
-    bool isOpen() const override { return m_inner->isOpen(); }
-    void setReadLength(int length) override { m_inner->setReadLength(length); }
-    int readLength() const override { return m_inner->readLength(); }
-    void setReceiveThreshold(int threshold) override { m_inner->setReceiveThreshold(threshold); }
-    int receiveThreshold() const override { return m_inner->receiveThreshold(); }
     std::optional<int> waitingCount() override;
     bool discard() override;
     bool send(const QByteArray &bytes) override;
     std::optional<QByteArray> read() override;
-    int eventCode() const override { return m_inner->eventCode(); }
     bool waitForBytes(int timeoutMs) override;
-
-    SerialLink *inner() const { return m_inner; }
 
     // Looks for bytes that arrived since the last look, without taking them.
     void watch();
@@ -73,14 +63,11 @@ public:
     // The last byte handed on to the unit; nothing before the first send.
     std::optional<quint8> lastByteSent() const { return m_lastSent; }
     qint64 bytesDiscarded() const { return m_bytesDiscarded; }
-    // Called whenever the channel is closed by a caller (not by the line).
-    std::function<void()> onClose;
 
 private:
     bool stopped() const { return m_interrupted && m_interrupted(); }
     void noteWaiting(int waiting);
 
-    SerialLink *m_inner;
     const Clock &m_clock;
     std::function<bool()> m_interrupted;
     QList<Event> m_sent;

@@ -49,6 +49,12 @@ QString DriveLog::FileName(const QDateTime &started)
     return started.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")) + QStringLiteral(".csv");
 }
 
+QByteArray DriveLog::StartLine(const QDateTime &started)
+{
+    return kStartLinePrefix +
+           started.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1() + " UTC";
+}
+
 void TrimLogFolder(const QString &folder, qint64 maxBytes, const QString &keep)
 {
     QFileInfoList logs;
@@ -98,7 +104,7 @@ std::unique_ptr<DriveLog> DriveLog::Start(const QString &folder, const QDateTime
         return fail(QStringLiteral("cannot create %1: %2").arg(path, errnoText(errno)));
 
     std::unique_ptr<DriveLog> log(new DriveLog(fd, path, columns, maxFolderBytes));
-    QByteArray header = "seconds";
+    QByteArray header = StartLine(started) + "\nseconds";
     for (const Column &column : columns)
         header += ',' + csvCell(column.header);
     header += '\n';

@@ -25,8 +25,9 @@ struct Column
     QString header;
 };
 
-// The CSV of one streaming session: a header line, then one line per decoded
-// frame with the seconds since the start and each column's shown number.
+// The CSV of one streaming session: a comment line with the wall-clock start,
+// a header line, then one line per decoded frame with the seconds since the
+// start and each column's shown number.
 // Lines are handed to a writer thread, so the receive path never waits on the
 // disk; the thread writes whole lines only and syncs them at least once a
 // second, so a power cut loses at most the last second. The first failed
@@ -57,6 +58,10 @@ public:
 
     // The file name for a start time: 2026-12-31_09-50-12.csv.
     static QString FileName(const QDateTime &started);
+    // The first line, which tools that plot CSV skip as a comment:
+    // "# vortana drive log, started 2026-12-31 08:50:12 UTC".
+    static QByteArray StartLine(const QDateTime &started);
+    static constexpr const char *kStartLinePrefix = "# vortana drive log, started ";
 
 private:
     DriveLog(int fd, QString path, QList<Column> columns, qint64 maxFolderBytes);

@@ -46,6 +46,8 @@ QString GaugeUnit(int gauge, const UserChoices &units)
     case Formula::TimingOffset:
         return QStringLiteral("deg");
     case Formula::AsReceived:
+        // Only the air/fuel trims are shown as received, and they read in percent.
+        return QStringLiteral("%");
     case Formula::AssembleOnly:
     case Formula::ReceivedOnly:
         break;

@@ -3,7 +3,12 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vortana::ecusim {
 
@@ -19,32 +24,13 @@ constexpr qint64 kByteUs = 1'000'000 / 960;
 // Larger files are not captures of a drive; refusing them keeps a mistaken path from
 // eating the machine's memory.
 constexpr qint64 kMaxCaptureBytes = 512LL * 1024 * 1024;
+// What one stream request of a unit holds at most.
+constexpr qsizetype kMaxStreamRegisters = 20;
 
 struct TimedByte
 {
     qint64 atUs;
     quint8 value;
-};
-
-// The unit's side of one stream: its bytes and when each came, kept apart so an
-// hour of stream costs nine bytes of memory a byte.
-struct StreamBytes
-{
-    QByteArray values;
-    QList<qint64> atUs;
-
-    void append(const TimedByte &b)
-    {
-        values.append(static_cast<char>(b.value));
-        atUs.append(b.atUs);
-    }
-    void clear()
-    {
-        values.clear();
-        atUs.clear();
-    }
-    qsizetype size() const { return values.size(); }
-    quint8 at(qsizetype i) const { return static_cast<quint8>(values[i]); }
 };
 
 bool fail(QString *error, const QString &why)
@@ -65,8 +51,8 @@ int hexDigit(char c)
     return -1;
 }
 
-// Hex pairs, run together or not ("FF", "ff13").
-bool appendHex(QByteArrayView token, QByteArray &out)
+// Hex pairs, run together or not ("FF", "ff13"), handed to take one byte at a time.
+template <typename Take> bool forEachHexByte(QByteArrayView token, Take take)
 {
     if (token.size() % 2 != 0)
         return false;
@@ -75,10 +61,39 @@ bool appendHex(QByteArrayView token, QByteArray &out)
         const int low = hexDigit(token[i + 1]);
         if (high < 0 || low < 0)
             return false;
-        out.append(static_cast<char>(high * 16 + low));
+        take(static_cast<quint8>(high * 16 + low));
     }
     return true;
 }
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// The blank-separated fields of a line, without copying them.
+class Fields
+{
+public:
+    explicit Fields(QByteArrayView line) : m_rest(line) {}
+    std::optional<QByteArrayView> next()
+    {
+        qsizetype at = 0;
+        while (at < m_rest.size() && isBlank(m_rest[at]))
+            ++at;
+        qsizetype end = at;
+        while (end < m_rest.size() && !isBlank(m_rest[end]))
+            ++end;
+        if (end == at)
+            return std::nullopt;
+        const QByteArrayView field = m_rest.sliced(at, end - at);
+        m_rest = m_rest.sliced(end);
+        return field;
+    }
+
+private:
+    QByteArrayView m_rest;
+};
 
 std::optional<qint64> parseSeconds(QByteArrayView token)
 {
@@ -91,7 +106,7 @@ std::optional<qint64> parseSeconds(QByteArrayView token)
         else if (c < '0' || c > '9')
             return std::nullopt;
     }
-    if (dots > 1 || token == ".")
+    if (dots > 1 || token == "." || token.size() > 32)
         return std::nullopt;
     bool ok = false;
     const double seconds = token.toByteArray().toDouble(&ok);
@@ -100,6 +115,23 @@ std::optional<qint64> parseSeconds(QByteArrayView token)
         return std::nullopt;
     return std::llround(seconds * 1000.0);
 }
+
+// A list that keeps its first few entries and counts the rest.
+class BoundedRegisters
+{
+public:
+    void append(quint8 r)
+    {
+        if (m_count++ < kMaxStreamRegisters)
+            m_first.append(r);
+    }
+    qsizetype count() const { return m_count; }
+    const QList<quint8> &list() const { return m_first; }
+
+private:
+    QList<quint8> m_first;
+    qsizetype m_count = 0;
+};
 
 // The answers a unit gives to a stream request before its first frame, read two
 // ways: as A5 and the register for each register, or as the register numbers alone.
@@ -120,73 +152,142 @@ public:
             m_pairsHold = false;
         }
     }
-    const QList<quint8> &echoes() const { return paired() ? m_paired : m_bare; }
+    const BoundedRegisters &echoes() const { return paired() ? m_paired : m_bare; }
     bool echoed(quint8 r) const { return paired() ? m_pairedSet.test(r) : m_bareSet.test(r); }
 
 private:
-    bool paired() const { return m_pairsHold && !m_paired.isEmpty(); }
+    bool paired() const { return m_pairsHold && m_paired.count() > 0; }
 
-    QList<quint8> m_paired;
-    QList<quint8> m_bare;
+    BoundedRegisters m_paired;
+    BoundedRegisters m_bare;
     RegisterSet m_pairedSet;
     RegisterSet m_bareSet;
     bool m_afterAck = false;
     bool m_pairsHold = true;
 };
 
-// Cuts the unit's side of one stream into frames. The first frame is the first sync
-// byte whose length byte fits a layout: the registers requested, or those of them
-// the unit echoed (a unit leaves out what it does not offer). Without a known
-// request (a raw capture) the echoes are the layout.
-std::optional<CapturedStream> cutStream(const StreamBytes &bytes,
-                                        const std::optional<QList<quint8>> &requested,
-                                        const RegisterSet &echoedBefore)
+// Cuts the unit's side of one stream into frames as its bytes come. The first frame
+// is the first sync byte whose length byte fits a layout (the registers requested,
+// or those of them the unit echoed: a unit leaves out what it does not offer) and
+// whose frame the stream holds whole. Without a known request (a raw capture) the
+// echoes are the layout. After the first frame, every sync byte followed by the same
+// length begins a frame; a frame the stream ends in is left out.
+class StreamCutter
 {
-    EchoReader echoes;
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i + 1 < n; ++i) {
-        if (bytes.at(i) != kFrameSync) {
-            echoes.add(bytes.at(i));
-            continue;
+public:
+    StreamCutter(std::optional<QList<quint8>> requested, const RegisterSet &echoedBefore)
+        : m_requested(std::move(requested)), m_echoedBefore(echoedBefore)
+    {}
+
+    void add(const TimedByte &b)
+    {
+        if (m_length < 0)
+            search(b);
+        else
+            cut(b);
+    }
+
+    std::optional<CapturedStream> finish()
+    {
+        // A first frame the stream ended in was no frame: its sync byte is taken as an
+        // answer, and the bytes after it are looked at again.
+        while (m_length < 0 && !m_held.isEmpty()) {
+            m_echoes.add(kFrameSync);
+            const QList<TimedByte> rest = m_held.mid(1);
+            m_held.clear();
+            m_layout.clear();
+            for (const TimedByte &b : rest)
+                search(b);
         }
-        const int length = bytes.at(i + 1);
+        if (m_length < 0)
+            return std::nullopt;
+        return std::move(m_stream);
+    }
+
+private:
+    QList<quint8> layoutFor(int length) const
+    {
         QList<quint8> layout;
-        if (requested) {
-            auto answered = [&](quint8 r) { return echoedBefore.test(r) || echoes.echoed(r); };
-            if (length == requested->size()) {
-                layout = *requested;
-            } else if (length > 0 &&
-                       length == std::count_if(requested->begin(), requested->end(), answered)) {
-                for (quint8 r : *requested) {
+        if (m_requested) {
+            auto answered = [&](quint8 r) { return m_echoedBefore.test(r) || m_echoes.echoed(r); };
+            if (length == m_requested->size())
+                return *m_requested;
+            if (length > 0 &&
+                length == std::count_if(m_requested->begin(), m_requested->end(), answered)) {
+                for (quint8 r : *m_requested) {
                     if (answered(r))
                         layout.append(r);
                 }
             }
-        } else if (length == echoes.echoes().size()) {
-            layout = echoes.echoes();
+        } else if (length == m_echoes.echoes().count() && length <= kMaxStreamRegisters) {
+            layout = m_echoes.echoes().list();
         }
-        if (layout.isEmpty() || i + 2 + length > n) {
-            echoes.add(bytes.at(i));
-            continue;
-        }
+        return layout;
+    }
 
-        CapturedStream stream;
-        stream.registers = layout;
-        qsizetype at = i;
-        while (at + 1 < n) {
-            if (bytes.at(at) == kFrameSync && bytes.at(at + 1) == length) {
-                if (at + 2 + length > n)
-                    break; // the capture ended in the middle of a frame
-                stream.frames.append({bytes.atUs[at], bytes.values.mid(at + 2, length)});
-                at += 2 + length;
-            } else {
-                ++at;
+    void search(const TimedByte &b)
+    {
+        if (m_held.isEmpty()) {
+            if (b.value == kFrameSync)
+                m_held.append(b);
+            else
+                m_echoes.add(b.value);
+            return;
+        }
+        m_held.append(b);
+        if (m_held.size() == 2) {
+            m_layout = layoutFor(b.value);
+            if (m_layout.isEmpty()) {
+                // Not a frame: the sync byte was an answer, and the length byte may
+                // begin the next frame.
+                m_held.clear();
+                m_echoes.add(kFrameSync);
+                search(b);
+                return;
             }
         }
-        return stream;
+        if (m_held.size() < 2 + m_layout.size())
+            return;
+        m_length = int(m_layout.size());
+        m_stream.registers = m_layout;
+        QByteArray data;
+        for (qsizetype i = 2; i < m_held.size(); ++i)
+            data.append(static_cast<char>(m_held[i].value));
+        m_stream.frames.append(m_held.first().atUs, data);
+        m_held.clear();
     }
-    return std::nullopt;
-}
+
+    void cut(const TimedByte &b)
+    {
+        if (m_left > 0) {
+            m_frame.append(static_cast<char>(b.value));
+            if (--m_left == 0) {
+                m_stream.frames.append(m_frameUs, m_frame);
+                m_frame.clear();
+            }
+            return;
+        }
+        if (m_synced && b.value == m_length) {
+            m_synced = false;
+            m_left = m_length;
+            return;
+        }
+        m_synced = b.value == kFrameSync;
+        m_frameUs = b.atUs;
+    }
+
+    std::optional<QList<quint8>> m_requested;
+    RegisterSet m_echoedBefore;
+    EchoReader m_echoes;
+    QList<TimedByte> m_held; // a sync byte and what came after it, until it is a frame
+    QList<quint8> m_layout;
+    int m_length = -1; // of the frames, once the first one is found
+    CapturedStream m_stream;
+    bool m_synced = false;
+    qint64 m_frameUs = 0;
+    int m_left = 0;
+    QByteArray m_frame;
+};
 
 // Follows a conversation the way the unit heard it, for the registers it offered,
 // its wake-up and its streams.
@@ -195,7 +296,7 @@ class ConversationReader
 public:
     void sent(const TimedByte &b)
     {
-        if (m_streaming) {
+        if (m_cutter) {
             if (!m_stopped) {
                 // While streaming the unit listens for the stop byte only.
                 m_stopped = b.value == kStop;
@@ -217,8 +318,10 @@ public:
         }
         if (m_expectRegister) {
             m_expectRegister = false;
-            m_pending.append({b.value, false});
-            m_awaitingEcho = true;
+            if (m_pending.size() < kMaxStreamRegisters) {
+                m_pending.append({b.value, false});
+                m_awaitingEcho = true;
+            }
             return;
         }
         switch (b.value) {
@@ -241,8 +344,8 @@ public:
 
     void received(const TimedByte &b)
     {
-        if (m_streaming) {
-            m_streamBytes.append(b);
+        if (m_cutter) {
+            m_cutter->add(b);
             return;
         }
         // Only the last byte of an answer decides, as the program reads it.
@@ -258,7 +361,7 @@ public:
 
     Capture finish()
     {
-        if (m_streaming)
+        if (m_cutter)
             finishStream();
         return m_capture;
     }
@@ -281,24 +384,21 @@ private:
     void beginStream()
     {
         takeEchoes();
-        m_requested.clear();
-        m_echoedBefore.reset();
+        QList<quint8> requested;
+        RegisterSet echoedBefore;
         for (const Pending &p : m_pending) {
-            m_requested.append(p.reg);
+            requested.append(p.reg);
             if (p.echoed)
-                m_echoedBefore.set(p.reg);
+                echoedBefore.set(p.reg);
         }
-        m_streamBytes.clear();
-        m_streaming = true;
+        m_cutter.emplace(std::move(requested), echoedBefore);
         m_stopped = false;
     }
 
     void finishStream()
     {
-        m_streaming = false;
-        std::optional<CapturedStream> stream =
-            cutStream(m_streamBytes, m_requested, m_echoedBefore);
-        m_streamBytes.clear();
+        std::optional<CapturedStream> stream = m_cutter->finish();
+        m_cutter.reset();
         if (!stream || stream->frames.isEmpty())
             return;
         for (quint8 r : stream->registers)
@@ -312,11 +412,8 @@ private:
     QList<Pending> m_pending;
     bool m_expectRegister = false;
     bool m_awaitingEcho = false;
-    bool m_streaming = false;
     bool m_stopped = false;
-    QList<quint8> m_requested;
-    RegisterSet m_echoedBefore;
-    StreamBytes m_streamBytes;
+    std::optional<StreamCutter> m_cutter; // while streaming
 };
 
 bool looksRaw(QByteArrayView contents)
@@ -341,8 +438,17 @@ qsizetype Capture::frameCount() const
 
 namespace {
 
+// One line of a text capture, read in place.
+struct CaptureLine
+{
+    qint64 atMs = 0;
+    WireDirection direction = WireDirection::ToUnit;
+    QByteArrayView hex; // the bytes' fields, known to be whole hex pairs
+};
+
 // Reads a text capture line by line, handing each line with bytes to take, so a
-// long capture is never held twice in memory.
+// long capture is never held twice in memory. A last line without a line end that
+// does not read is where a copy of a growing capture was cut; it is left out.
 template <typename Take> bool forEachLine(QByteArrayView text, QString *error, Take take)
 {
     qint64 lastMs = 0;
@@ -350,61 +456,100 @@ template <typename Take> bool forEachLine(QByteArrayView text, QString *error, T
     qsizetype start = 0;
     while (start < text.size()) {
         qsizetype end = text.indexOf('\n', start);
-        if (end < 0)
+        const bool unended = end < 0;
+        if (unended)
             end = text.size();
-        const QByteArray line = text.sliced(start, end - start).toByteArray().trimmed();
+        const QByteArrayView line = text.sliced(start, end - start).trimmed();
         start = end + 1;
         ++lineNumber;
         if (line.isEmpty() || line.startsWith('#'))
             continue;
 
         auto bad = [&](const char *why) {
+            if (unended)
+                return true;
             return fail(error,
                         QStringLiteral("line %1: %2").arg(lineNumber).arg(QLatin1String(why)));
         };
-        const QList<QByteArray> tokens = line.simplified().split(' ');
-        if (tokens.size() < 2)
+        Fields fields(line);
+        const std::optional<QByteArrayView> time = fields.next();
+        const std::optional<QByteArrayView> arrowed = fields.next();
+        if (!time || !arrowed)
             return bad("expected seconds, > or <, then hex bytes");
-        const std::optional<qint64> ms = parseSeconds(tokens[0]);
+        const std::optional<qint64> ms = parseSeconds(*time);
         if (!ms)
             return bad("the first field is not a number of seconds");
-        CaptureChunk chunk;
-        // Pieces pasted out of order must not make time run backwards for the replay.
-        chunk.atMs = std::max(*ms, lastMs);
-        lastMs = chunk.atMs;
-        const char arrow = tokens[1].at(0);
+        const char arrow = arrowed->front();
         if (arrow != '>' && arrow != '<')
             return bad("the second field must be > (sent to the unit) or < (from the unit)");
-        chunk.direction = arrow == '>' ? WireDirection::ToUnit : WireDirection::FromUnit;
-        if (!appendHex(QByteArrayView(tokens[1]).sliced(1), chunk.bytes))
-            return bad("not a byte in hex");
-        for (qsizetype i = 2; i < tokens.size(); ++i) {
-            if (!appendHex(tokens[i], chunk.bytes))
+        const QByteArrayView hex = line.sliced(arrowed->data() + 1 - line.data());
+        Fields hexFields(hex);
+        bool any = false;
+        while (const std::optional<QByteArrayView> field = hexFields.next()) {
+            if (!forEachHexByte(*field, [](quint8) {}))
                 return bad("not a byte in hex");
+            any = true;
         }
-        if (!chunk.bytes.isEmpty())
-            take(chunk);
+        CaptureLine captured;
+        // Pieces pasted out of order must not make time run backwards for the replay.
+        captured.atMs = std::max(*ms, lastMs);
+        lastMs = captured.atMs;
+        captured.direction = arrow == '>' ? WireDirection::ToUnit : WireDirection::FromUnit;
+        captured.hex = hex;
+        if (any)
+            take(captured);
     }
     return true;
 }
 
-void feed(ConversationReader &reader, const CaptureChunk &chunk)
+// The bytes of a line, each with its time.
+template <typename Take> void forEachByte(const CaptureLine &line, Take take)
 {
-    for (qsizetype i = 0; i < chunk.bytes.size(); ++i) {
-        const TimedByte b{chunk.atMs * 1000 + i * kByteUs, static_cast<quint8>(chunk.bytes[i])};
-        if (chunk.direction == WireDirection::ToUnit)
-            reader.sent(b);
-        else
-            reader.received(b);
+    qint64 atUs = line.atMs * 1000;
+    Fields fields(line.hex);
+    while (const std::optional<QByteArrayView> field = fields.next()) {
+        forEachHexByte(*field, [&](quint8 b) {
+            take(TimedByte{atUs, b});
+            atUs += kByteUs;
+        });
     }
+}
+
+void feed(ConversationReader &reader, WireDirection direction, const TimedByte &b)
+{
+    if (direction == WireDirection::ToUnit)
+        reader.sent(b);
+    else
+        reader.received(b);
 }
 
 } // namespace
 
+CapturedFrames::CapturedFrames(std::initializer_list<CapturedFrame> frames)
+{
+    for (const CapturedFrame &f : frames)
+        append(f.atUs, f.data);
+}
+
+void CapturedFrames::append(qint64 atUs, QByteArrayView data)
+{
+    if (m_atUs.isEmpty())
+        m_width = data.size();
+    const qsizetype taken = std::min(data.size(), m_width);
+    m_data.append(data.first(taken));
+    m_data.append(m_width - taken, '\0');
+    m_atUs.append(atUs);
+}
+
 std::optional<QList<CaptureChunk>> parseCaptureText(QByteArrayView text, QString *error)
 {
     QList<CaptureChunk> chunks;
-    if (!forEachLine(text, error, [&](const CaptureChunk &chunk) { chunks.append(chunk); }))
+    const bool read = forEachLine(text, error, [&](const CaptureLine &line) {
+        CaptureChunk chunk{line.atMs, line.direction, {}};
+        forEachByte(line, [&](const TimedByte &b) { chunk.bytes.append(char(b.value)); });
+        chunks.append(chunk);
+    });
+    if (!read)
         return std::nullopt;
     return chunks;
 }
@@ -412,19 +557,20 @@ std::optional<QList<CaptureChunk>> parseCaptureText(QByteArrayView text, QString
 Capture captureFromChunks(const QList<CaptureChunk> &chunks)
 {
     ConversationReader reader;
-    for (const CaptureChunk &chunk : chunks)
-        feed(reader, chunk);
+    for (const CaptureChunk &chunk : chunks) {
+        for (qsizetype i = 0; i < chunk.bytes.size(); ++i)
+            feed(reader, chunk.direction,
+                 {chunk.atMs * 1000 + i * kByteUs, static_cast<quint8>(chunk.bytes[i])});
+    }
     return reader.finish();
 }
 
 std::optional<Capture> captureFromRawStream(QByteArrayView bytes, QString *error)
 {
-    StreamBytes timed;
-    timed.values = bytes.toByteArray();
-    timed.atUs.reserve(bytes.size());
+    StreamCutter cutter(std::nullopt, {});
     for (qsizetype i = 0; i < bytes.size(); ++i)
-        timed.atUs.append(i * kByteUs);
-    const std::optional<CapturedStream> stream = cutStream(timed, std::nullopt, {});
+        cutter.add({i * kByteUs, static_cast<quint8>(bytes[i])});
+    std::optional<CapturedStream> stream = cutter.finish();
     if (!stream || stream->frames.isEmpty()) {
         fail(error, QStringLiteral("no stream frames whose registers the answers before them "
                                    "name (FF, a length, then one byte per register)"));
@@ -433,7 +579,7 @@ std::optional<Capture> captureFromRawStream(QByteArrayView bytes, QString *error
     Capture capture;
     for (quint8 r : stream->registers)
         capture.offered.set(r);
-    capture.streams.append(*stream);
+    capture.streams.append(std::move(*stream));
     return capture;
 }
 
@@ -444,7 +590,10 @@ std::optional<Capture> readCapture(QByteArrayView contents, QString *error)
     if (looksRaw(contents))
         return captureFromRawStream(contents, error);
     ConversationReader reader;
-    if (!forEachLine(contents, error, [&](const CaptureChunk &chunk) { feed(reader, chunk); }))
+    const bool read = forEachLine(contents, error, [&](const CaptureLine &line) {
+        forEachByte(line, [&](const TimedByte &b) { feed(reader, line.direction, b); });
+    });
+    if (!read)
         return std::nullopt;
     Capture capture = reader.finish();
     if (capture.offered.none() && capture.streams.isEmpty()) {
@@ -456,20 +605,46 @@ std::optional<Capture> readCapture(QByteArrayView contents, QString *error)
 
 std::optional<Capture> readCaptureFile(const QString &path, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        fail(error, QStringLiteral("%1: %2").arg(path, file.errorString()));
+    auto refuse = [&](const QString &why) {
+        fail(error, QStringLiteral("%1: %2").arg(path, why));
         return std::nullopt;
+    };
+    // Opened without waiting, so a pipe nobody writes to is refused rather than
+    // waited on; a device or a pipe has no end to read to.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return refuse(QString::fromLocal8Bit(std::strerror(errno)));
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return refuse(QStringLiteral("not a regular file (a device or a pipe is no capture)"));
     }
-    if (file.size() > kMaxCaptureBytes) {
-        fail(error, QStringLiteral("%1: too large for a capture").arg(path));
-        return std::nullopt;
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return refuse(file.errorString());
     }
-    const QByteArray contents = file.readAll();
+    // The size a file claims is not trusted (0 for many files of the kernel): the
+    // read itself stops one byte past the limit.
+    QByteArray contents;
+    contents.reserve(std::min<qint64>(std::max<qint64>(status.st_size, 0), kMaxCaptureBytes) + 1);
+    char block[64 * 1024];
+    while (contents.size() <= kMaxCaptureBytes) {
+        const qint64 want = std::min<qint64>(sizeof block, kMaxCaptureBytes + 1 - contents.size());
+        const qint64 got = file.read(block, want);
+        if (got < 0)
+            return refuse(file.errorString());
+        if (got == 0)
+            break;
+        contents.append(block, got);
+    }
+    if (contents.size() > kMaxCaptureBytes)
+        return refuse(QStringLiteral("too large for a capture"));
+    file.close();
     QString why;
     std::optional<Capture> capture = readCapture(contents, &why);
     if (!capture)
-        fail(error, QStringLiteral("%1: %2").arg(path, why));
+        return refuse(why);
     return capture;
 }
 

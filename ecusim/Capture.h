@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <initializer_list>
 #include <optional>
 
 namespace vortana::ecusim {
@@ -37,7 +38,12 @@ namespace vortana::ecusim {
 // number alone, for each register) and then the `FF L data...` frames, without times.
 //
 // A file holding a 0xFF byte or a control character other than a tab or a line end
-// is raw; any other file is text.
+// is raw; any other file is text. A text capture that ends inside a line it cannot
+// read (a copy taken while the capture was being written) replays its whole lines.
+//
+// A unit takes at most 20 registers in one stream request: registers asked after the
+// 20th are not part of the stream, and a raw capture with more answers than that
+// before its first frame holds no stream.
 
 enum class WireDirection
 {
@@ -61,11 +67,58 @@ struct CapturedFrame
     QByteArray data; // one byte per register of its stream, in the stream's order
 };
 
+// The frames of one stream, their data bytes end to end: a frame costs its data and
+// eight bytes of time, so a long capture stays within a few times its file's size.
+// Every frame of a stream is as wide as the first; a wider one is cut, a narrower
+// one filled with zeros.
+class CapturedFrames
+{
+public:
+    class Iterator
+    {
+    public:
+        Iterator(const CapturedFrames *frames, qsizetype at) : m_frames(frames), m_at(at) {}
+        CapturedFrame operator*() const { return (*m_frames)[m_at]; }
+        Iterator &operator++()
+        {
+            ++m_at;
+            return *this;
+        }
+        bool operator==(const Iterator &) const = default;
+
+    private:
+        const CapturedFrames *m_frames;
+        qsizetype m_at;
+    };
+
+    CapturedFrames() = default;
+    CapturedFrames(std::initializer_list<CapturedFrame> frames);
+
+    void append(qint64 atUs, QByteArrayView data);
+    qsizetype size() const { return m_atUs.size(); }
+    bool isEmpty() const { return m_atUs.isEmpty(); }
+    qint64 atUs(qsizetype i) const { return m_atUs[i]; }
+    QByteArrayView data(qsizetype i) const
+    {
+        return QByteArrayView(m_data).sliced(i * m_width, m_width);
+    }
+    CapturedFrame operator[](qsizetype i) const { return {atUs(i), data(i).toByteArray()}; }
+    CapturedFrame first() const { return (*this)[0]; }
+    CapturedFrame last() const { return (*this)[size() - 1]; }
+    Iterator begin() const { return {this, 0}; }
+    Iterator end() const { return {this, size()}; }
+
+private:
+    qsizetype m_width = 0;
+    QByteArray m_data;
+    QList<qint64> m_atUs;
+};
+
 // One stream request and the frames that answered it.
 struct CapturedStream
 {
     QList<quint8> registers;
-    QList<CapturedFrame> frames;
+    CapturedFrames frames;
 };
 
 struct Capture
@@ -91,6 +144,8 @@ std::optional<Capture> captureFromRawStream(QByteArrayView bytes, QString *error
 // Either kind, told apart by its contents; nothing, with a reason, when the file is
 // neither or holds nothing a unit could replay.
 std::optional<Capture> readCapture(QByteArrayView contents, QString *error = nullptr);
+// Only a regular file of at most 512 MB is read: a device or a pipe is refused
+// without waiting for it, and the read stops at the limit whatever the file claims.
 std::optional<Capture> readCaptureFile(const QString &path, QString *error = nullptr);
 
 } // namespace vortana::ecusim

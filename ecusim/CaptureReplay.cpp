@@ -6,36 +6,39 @@ CaptureReplay::CaptureReplay(const Capture &capture, const ReplayOptions &option
     : m_options(options)
 {
     for (const CapturedStream &stream : capture.streams) {
-        const int layout = static_cast<int>(m_layouts.size());
-        m_layouts.append(stream.registers);
-        for (qsizetype i = 0; i < stream.frames.size(); ++i) {
-            const qint64 gap =
-                i == 0 ? 0 : std::max<qint64>(stream.frames[i].atUs - stream.frames[i - 1].atUs, 0);
-            m_frames.append({gap, layout, stream.frames[i].data});
-        }
+        if (!stream.frames.isEmpty())
+            m_streams.append(stream);
     }
 }
 
 std::optional<qint64> CaptureReplay::gapBeforeNextUs()
 {
-    if (m_next >= m_frames.size()) {
-        if (!m_options.loop || m_frames.isEmpty())
+    if (atEnd()) {
+        if (!m_options.loop || m_streams.isEmpty())
             return std::nullopt;
         // Every lap plays the same: nothing carries over from the end of the last one.
-        m_next = 0;
+        m_stream = 0;
+        m_frame = 0;
         m_latest.fill(0);
         return 0;
     }
-    return m_options.lineRate ? 0 : m_frames[m_next].gapUs;
+    if (m_options.lineRate || m_frame == 0)
+        return 0;
+    const CapturedFrames &frames = m_streams[m_stream].frames;
+    return std::max<qint64>(frames.atUs(m_frame) - frames.atUs(m_frame - 1), 0);
 }
 
 QByteArray CaptureReplay::takeFrame(const QList<quint8> &registers)
 {
-    if (m_next < m_frames.size()) {
-        const Frame &frame = m_frames[m_next++];
-        const QList<quint8> &layout = m_layouts[frame.layout];
-        for (qsizetype k = 0; k < layout.size() && k < frame.data.size(); ++k)
-            m_latest[layout[k]] = static_cast<quint8>(frame.data[k]);
+    if (!atEnd()) {
+        const CapturedStream &stream = m_streams[m_stream];
+        const QByteArrayView data = stream.frames.data(m_frame);
+        for (qsizetype k = 0; k < stream.registers.size() && k < data.size(); ++k)
+            m_latest[stream.registers[k]] = static_cast<quint8>(data[k]);
+        if (++m_frame == stream.frames.size()) {
+            ++m_stream;
+            m_frame = 0;
+        }
     }
     QByteArray data;
     data.reserve(registers.size());

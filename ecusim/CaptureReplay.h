@@ -30,17 +30,12 @@ public:
     QByteArray takeFrame(const QList<quint8> &registers) override;
 
 private:
-    struct Frame
-    {
-        qint64 gapUs; // after the start of the frame before it
-        int layout;   // index into m_layouts
-        QByteArray data;
-    };
+    bool atEnd() const { return m_stream >= m_streams.size(); }
 
-    QList<QList<quint8>> m_layouts;
-    QList<Frame> m_frames;
+    QList<CapturedStream> m_streams; // shares the capture's bytes
+    qsizetype m_stream = 0;          // where the play is: this stream's
+    qsizetype m_frame = 0;           // frame of this number
     std::array<quint8, 256> m_latest{};
-    qsizetype m_next = 0;
     ReplayOptions m_options;
 };
 

@@ -55,6 +55,14 @@ void addEcuOptions(QCommandLineParser &parser)
     parser.addOption({QStringLiteral("wake"),
                       QStringLiteral("The three wake-up bytes the unit listens for, in hex."),
                       QStringLiteral("hex"), QStringLiteral("FFFFEF")});
+    parser.addOption({QStringLiteral("codes"),
+                      QStringLiteral("Stored fault codes, code:starts (0: present now), "
+                                     "such as 13:0,08:3; none: no fault."),
+                      QStringLiteral("list"), QStringLiteral("none")});
+    parser.addOption({QStringLiteral("identity"),
+                      QStringLiteral("The 22 bytes the unit answers to 0xD0, in hex."),
+                      QStringLiteral("hex"),
+                      QString::fromLatin1(defaultIdentity().toHex().toUpper())});
     parser.addOption({QStringLiteral("ambient"),
                       QStringLiteral("Temperature the engine starts from, in degrees Celsius."),
                       QStringLiteral("celsius"), QStringLiteral("18")});
@@ -87,6 +95,17 @@ std::optional<EcuOptions> ecuOptionsFromParser(const QCommandLineParser &parser,
     if (!wake)
         return fail(QStringLiteral("bad wake-up bytes: %1").arg(parser.value("wake")));
     options.wakeBytes = *wake;
+
+    const std::optional<StoredCodes> codes = parseStoredCodes(parser.value("codes"));
+    if (!codes)
+        return fail(QStringLiteral("bad fault codes: %1").arg(parser.value("codes")));
+    options.codes = *codes;
+
+    const std::optional<QByteArray> identity = parseIdentity(parser.value("identity"));
+    if (!identity)
+        return fail(
+            QStringLiteral("bad identity (22 bytes in hex): %1").arg(parser.value("identity")));
+    options.identity = *identity;
 
     bool ok = false;
     options.ambientC = parser.value("ambient").toDouble(&ok);

@@ -27,7 +27,7 @@ qint64 msCeil(qint64 ticks)
 } // namespace
 
 EcuModel::EcuModel(const EcuOptions &options)
-    : m_options(options), m_engine(options.seed, options.ambientC),
+    : m_options(options), m_engine(options.seed, options.ambientC), m_codes(options.codes),
       m_random(options.seed ^ 0xA5A5A5A5DEADBEEFULL)
 {}
 
@@ -166,15 +166,25 @@ void EcuModel::handle(quint8 byte, qint64 nowTicks)
 
     switch (byte) {
     case kReadRegister:
+        m_command = 0;
         m_expectRegister = true;
         answer({static_cast<quint8>(~byte)}, nowTicks);
         break;
     case kStop:
         m_pending.clear();
+        m_command = 0;
+        answer({static_cast<quint8>(~byte)}, nowTicks);
+        break;
+    case kReadCodes:
+    case kEraseCodes:
+    case kReadIdentity:
+        // A command stands on its own: a half-built register request is dropped.
+        m_pending.clear();
+        m_command = byte;
         answer({static_cast<quint8>(~byte)}, nowTicks);
         break;
     case kStartStream:
-        if (!m_pending.isEmpty())
+        if (m_command != 0 || !m_pending.isEmpty())
             startStream(nowTicks);
         break;
     default:
@@ -184,6 +194,9 @@ void EcuModel::handle(quint8 byte, qint64 nowTicks)
 
 void EcuModel::startStream(qint64 nowTicks)
 {
+    m_commandStream = m_command != 0;
+    if (m_command == kEraseCodes)
+        m_codes = noFaultsStored();
     m_streamRegisters = m_pending;
     m_pending.clear();
     m_streaming = true;
@@ -191,6 +204,11 @@ void EcuModel::startStream(qint64 nowTicks)
     m_framesInStream = 0;
     m_nextFrameTicks = answerStart(nowTicks);
     m_paceTicks = m_nextFrameTicks;
+    if (m_commandStream) {
+        // After an erase the unit sends nothing worth framing until the stop.
+        m_frameDue = m_command != kEraseCodes;
+        return;
+    }
     if (m_frames)
         m_frames->beginStream(m_streamRegisters);
     m_frameDue = !m_frames || m_frames->gapBeforeNextUs().has_value();
@@ -200,11 +218,30 @@ void EcuModel::stopStream(qint64 nowTicks)
 {
     // The frame under way was queued whole by catchUp(); the answer follows it.
     m_streaming = false;
+    m_commandStream = false;
+    m_command = 0;
     answer({static_cast<quint8>(~kStop)}, nowTicks);
+}
+
+QByteArray EcuModel::commandFrame() const
+{
+    QByteArray data;
+    if (m_command == kReadIdentity) {
+        data = m_options.identity;
+    } else {
+        for (const StoredCode &stored : m_codes) {
+            data.append(static_cast<char>(stored.code));
+            data.append(static_cast<char>(stored.starts));
+        }
+    }
+    data = data.left(255);
+    return QByteArray(1, static_cast<char>(kFrameSync)) + static_cast<char>(data.size()) + data;
 }
 
 QByteArray EcuModel::frame()
 {
+    if (m_commandStream)
+        return commandFrame();
     QByteArray bytes;
     bytes.append(static_cast<char>(kFrameSync));
     bytes.append(static_cast<char>(m_streamRegisters.size()));
@@ -247,7 +284,7 @@ void EcuModel::emitFrame()
     const int every = std::max(1, m_options.badFrameEvery);
     const bool spoilt = m_framesInStream % every == 0;
     if (spoilt && m_options.fault == Fault::WrongLength)
-        bytes[1] = static_cast<char>(m_streamRegisters.size() + 1);
+        bytes[1] = static_cast<char>(quint8(bytes[1]) + 1);
     if (spoilt && m_options.fault == Fault::Garbage) {
         for (int i = 0; i < m_options.garbageBytes; ++i)
             bytes.append(static_cast<char>(randomGarbage()));
@@ -259,7 +296,7 @@ void EcuModel::emitFrame()
     }
     m_lineFreeTicks = at;
     m_nextFrameTicks = at;
-    if (m_frames) {
+    if (m_frames && !m_commandStream) {
         const std::optional<qint64> gap = m_frames->gapBeforeNextUs();
         m_frameDue = gap.has_value();
         // The pace runs on its own clock: a frame the line held back does not push

@@ -37,6 +37,9 @@ public:
     static constexpr quint8 kStop = 0x30;
     static constexpr quint8 kNotOffered = 0xFE;
     static constexpr quint8 kFrameSync = 0xFF;
+    static constexpr quint8 kReadCodes = 0xD1;
+    static constexpr quint8 kEraseCodes = 0xC1;
+    static constexpr quint8 kReadIdentity = 0xD0;
 
     explicit EcuModel(const EcuOptions &options = {});
     EcuModel(const EcuOptions &options, std::unique_ptr<FrameSource> frames);
@@ -59,6 +62,8 @@ public:
     const EcuOptions &options() const { return m_options; }
     quint8 wakeReply() const { return static_cast<quint8>(0xFF - m_options.wakeBytes[2]); }
     const EngineModel &engine() const { return m_engine; }
+    // The fault codes stored now (an erase leaves code 55 alone).
+    const StoredCodes &codes() const { return m_codes; }
 
 private:
     struct Queued
@@ -74,6 +79,7 @@ private:
     void startStream(qint64 nowTicks);
     void stopStream(qint64 nowTicks);
     QByteArray frame();
+    QByteArray commandFrame() const;
     void emitFrame();
     quint8 randomGarbage();
 
@@ -92,6 +98,9 @@ private:
     bool m_flooded = false;
     QList<quint8> m_pending;
     QList<quint8> m_streamRegisters;
+    StoredCodes m_codes;
+    quint8 m_command = 0;         // the command acknowledged and awaiting 0xF0; 0: none
+    bool m_commandStream = false; // the stream is the answer to m_command
     qint64 m_nextFrameTicks = 0;
     qint64 m_paceTicks = 0;  // when the source wants the frame under way, line aside
     bool m_frameDue = false; // the source has a next frame

@@ -109,6 +109,51 @@ std::optional<RegisterSet> parseRegisterList(const QString &text)
     return set;
 }
 
+StoredCodes noFaultsStored()
+{
+    return {{0x55, 0}};
+}
+
+QByteArray defaultIdentity()
+{
+    QByteArray bytes = QByteArray::fromHex("0004880000000000000000000000000000");
+    bytes += "50F00";
+    return bytes;
+}
+
+std::optional<StoredCodes> parseStoredCodes(const QString &text)
+{
+    const QString trimmed = text.trimmed().toLower();
+    if (trimmed == QLatin1String("none"))
+        return noFaultsStored();
+    const QStringList items =
+        trimmed.split(QRegularExpression(QStringLiteral("[,\\s]+")), Qt::SkipEmptyParts);
+    // One frame carries at most 127 pairs.
+    if (items.isEmpty() || items.size() > 127)
+        return std::nullopt;
+    StoredCodes codes;
+    for (const QString &item : items) {
+        const QStringList parts = item.split(QLatin1Char(':'));
+        const std::optional<int> code = parseHexByte(parts.front());
+        bool ok = parts.size() == 2;
+        const int starts = ok ? parts.back().toInt(&ok) : 0;
+        if (!code || !ok || starts < 0 || starts > 0xFF)
+            return std::nullopt;
+        codes.append({quint8(*code), quint8(starts)});
+    }
+    return codes;
+}
+
+std::optional<QByteArray> parseIdentity(const QString &text)
+{
+    QString digits = text;
+    digits.remove(QRegularExpression(QStringLiteral("[,\\s]")));
+    static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{44}$"));
+    if (!hex.match(digits).hasMatch())
+        return std::nullopt;
+    return QByteArray::fromHex(digits.toLatin1());
+}
+
 std::optional<std::array<quint8, 3>> parseWakeBytes(const QString &text)
 {
     QString digits = text;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -26,11 +28,25 @@ enum class Fault
 // One bit per register number the unit echoes when probed.
 using RegisterSet = std::bitset<256>;
 
+// A stored fault: its code and the engine starts since it was last seen (0: now).
+struct StoredCode
+{
+    quint8 code = 0;
+    quint8 starts = 0;
+    friend bool operator==(const StoredCode &, const StoredCode &) = default;
+};
+using StoredCodes = QList<StoredCode>;
+// What a unit with no fault stored holds: code 55, "no malfunction".
+StoredCodes noFaultsStored();
+
 // Every register a gauge or decoder of the program reads, with the second bytes of
 // the two-byte registers; the registers the program never requests are left out.
 RegisterSet defaultOfferedRegisters();
 // Registers 0x00 to 0x23, the whole range the program probes.
 RegisterSet allRegisters();
+
+// A unit of part number 0488 23710-50F00.
+QByteArray defaultIdentity();
 
 struct EcuOptions
 {
@@ -48,6 +64,8 @@ struct EcuOptions
     int silentForSeconds = 0;  // ignition off: hears nothing for this long after start
     quint64 seed = 1;          // engine model and garbage bytes
     double ambientC = 18.0;    // the engine starts cold at this temperature
+    StoredCodes codes = noFaultsStored();    // answered to 0xD1; 0xC1 leaves noFaultsStored()
+    QByteArray identity = defaultIdentity(); // the 22 bytes answered to 0xD0
 };
 
 QString faultName(Fault fault);
@@ -56,6 +74,10 @@ std::optional<Fault> parseFault(const QString &name);
 
 // "default", "all", or hex numbers and ranges such as "00-0D,0F,11,14,15".
 std::optional<RegisterSet> parseRegisterList(const QString &text);
+// "none", or code:starts pairs in hex and decimal such as "13:0,08:3".
+std::optional<StoredCodes> parseStoredCodes(const QString &text);
+// 22 bytes in hex, blanks allowed between bytes.
+std::optional<QByteArray> parseIdentity(const QString &text);
 // Six hex digits, blanks and commas allowed between bytes: "FFFFEF", "FF FF EF".
 std::optional<std::array<quint8, 3>> parseWakeBytes(const QString &text);
 

@@ -3,12 +3,8 @@
 namespace vortana {
 
 CaptureLink::CaptureLink(SerialLink *inner, CaptureFile *capture, QObject *parent)
-    : SerialLink(parent), m_inner(inner), m_capture(capture)
-{
-    m_inner->setParent(this);
-    // Handlers read through this channel, so the notification must reach them here.
-    connect(m_inner, &SerialLink::receiveNotification, this, &SerialLink::receiveNotification);
-}
+    : ForwardingLink(inner, parent), m_capture(capture)
+{}
 
 void CaptureLink::poll()
 {
@@ -18,36 +14,36 @@ void CaptureLink::poll()
 
 bool CaptureLink::open()
 {
-    const bool opened = m_inner->open();
+    const bool opened = inner()->open();
     if (m_capture) {
-        m_capture->note(opened ? QStringLiteral("port %1 opened").arg(m_inner->portNumber())
-                               : QStringLiteral("port %1 did not open").arg(m_inner->portNumber()));
+        m_capture->note(opened ? QStringLiteral("port %1 opened").arg(inner()->portNumber())
+                               : QStringLiteral("port %1 did not open").arg(inner()->portNumber()));
     }
     return opened;
 }
 
 void CaptureLink::close()
 {
-    const bool wasOpen = m_inner->isOpen();
-    m_inner->close();
+    const bool wasOpen = inner()->isOpen();
+    inner()->close();
     if (wasOpen && m_capture)
-        m_capture->note(QStringLiteral("port %1 closed").arg(m_inner->portNumber()));
+        m_capture->note(QStringLiteral("port %1 closed").arg(inner()->portNumber()));
 }
 
 std::optional<int> CaptureLink::waitingCount()
 {
     poll();
-    return m_inner->waitingCount();
+    return inner()->waitingCount();
 }
 
 void CaptureLink::recordWaiting()
 {
-    if (!m_capture || !m_inner->isOpen())
+    if (!m_capture || !inner()->isOpen())
         return;
-    const int length = m_inner->readLength();
-    m_inner->setReadLength(0);
-    const std::optional<QByteArray> bytes = m_inner->read();
-    m_inner->setReadLength(length);
+    const int length = inner()->readLength();
+    inner()->setReadLength(0);
+    const std::optional<QByteArray> bytes = inner()->read();
+    inner()->setReadLength(length);
     if (bytes && !bytes->isEmpty())
         m_capture->record(CaptureFile::Direction::FromUnit, *bytes);
 }
@@ -55,12 +51,12 @@ void CaptureLink::recordWaiting()
 bool CaptureLink::discard()
 {
     recordWaiting();
-    return m_inner->discard();
+    return inner()->discard();
 }
 
 bool CaptureLink::send(const QByteArray &bytes)
 {
-    const bool sent = m_inner->send(bytes);
+    const bool sent = inner()->send(bytes);
     if (m_capture) {
         if (sent)
             m_capture->record(CaptureFile::Direction::ToUnit, bytes);
@@ -73,7 +69,7 @@ bool CaptureLink::send(const QByteArray &bytes)
 
 std::optional<QByteArray> CaptureLink::read()
 {
-    std::optional<QByteArray> bytes = m_inner->read();
+    std::optional<QByteArray> bytes = inner()->read();
     if (m_capture) {
         if (bytes && !bytes->isEmpty())
             m_capture->record(CaptureFile::Direction::FromUnit, *bytes);
@@ -86,7 +82,7 @@ std::optional<QByteArray> CaptureLink::read()
 bool CaptureLink::waitForBytes(int timeoutMs)
 {
     poll();
-    const bool waiting = m_inner->waitForBytes(timeoutMs);
+    const bool waiting = inner()->waitForBytes(timeoutMs);
     poll(); // the wait may have been long: the line under way may be due now
     return waiting;
 }

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "CaptureFile.h"
-#include "SerialLink.h"
+#include "ForwardingLink.h"
 
 #include <QPointer>
 
 namespace vortana {
 
 // A channel that records its traffic: every call goes through to the wrapped
-// channel unchanged, and every byte sent or received is written with its time to a
+// channel unchanged (ForwardingLink), and every byte sent or received is written with its time to a
 // capture file shared by all the program's channels (the format is told in
 // CaptureFile.h; vortana-ecusim --replay reads it back):
 //
@@ -21,36 +21,25 @@ namespace vortana {
 // backlog) were still said by the unit, so they are read out and recorded before
 // they go. Bytes still waiting when the channel closes are not: the capture ends on
 // the last byte the program took, so a replay ends on the frame it showed last.
-class CaptureLink final : public SerialLink
+class CaptureLink final : public ForwardingLink
 {
     Q_OBJECT
 public:
     // Takes ownership of inner. A capture that is gone, or failed, records nothing.
     CaptureLink(SerialLink *inner, CaptureFile *capture, QObject *parent = nullptr);
 
-    bool setPortNumber(int port) override { return m_inner->setPortNumber(port); }
-    int portNumber() const override { return m_inner->portNumber(); }
     bool open() override;
-    std::optional<PortProblem> openProblem() const override { return m_inner->openProblem(); }
     void close() override;
-    bool isOpen() const override { return m_inner->isOpen(); }
-    void setReadLength(int length) override { m_inner->setReadLength(length); }
-    int readLength() const override { return m_inner->readLength(); }
-    void setReceiveThreshold(int threshold) override { m_inner->setReceiveThreshold(threshold); }
-    int receiveThreshold() const override { return m_inner->receiveThreshold(); }
     std::optional<int> waitingCount() override;
     bool discard() override;
     bool send(const QByteArray &bytes) override;
     std::optional<QByteArray> read() override;
-    int eventCode() const override { return m_inner->eventCode(); }
     bool waitForBytes(int timeoutMs) override;
-    void setBytesWanted(int count) override { m_inner->setBytesWanted(count); }
 
 private:
     void recordWaiting();
     void poll();
 
-    SerialLink *m_inner;
     QPointer<CaptureFile> m_capture;
 };
 

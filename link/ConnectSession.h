@@ -33,6 +33,12 @@ struct ConnectHooks
     // session and the main menu's channel are no longer touched by then.
     std::function<void()> closeMainMenu;
     std::function<void()> showDataMenu;
+
+    // How far the attempt came, for a front end that reports on it: woke once
+    // the unit answered the wake-up right (the scan follows at once), scanned
+    // once the scan has probed every register (the hand-over follows).
+    std::function<void()> woke;
+    std::function<void()> scanned;
 };
 
 // One main menu's connection attempt: its progress gauge, its hooks and the

@@ -90,32 +90,11 @@ void InitializeEcu(AppContext &ctx, SerialLink &link, ConnectSession &session)
     if (last && *last == expected) {
         setValue(session, 10);
         call(session.hooks.stopInitializeTimer);
+        call(session.hooks.woke);
         setText(session, QStringLiteral("INITIALIZING SUCCESS..."));
         ScanRegisters(ctx, link, session);
     } else {
         setText(session, QStringLiteral("INITIALIZING FAILED"));
-    }
-}
-
-bool WaitForReply(AppContext &ctx, SerialLink &link)
-{
-    ctx.state.rx.ReplyText.clear();
-    const qint64 start = ctx.clock->nowMs();
-    for (;;) {
-        const auto waiting = link.waitingCount();
-        if (!waiting)
-            return false;
-        if (*waiting > 0) {
-            const auto bytes = link.read();
-            if (!bytes)
-                return false;
-            AppendReplyHex(ctx.state.rx.ReplyText, *bytes);
-            return true;
-        }
-        const qint64 elapsed = ctx.clock->nowMs() - start;
-        if (elapsed >= kReplyTimeoutMs)
-            return true;
-        link.waitForBytes(static_cast<int>(kReplyTimeoutMs - elapsed));
     }
 }
 

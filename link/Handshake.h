@@ -17,12 +17,6 @@ namespace vortana::NISSANRequestReceive {
 // InializeTimerFired reports it.
 void InitializeEcu(AppContext &ctx, SerialLink &link, ConnectSession &session);
 
-// Waits up to one second on the channel (blocking in the OS, no events run)
-// and puts what arrived into ReplyText, one " XX" per byte; only the bytes
-// waiting at the first moment any arrive are taken. ReplyText is empty after a
-// silent second. False when the channel is not open or a read fails.
-bool WaitForReply(AppContext &ctx, SerialLink &link);
-
 // The failure timer firing: gauge "VORTANA" at 45, the timer off, the message
 // dialog "INITIALIZE FAILED" (waited for), then Connecting cleared. The timer
 // is switched off before the dialog opens, and a call while the dialog is

@@ -18,10 +18,11 @@ namespace {
 // Line events other than data, numbered the way the program's callers know them.
 constexpr int kEventError = 1001;
 
+constexpr int kBytesPerSecond = 960; // 9600 baud 8N1: ten bits a byte
+
 // Whole milliseconds `bytes` take at 9600 baud 8N1, rounded down.
 int lineMs(int bytes)
 {
-    constexpr int kBytesPerSecond = 960;
     return bytes * 1000 / kBytesPerSecond;
 }
 } // namespace
@@ -35,13 +36,29 @@ QtSerialLink::QtSerialLink(DeviceResolver resolver, QObject *parent)
     connect(&m_gatherLimit, &QTimer::timeout, this, [this] { gather(1); });
     m_pause.setSingleShot(true);
     m_pause.setTimerType(Qt::PreciseTimer);
-    connect(&m_pause, &QTimer::timeout, this, [this] {
-        // Everything wanted is there already: the peer is faster than the
-        // line, and pauses would only hold its frames back.
-        if (bytesInDriver() >= m_pausedFor)
-            m_pausesWork = false;
-        endPause();
-    });
+    connect(&m_pause, &QTimer::timeout, this, &QtSerialLink::pauseTimedOut);
+    m_clock.start();
+}
+
+qint64 QtSerialLink::bytesCarriedSinceDrained() const
+{
+    return (m_clock.nsecsElapsed() - m_drainedNs) * kBytesPerSecond / 1'000'000'000;
+}
+
+bool QtSerialLink::pausesWhileBytesCannotCome() const
+{
+    return m_pausesOffUntilNs < 0 || m_clock.nsecsElapsed() >= m_pausesOffUntilNs;
+}
+
+void QtSerialLink::pauseTimedOut()
+{
+    // Everything wanted is there already, and sooner than the line could
+    // bring it: the peer is faster than the line, and pauses would only hold
+    // its frames back.
+    const int waiting = bytesInDriver();
+    if (waiting >= m_pausedFor && waiting > bytesCarriedSinceDrained() + kFasterSlackBytes)
+        m_pausesOffUntilNs = m_clock.nsecsElapsed() + qint64(kPausesOffMs) * 1'000'000;
+    endPause();
 }
 
 QtSerialLink::~QtSerialLink()
@@ -106,7 +123,7 @@ void QtSerialLink::forgetLine()
     m_gatherLimit.stop();
     m_pause.stop();
     m_pausedFor = 0;
-    m_pausesWork = true;
+    m_pausesOffUntilNs = -1;
     m_readNotifier.clear();
 }
 
@@ -168,15 +185,18 @@ int QtSerialLink::bytesInDriver() const
 void QtSerialLink::pauseFor(int count)
 {
     endPause();
-    if (count <= 1 || !m_pausesWork)
+    if (count <= 1 || !pausesWhileBytesCannotCome())
         return;
-    const int ms = lineMs(count - bytesInDriver() - kPauseMarginBytes);
+    // The bytes in the driver came after it was last emptied; the rest of
+    // the count cannot all be there before the line has carried the count.
+    const qint64 sinceDrainedMs = (m_clock.nsecsElapsed() - m_drainedNs) / 1'000'000;
+    const qint64 ms = lineMs(count - kPauseMarginBytes) - sinceDrainedMs;
     QSocketNotifier *notifier = ms >= 2 ? readNotifier() : nullptr;
     if (!notifier || !notifier->isEnabled())
         return;
     notifier->setEnabled(false);
     m_pausedFor = count;
-    m_pause.start(ms);
+    m_pause.start(int(ms));
 }
 
 void QtSerialLink::endPause()
@@ -205,6 +225,7 @@ void QtSerialLink::pullFromDevice()
     const bool outer = !m_pulling;
     m_pulling = true;
     m_serial.waitForReadyRead(0);
+    drained();
     if (outer)
         m_pulling = false;
 }
@@ -279,6 +300,7 @@ void QtSerialLink::bytesArrived()
     // than through a queued event, which costs a wake-up of the loop per byte.
     // Bytes that a wait or a handler's own event processing brought in are
     // served by the delivery already under way, or through the queue.
+    drained();
     if (m_pulling || m_delivering || m_notificationPending)
         scheduleNotification();
     else

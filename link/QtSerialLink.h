@@ -2,6 +2,7 @@
 
 #include "SerialLink.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QSerialPort>
 #include <QSocketNotifier>
@@ -31,9 +32,16 @@ namespace vortana {
 // Bytes cannot come faster than 9600 baud carries them, and the driver wakes
 // a waiting loop at each one even while it gathers. So while more than
 // kPauseMarginBytes are still missing, the read notification is paused until
-// that margin before they can all be there. A peer that outruns the line (a
-// program on a pseudo-terminal writing a frame at once) is caught at the end
-// of its first pause, and the channel stops pausing until it is reopened.
+// that margin before they can all be there, counted from the moment the
+// driver was last emptied (the wake-up that brought the frame's last byte).
+// A peer that outruns the line (a program on a pseudo-terminal writing a frame
+// at once) is caught at the end of a pause: every byte wanted is there, more
+// than the line could have carried since the driver was emptied plus
+// kFasterSlackBytes. A pause that ends late because the program itself was
+// held up (a disk write, a busy computer) finds no more than the line carried
+// meanwhile and is no such peer. A caught peer is not paused for kPausesOffMs;
+// then the check is armed again, so a peer fast for a moment gets its pauses
+// back.
 class QtSerialLink final : public SerialLink
 {
     Q_OBJECT
@@ -73,8 +81,10 @@ public:
     // The driver's count as set now: 1 wakes at every byte.
     int bytesGathered() const { return m_gathering; }
     static constexpr int kPauseMarginBytes = 5;
-    // Pauses are made on this opening (no peer faster than the line seen).
-    bool pausesWhileBytesCannotCome() const { return m_pausesWork; }
+    static constexpr int kFasterSlackBytes = 1;
+    static constexpr int kPausesOffMs = 3000;
+    // Pauses are made now (no peer faster than the line seen lately).
+    bool pausesWhileBytesCannotCome() const;
 
 private:
     void pullFromDevice();
@@ -92,6 +102,10 @@ private:
     void endPause();
     QSocketNotifier *readNotifier();
     int bytesInDriver() const;
+    void drained() { m_drainedNs = m_clock.nsecsElapsed(); }
+    // Whole bytes 9600 baud 8N1 carries from the last emptying of the driver to now.
+    qint64 bytesCarriedSinceDrained() const;
+    void pauseTimedOut();
 
     DeviceResolver m_resolver;
     QSerialPort m_serial;
@@ -108,7 +122,9 @@ private:
     QTimer m_gatherLimit;               // a line short of the count is heard anyway
     QTimer m_pause;                     // ends a paused read notification
     int m_pausedFor = 0;                // the bytes wanted by the pause under way; 0: none
-    bool m_pausesWork = true;
+    QElapsedTimer m_clock;              // monotonic, from the channel's making
+    qint64 m_drainedNs = 0;             // the driver last emptied into the buffer
+    qint64 m_pausesOffUntilNs = -1;     // a faster peer caught: no pauses before then
     QPointer<QSocketNotifier> m_readNotifier;
     std::optional<PortProblem> m_openProblem;
 };

@@ -2,8 +2,8 @@
 
 #include "AppContext.h"
 #include "Clock.h"
-#include "Handshake.h"
 #include "Prompter.h"
+#include "ReplyWait.h"
 #include "SerialLink.h"
 #include "WireProtocol.h"
 
@@ -66,6 +66,8 @@ void ScanRegisters(AppContext &ctx, SerialLink &link, ConnectSession &session)
         }
     }
 
+    if (session.hooks.scanned)
+        session.hooks.scanned();
     ctx.state.link.Connecting = false;
     if (found == 0 && ctx.prompter)
         ctx.prompter->prompt(QStringLiteral("Unable To Scan Valid Register"),

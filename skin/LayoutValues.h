@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LeadingNumber.h"
+
 #include <QString>
 
 #include <optional>
@@ -14,9 +16,5 @@ std::optional<float> ParseNumber(const QString &text);
 std::optional<qint16> ParseInteger(const QString &text);
 // "True" or "False" in any letter case, or a number (0 false, any other true).
 std::optional<bool> ParseLayoutFlag(const QString &text);
-
-// The lenient reading of chrome and colour values: the leading decimal number
-// of the text, trailing text ignored; no number at all reads as 0.
-double LeadingNumber(const QString &text);
 
 } // namespace vortana::skin

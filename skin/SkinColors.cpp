@@ -47,7 +47,7 @@ void LoadColors(AppContext &app)
     const QString file = skin::SkinIniPath(app);
     for (const auto &[key, value] : keys) {
         const double number = RoundHalfEven(
-            skin::LeadingNumber(ReadIniValue(QStringLiteral("Colors"), QLatin1String(key), file)));
+            LeadingNumber(ReadIniValue(QStringLiteral("Colors"), QLatin1String(key), file)));
         // Out of range keeps the value held before.
         if (number >= std::numeric_limits<qint32>::min() &&
             number <= std::numeric_limits<qint32>::max())

@@ -64,7 +64,7 @@ constexpr std::array<ChromeRow, 4> kChrome{{
 // Chrome values are read leniently; one the toolkit cannot place counts as 0.
 double chromeValue(const ui::Screen &screen, const QString &text)
 {
-    const double value = skin::LeadingNumber(text);
+    const double value = LeadingNumber(text);
     return ui::fitsPixels(screen.unitsToPixels(value)) ? value : 0.0;
 }
 

@@ -11,6 +11,11 @@
 
 namespace vortana::ui {
 
+namespace {
+// The fill of a gauge without a bar picture, as before any skin loads.
+const QColor kPlainFill(0, 0, 128);
+} // namespace
+
 BarGauge::BarGauge(QWidget *parent) : QWidget(parent), m_state(&m_ownState)
 {
     setAutoFillBackground(false);
@@ -195,6 +200,7 @@ void BarGauge::paintEvent(QPaintEvent *event)
         }
     }
     const int filled = filledWidth();
+    QRegion plainFill; // the pixels filled in the plain colour, without a picture
     if (filled > 0) {
         // The picture stretched along the whole bar once per size, then
         // shown up to the fill piece by piece, each a plain copy.
@@ -203,10 +209,12 @@ void BarGauge::paintEvent(QPaintEvent *event)
         const int piece = m_segments ? segmentWidth(bar.height()) : filled;
         for (int x = 0; x < filled; x += step) {
             const QRect part(x, 0, qMin(piece, filled - x), bar.height());
-            if (stretched.isNull())
-                p.fillRect(part.translated(bar.topLeft()), QColor(0, 0, 128));
-            else
+            if (stretched.isNull()) {
+                p.fillRect(part.translated(bar.topLeft()), kPlainFill);
+                plainFill += part.translated(bar.topLeft());
+            } else {
                 p.drawPixmap(bar.topLeft() + part.topLeft(), stretched, part);
+            }
         }
     }
     // What the pixels show now, to tell the next change which of them it moves.
@@ -214,8 +222,19 @@ void BarGauge::paintEvent(QPaintEvent *event)
     showText(shownText());
     // Glyphs outside what is repainted would be clipped away one by one.
     if (!m_shownText.isEmpty() && event->region().intersects(shownTextBounds())) {
-        p.setPen(palette().color(QPalette::WindowText));
         p.setFont(font());
+        p.setPen(palette().color(QPalette::WindowText));
+        if (plainFill.isEmpty()) {
+            drawCentredText(p, all, m_shownText);
+            return;
+        }
+        // Text in the text colour on the plain dark fill cannot be read; where
+        // it lies over the fill it takes the back colour instead, as a
+        // progress bar's text does, so a full bar reads as well as an empty one.
+        p.setClipRegion(QRegion(all) - plainFill);
+        drawCentredText(p, all, m_shownText);
+        p.setClipRegion(plainFill);
+        p.setPen(palette().color(QPalette::Window));
         drawCentredText(p, all, m_shownText);
     }
 }

@@ -40,7 +40,9 @@ public:
     bool Segments() const { return m_segments; }
     void setSegments(bool on);
 
-    // Stretched along the whole bar and shown up to the fill; none draws a plain colour.
+    // Stretched along the whole bar and shown up to the fill. Without one the
+    // fill is plain navy, and the part of the text over it is drawn in the
+    // back colour.
     QPixmap barPicture() const { return m_barPicture; }
     void setBarPicture(const QPixmap &picture);
 

@@ -2,9 +2,7 @@
 
 #include "AppContext.h"
 #include "GlobalFunctions.h"
-#include "Paths.h"
 #include "PortProblem.h"
-#include "SafeFile.h"
 
 #include <cstdio>
 
@@ -20,8 +18,7 @@ QString ReportPortProblem(AppContext &app, const QString &screen, const QString 
 {
     const QString line = PortProblemLine(comPort, problem);
     if (toErrorLog)
-        AppendWholeLine(HomeFile(app.home, QStringLiteral("ErrorLog.Txt")),
-                        ErrorLogLine(screen, operation, QStringLiteral(": ") + line, 0));
+        AppendErrorLog(app, screen, operation, QStringLiteral(": ") + line, 0);
     std::fprintf(stderr, "vortana: %s\n", qPrintable(line));
     std::fflush(stderr);
     return line;

@@ -2,17 +2,14 @@
 
 #include "AppContext.h"
 #include "BarGauge.h"
-#include "Clock.h"
+#include "ChannelSteps.h"
 #include "ControlTags.h"
 #include "DefaultDialogs.h"
 #include "Handshake.h"
 #include "ImageBox.h"
-#include "IniFile.h"
 #include "LayoutPass.h"
-#include "LayoutValues.h"
 #include "LinkParameters.h"
 #include "MainMenuLayout.h"
-#include "Paths.h"
 #include "PortReport.h"
 #include "ScreenKit.h"
 #include "SerialLink.h"
@@ -20,8 +17,8 @@
 #include "SkinLabel.h"
 #include "SkinnedButtons.h"
 #include "SkinsAndColors.h"
+#include "StoredChoices.h"
 #include "Version.h"
-#include "WireProtocol.h"
 #include "frmAdvance.h"
 
 #include <QPainter>
@@ -30,10 +27,6 @@
 namespace vortana::screens {
 
 namespace {
-
-const QString kSection = QStringLiteral("frmMain");
-const QString kComPortKey = QStringLiteral("Com Port");
-const QString kTypeUnitsKey = QStringLiteral("TypeUnits");
 
 constexpr const char *kButtonCaptions[] = {"CONNECT", "ADVANCE", "SKINS", "EXIT", "MEDIA", "ABOUT"};
 
@@ -215,20 +208,11 @@ void frmMain::showMarks(std::span<ui::ImageBox *const> marks, int on)
 void frmMain::restoreChoices()
 {
     m_restoredThisLoad = true;
-    AppState &s = app().state;
-
     // Read from the program folder by name, whatever LocalIniPath says.
-    const QString ini = HomeFile(app().home, QStringLiteral("Local.Ini"));
-    const double stored = skin::LeadingNumber(ReadIniValue(kSection, kComPortKey, ini));
-    int port = 1;
-    for (int candidate = 1; candidate <= 4; ++candidate) {
-        if (stored == candidate)
-            port = candidate;
-    }
-    s.choices.ComPort = qint16(port);
-    portChoice(port - 1);
-
-    unitChoice(ReadIniValue(kSection, kTypeUnitsKey, ini) == QLatin1String("2") ? 1 : 0);
+    const StoredChoices stored = ReadStoredChoices(app().home);
+    app().state.choices.ComPort = qint16(stored.comPort);
+    portChoice(stored.comPort - 1);
+    unitChoice(stored.english ? 1 : 0);
 }
 
 void frmMain::portChoice(int index)
@@ -237,18 +221,9 @@ void frmMain::portChoice(int index)
         return;
     showMarks(m_imgSelected, index);
     app().state.choices.ComPort = qint16(index + 1);
-    if (!m_link)
-        return;
     // A port that cannot be opened ends the choice quietly; CONNECT then fails.
-    if (m_link->isOpen())
-        m_link->close();
-    if (!m_link->setPortNumber(index + 1) || !m_link->open())
-        return;
-    if (!m_link->sendByte(NISSANRequestReceive::kStopByte))
-        return;
-    if (app().clock)
-        app().clock->pause(30);
-    m_link->discard();
+    if (m_link)
+        NISSANRequestReceive::OpenMainChannel(app(), *m_link, index + 1);
 }
 
 void frmMain::unitChoice(int index)
@@ -256,10 +231,7 @@ void frmMain::unitChoice(int index)
     if (index < 0 || index > 1)
         return;
     showMarks(m_imgUnits, index);
-    AppState &s = app().state;
-    s.choices.TypeUnits = QString::number(index + 1);
-    s.choices.SpeedUnit = index == 0 ? QStringLiteral("KPH") : QStringLiteral("MPH");
-    s.choices.TemperatureUnit = index == 0 ? QStringLiteral("C") : QStringLiteral("F");
+    SetUnits(app().state.choices, index == 1);
 }
 
 void frmMain::Connect(FailureReport quietReport)
@@ -350,12 +322,7 @@ void frmMain::SaveINISettings()
     // Without a Local.Ini at start-up nothing is stored during the run.
     if (s.skin.LocalIniPath.isEmpty())
         return;
-    // Port and units of one close go in one replacement: a power cut never
-    // leaves the new port beside the old units.
-    const bool saved = WriteIniValues({{kSection, kComPortKey, QString::number(s.choices.ComPort)},
-                                       {kSection, kTypeUnitsKey, s.choices.TypeUnits}},
-                                      s.skin.LocalIniPath);
-    if (!saved)
+    if (!WriteStoredChoices(s.choices, s.skin.LocalIniPath))
         m_services.showMessage(app(), NotSavedMessage(s.skin.LocalIniPath), this);
 }
 

@@ -1,6 +1,7 @@
 #include "frmMenu.h"
 
 #include "AppContext.h"
+#include "ChannelSteps.h"
 #include "DataMenuLayout.h"
 #include "DefaultDialogs.h"
 #include "Disconnect.h"
@@ -11,13 +12,11 @@
 #include "LayoutPass.h"
 #include "Paths.h"
 #include "PortReport.h"
-#include "SafeFile.h"
 #include "ScreenKit.h"
 #include "SerialLink.h"
 #include "SkinnedButtons.h"
 #include "SkinsAndColors.h"
 #include "StreamReceiver.h"
-#include "StreamRequest.h"
 #include "frmEngine.h"
 
 #include <QCoreApplication>
@@ -135,24 +134,20 @@ void frmMenu::Data1()
 
     if (!m_auto)
         return;
-    if (m_auto->isOpen())
-        m_auto->close();
-    m_auto->setPortNumber(s.choices.ComPort);
-    if (!m_auto->open()) {
+    switch (NISSANRequestReceive::OpenStreamChannel(app(), *m_auto)) {
+    case NISSANRequestReceive::StreamStart::NotOpened:
         if (const std::optional<PortProblem> problem = m_auto->openProblem())
             ReportPortProblem(app(), QStringLiteral("frmMenu"), QStringLiteral("Data1"),
                               s.choices.ComPort, *problem);
         // The engine data screen stays up showing N/A; its CLOSE brings this menu back.
         m_services.showMessage(app(), portFailedMessage(s.choices.ComPort), engine);
-        return;
-    }
-    m_auto->setReadLength(1);
-    m_auto->setReceiveThreshold(1);
-    s.rx.FrameText.clear();
-    s.rx.FrameLength = 0;
-    if (NISSANRequestReceive::StreamRequest(app(), *m_auto)) {
+        break;
+    case NISSANRequestReceive::StreamStart::NotRequested:
+        break;
+    case NISSANRequestReceive::StreamStart::Requested:
         engine->watchStream();
         startDriveLog();
+        break;
     }
 }
 
@@ -193,8 +188,7 @@ void frmMenu::frameShown()
 
 void frmMenu::logDriveLogFailure(const QString &why)
 {
-    AppendWholeLine(HomeFile(app().home, QStringLiteral("ErrorLog.Txt")),
-                    ErrorLogLine(QStringLiteral("frmMenu"), QStringLiteral("DriveLog"), why, 0));
+    AppendErrorLog(app(), QStringLiteral("frmMenu"), QStringLiteral("DriveLog"), why, 0);
 }
 
 void frmMenu::closingSteps()

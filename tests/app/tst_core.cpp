@@ -1,7 +1,6 @@
 // HexToByte, flags, folder names, the error log and the link parameter store.
 #include "AppContext.h"
 #include "BitsOperation.h"
-#include "CommandLine.h"
 #include "Flags.h"
 #include "GlobalFunctions.h"
 #include "LinkParameters.h"
@@ -61,30 +60,6 @@ private slots:
             QCOMPARE(int(result.value), value);
             QCOMPARE(result.invalid, invalid);
         }
-    }
-
-    void informationOnlyArguments_data()
-    {
-        QTest::addColumn<QStringList>("args");
-        QTest::addColumn<bool>("informationOnly");
-        QTest::newRow("no arguments") << QStringList{} << false;
-        QTest::newRow("demo with a home") << QStringList{"--demo", "--home", "/tmp/x"} << false;
-        QTest::newRow("version") << QStringList{"--version"} << true;
-        QTest::newRow("help after other options") << QStringList{"--demo", "-h"} << true;
-        QTest::newRow("a home folder named like an option is still a folder")
-            << QStringList{"--home=--version"} << false;
-    }
-    void informationOnlyArguments()
-    {
-        QFETCH(QStringList, args);
-        QFETCH(bool, informationOnly);
-        QList<QByteArray> bytes{"vortana"};
-        for (const QString &a : args)
-            bytes << a.toLocal8Bit();
-        std::vector<char *> argv;
-        for (QByteArray &b : bytes)
-            argv.push_back(b.data());
-        QCOMPARE(AsksOnlyForInformation(int(argv.size()), argv.data()), informationOnly);
     }
 
     void flags_data()

@@ -74,6 +74,7 @@ void TestDriveLog::columnsFollowTheRequest()
     registers.RequestedRegisters[0x0B] = true; // speed
     registers.RequestedRegisters[0x08] = true; // coolant
     registers.RequestedRegisters[0x0C] = true; // battery
+    registers.RequestedRegisters[0x1A] = true; // A/F (LH)
     UserChoices units;
     units.SpeedUnit = QStringLiteral("MPH");
     units.TemperatureUnit = QStringLiteral("F");
@@ -86,8 +87,8 @@ void TestDriveLog::columnsFollowTheRequest()
         headers << c.header;
         gauges << c.gauge;
     }
-    QCOMPARE(gauges, (QList<int>{1, 5, 9, 12}));
-    QCOMPARE(headers, (QStringList{"G1 [rpm]", "G5 [MPH]", "G9 [V]", "G12 [F]"}));
+    QCOMPARE(gauges, (QList<int>{1, 5, 9, 12, 17}));
+    QCOMPARE(headers, (QStringList{"G1 [rpm]", "G5 [MPH]", "G9 [V]", "G12 [F]", "G17 [%]"}));
 }
 
 void TestDriveLog::rowsAreWholeLinesOfShownNumbers()
@@ -113,8 +114,13 @@ void TestDriveLog::rowsAreWholeLinesOfShownNumbers()
         log->addRow(0.044, g.all);
         QVERIFY(!log->takeFailure());
     }
-    QCOMPARE(linesOf(path), (QByteArrayList{"seconds,RPM [rpm],\"BATT, main [V]\",COOLANT [C]",
-                                            "0.022,750,14.08,", "0.044,812,14.08,85"}));
+    // The wall-clock start in UTC, whatever the zone the file is named in.
+    const QByteArray startLine =
+        "# vortana drive log, started " +
+        kStart.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1() + " UTC";
+    QCOMPARE(linesOf(path),
+             (QByteArrayList{startLine, "seconds,RPM [rpm],\"BATT, main [V]\",COOLANT [C]",
+                             "0.022,750,14.08,", "0.044,812,14.08,85"}));
 
     // A second session in the same second gets a name of its own.
     auto again = DriveLog::Start(folder, kStart, {}, 1 << 20);
@@ -153,10 +159,11 @@ void TestDriveLog::aFullDiskEndsTheLogOnAWholeLine()
     const QString path = log->path();
     log.reset();
     const QByteArrayList lines = linesOf(path);
-    QVERIFY(lines.size() > 1);
-    QCOMPARE(lines.first(), QByteArray("seconds,RPM"));
-    for (qsizetype i = 1; i < lines.size(); ++i)
-        QCOMPARE(lines[i], QByteArray::number((i - 1) * 0.022, 'f', 3) + ",750");
+    QVERIFY(lines.size() > 2);
+    QCOMPARE(lines.first(), DriveLog::StartLine(kStart));
+    QCOMPARE(lines[1], QByteArray("seconds,RPM"));
+    for (qsizetype i = 2; i < lines.size(); ++i)
+        QCOMPARE(lines[i], QByteArray::number((i - 2) * 0.022, 'f', 3) + ",750");
     QVERIFY(QFileInfo(path).size() <= 1000);
 }
 

@@ -85,8 +85,12 @@ QList<QByteArrayList> readLog(const QString &path)
         return {{"(the log does not end on a whole line)"}};
     all.chop(1);
     QList<QByteArrayList> lines;
-    for (const QByteArray &line : all.split('\n'))
+    for (const QByteArray &line : all.split('\n')) {
+        // The start comes first, as a comment that plotting tools skip.
+        if (lines.isEmpty() && line.startsWith("# vortana drive log, started "))
+            continue;
         lines.append(line.split(','));
+    }
     return lines;
 }
 

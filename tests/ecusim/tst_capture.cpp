@@ -3,6 +3,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace vortana::ecusim;
 
 namespace {
@@ -107,6 +109,12 @@ private slots:
     void rawStream_data();
     void rawStream();
     void filesOfEitherKind();
+    void onlyRegularFiles();
+    void cutInsideTheLastLine_data();
+    void cutInsideTheLastLine();
+    void requestsAsLongAsAUnitTakes_data();
+    void requestsAsLongAsAUnitTakes();
+    void oneLongLine();
 };
 
 void TestCapture::textLines_data()
@@ -282,6 +290,103 @@ void TestCapture::filesOfEitherKind()
     QVERIFY2(error.contains("no stream frames"), qPrintable(error));
     QVERIFY(!readCaptureFile(dir.filePath("missing.txt"), &error));
     QVERIFY2(error.startsWith(dir.filePath("missing.txt")), qPrintable(error));
+}
+
+void TestCapture::onlyRegularFiles()
+{
+    // A device or a pipe never ends (or never opens): each is refused at once, by name.
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString link = dir.filePath(QStringLiteral("zero"));
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), link));
+    for (const QString &path :
+         {QStringLiteral("/dev/zero"), QStringLiteral("/dev/null"), link, pipe}) {
+        QString error;
+        QVERIFY2(!readCaptureFile(path, &error), qPrintable(path));
+        QVERIFY2(error.startsWith(path) && error.contains("not a regular file"), qPrintable(error));
+    }
+}
+
+void TestCapture::cutInsideTheLastLine_data()
+{
+    QTest::addColumn<QByteArray>("tail");
+    QTest::addColumn<int>("frames");
+    QTest::newRow("inside a byte") << QByteArray("5.210 < FF 03 10 0") << 2;
+    QTest::newRow("after the time") << QByteArray("5.210") << 2;
+    QTest::newRow("inside the arrow's field") << QByteArray("5.210 <F") << 2;
+    QTest::newRow("a whole last line without its line end")
+        << QByteArray("5.210 < FF 03 10 00 8E CF") << 3;
+}
+
+void TestCapture::cutInsideTheLastLine()
+{
+    // A copy of a capture taken while it was written: every whole line replays.
+    QFETCH(QByteArray, tail);
+    QFETCH(int, frames);
+    QByteArray text(kDrive);
+    text.truncate(text.indexOf("5.210 <"));
+    QString error;
+    const auto capture = readCapture(text + tail, &error);
+    QVERIFY2(capture, qPrintable(error));
+    QCOMPARE(capture->frameCount(), frames);
+    // Inside the capture a line that does not read still refuses the whole file.
+    QVERIFY(!readCapture(text + tail + "\n" + "5.300 > 30\n", &error) || frames == 3);
+}
+
+void TestCapture::requestsAsLongAsAUnitTakes_data()
+{
+    QTest::addColumn<QByteArray>("capture");
+    QTest::addColumn<int>("registers");
+    QTest::addColumn<int>("frames");
+
+    auto request = [](int n) {
+        QByteArray text("0 >");
+        for (int r = 0; r < n; ++r)
+            text += " 5A " + QByteArray::number(r, 16).rightJustified(2, '0');
+        return text + " F0\n";
+    };
+    auto frames = [](int width, int count) {
+        QByteArray text;
+        for (int i = 0; i < count; ++i)
+            text += "1 < FF " + QByteArray::number(width, 16).rightJustified(2, '0') +
+                    QByteArray(width * 3, ' ').replace("   ", " 11") + "\n";
+        return text;
+    };
+    QTest::newRow("20 registers stream") << request(20) + frames(20, 3) << 20 << 3;
+    QTest::newRow("the 21st register and after are not taken")
+        << request(30) + frames(20, 3) << 20 << 3;
+    QTest::newRow("so frames of all 30 are no stream") << request(30) + frames(30, 3) << 0 << 0;
+    QByteArray answers;
+    for (int r = 0; r < 21; ++r)
+        answers += "A5" + QByteArray::number(r, 16).rightJustified(2, '0').toUpper();
+    QTest::newRow("raw: 20 answers stream")
+        << hex(answers.left(80) + "FF14" + QByteArray(40, '1')) << 20 << 1;
+    QTest::newRow("raw: 21 answers are no stream")
+        << hex(answers + "FF15" + QByteArray(42, '1')) << 0 << 0;
+}
+
+void TestCapture::requestsAsLongAsAUnitTakes()
+{
+    QFETCH(QByteArray, capture);
+    QFETCH(int, registers);
+    QFETCH(int, frames);
+    const auto read = readCapture(capture);
+    QCOMPARE(read ? read->frameCount() : 0, frames);
+    QCOMPARE(read && !read->streams.isEmpty() ? read->streams[0].registers.size() : 0, registers);
+}
+
+void TestCapture::oneLongLine()
+{
+    // A paste that lost its line ends: one line of 100,000 frames reads whole.
+    QByteArray line("0 > 5A 08 F0\n0 < A5 08");
+    for (int i = 0; i < 100'000; ++i)
+        line += " FF 01 " + QByteArray::number(i % 200, 16).rightJustified(2, '0');
+    const auto capture = readCapture(line);
+    QVERIFY(capture);
+    QCOMPARE(capture->frameCount(), 100'000);
+    QCOMPARE(capture->streams[0].frames[99'999].data, QByteArray::fromHex("C7"));
+    QCOMPARE(capture->streams[0].frames[99'999].atUs, (2 + 3 * 99'999) * (1'000'000 / 960));
 }
 
 QTEST_GUILESS_MAIN(TestCapture)

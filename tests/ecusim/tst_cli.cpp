@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <sys/stat.h>
 
 namespace {
 
@@ -193,6 +194,11 @@ void TestEcusimCli::refusesWhatCannotBeReplayed_data()
     QTest::newRow("registers of its own")
         << QStringList{"--replay", "CAPTURE", "--registers", "all"} << QByteArray("--registers");
     QTest::newRow("not a capture") << QStringList{"--replay", "GARBAGE"} << QByteArray("line 1");
+    // Neither ever ends: one would fill the memory, the other wait in its open.
+    QTest::newRow("a device") << QStringList{"--replay", "/dev/zero"}
+                              << QByteArray("/dev/zero: not a regular file");
+    QTest::newRow("a pipe nobody writes to")
+        << QStringList{"--replay", "PIPE"} << QByteArray("pipe: not a regular file");
 }
 
 void TestEcusimCli::refusesWhatCannotBeReplayed()
@@ -208,6 +214,9 @@ void TestEcusimCli::refusesWhatCannotBeReplayed()
     };
     args.replaceInStrings(QStringLiteral("CAPTURE"), write("ok.txt", "0 < A5 08 FF 01 50\n"));
     args.replaceInStrings(QStringLiteral("GARBAGE"), write("bad.txt", "hello world\n"));
+    const QString pipe = dir.filePath(QStringLiteral("pipe"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    args.replaceInStrings(QStringLiteral("PIPE"), pipe);
     QProcess process;
     process.start(executable(), args);
     QVERIFY(process.waitForFinished(kTimeoutMs));

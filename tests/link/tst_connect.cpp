@@ -2,6 +2,7 @@
 #include "Handshake.h"
 #include "LinkDelays.h"
 #include "RegisterScan.h"
+#include "ReplyWait.h"
 
 #include <QTest>
 

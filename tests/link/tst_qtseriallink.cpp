@@ -2,8 +2,13 @@
 #include "PortMap.h"
 #include "QtSerialLink.h"
 
+#include <QEventLoop>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <chrono>
+#include <functional>
+#include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -97,6 +102,24 @@ QByteArray drain(QtSerialLink &link, int count, int timeoutMs = 3000)
             got += *bytes;
     }
     return got;
+}
+
+// Runs the event loop as the program does until done() or the time is up.
+// QTRY_COMPARE sleeps between its turns of the loop, which makes every timer
+// late by up to 10 ms, and a pause's end is timed to the millisecond.
+bool runUntil(const std::function<bool()> &done, int timeoutMs = 5000)
+{
+    QEventLoop loop;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    look.start(1);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    if (!done())
+        loop.exec();
+    return done();
 }
 
 } // namespace
@@ -211,7 +234,7 @@ private slots:
         QVERIFY(link.pausesWhileBytesCannotCome());
         const QByteArray burst(200, 'x');
         peer.write(burst);
-        QTRY_COMPARE(got, "a" + rest + burst);
+        QVERIFY(runUntil([&] { return got == "a" + rest + burst; }));
         QVERIFY(!link.pausesWhileBytesCannotCome());
         QCOMPARE(notifications, 400);
 
@@ -228,6 +251,51 @@ private slots:
         QVERIFY(link.waitForBytes(5000));
         QCOMPARE(link.bytesGathered(), 1);
         QCOMPARE(link.read().value_or(QByteArray()), QByteArray("f"));
+    }
+
+    // The program held up while a frame comes at the line's pace (a disk write,
+    // a busy computer): the pause ends late and finds the whole frame there,
+    // yet no more than 9600 baud carried meanwhile, so pauses go on. A peer
+    // that is faster than the line is caught and left unpaused for a while,
+    // then checked again.
+    void aStallIsNoFasterPeer()
+    {
+        PtyPeer peer;
+        if (!peer.ok())
+            QSKIP("no pseudo-terminal available");
+        QtSerialLink link([&](int) { return peer.slavePath(); });
+        QVERIFY(link.open());
+        link.setReadLength(1);
+        QByteArray got;
+        connect(&link, &SerialLink::receiveNotification, this, [&] {
+            got += link.read().value_or(QByteArray());
+            link.setBytesWanted(21);
+        });
+        link.setReceiveThreshold(1);
+        peer.write(QByteArray(1, 'a'));
+        QTRY_COMPARE(got, QByteArray("a"));
+        QVERIFY(link.pausesWhileBytesCannotCome());
+
+        // 21 bytes at 9600 baud, while this thread runs no event for 80 ms.
+        const QByteArray frame(21, 'f');
+        std::thread line([&] {
+            for (char byte : frame) {
+                std::this_thread::sleep_for(std::chrono::microseconds(1042));
+                peer.write(QByteArray(1, byte));
+            }
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        line.join();
+        QTRY_COMPARE(got, "a" + frame);
+        QVERIFY(link.pausesWhileBytesCannotCome());
+
+        // The same frame in one write, while the pause for it is under way:
+        // faster than the line.
+        peer.write(frame);
+        QVERIFY(runUntil([&] { return got == "a" + frame + frame; }));
+        QVERIFY(!link.pausesWhileBytesCannotCome());
+        QTRY_VERIFY_WITH_TIMEOUT(link.pausesWhileBytesCannotCome(),
+                                 QtSerialLink::kPausesOffMs + 1000);
     }
 
     void portNumberIsFixedWhileOpenAndLimitedToFour()

@@ -544,10 +544,12 @@ void TestEngineScreen::driveLogHasARowPerFrameAndAColumnPerStreamedGauge()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');
-    QCOMPARE(lines.size(), 1 + 5 + 1); // header, five rows, the end of the last line
-    QCOMPARE(lines[0], QByteArray("seconds,BATT - (Volts) [V],COOLANT [C]"));
+    // The start, the header, five rows, the end of the last line.
+    QCOMPARE(lines.size(), 1 + 1 + 5 + 1);
+    QVERIFY2(lines[0].startsWith("# vortana drive log, started "), lines[0].constData());
+    QCOMPARE(lines[1], QByteArray("seconds,BATT - (Volts) [V],COOLANT [C]"));
     for (int i = 0; i < 5; ++i) {
-        const QList<QByteArray> cells = lines[1 + i].split(',');
+        const QList<QByteArray> cells = lines[2 + i].split(',');
         QCOMPARE(cells.size(), 3);
         QCOMPARE(cells[1], QByteArray("14.00"));
         QCOMPARE(cells[2], QByteArray::number(80 + i));

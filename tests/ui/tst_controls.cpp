@@ -201,6 +201,70 @@ private slots:
         QCOMPARE(segmented.pixelColor(1, 3), QColor(Qt::red));
     }
 
+    // Without a bar picture the fill is plain navy: the text over it must
+    // stand out from it, the text beside it from the back colour.
+    void gaugeTextReadsOverThePlainFill_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<bool>("segments");
+        QTest::newRow("empty") << 0 << false;
+        QTest::newRow("half") << 50 << false;
+        QTest::newRow("full") << 100 << false;
+        QTest::newRow("full, blocks") << 100 << true;
+        QTest::newRow("half, blocks") << 50 << true;
+    }
+    void gaugeTextReadsOverThePlainFill()
+    {
+        QFETCH(int, value);
+        QFETCH(bool, segments);
+        BarGauge gauge;
+        gauge.resize(160, 30);
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPixelSize(22);
+        font.setBold(true);
+        gauge.setFont(font);
+        gauge.setSegments(segments);
+        gauge.setMax(100);
+        gauge.setValue(value);
+        gauge.setText(QStringLiteral("88888888"));
+        const QImage withText = gauge.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        gauge.setTextVisible(false);
+        const QImage bare = gauge.grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+        // No pixel of the text is darker than the fill beneath it, and its
+        // body is bright there.
+        int overFill = 0;
+        int beside = 0;
+        for (int y = 0; y < bare.height(); ++y)
+            for (int x = 0; x < bare.width(); ++x) {
+                const QColor under = bare.pixelColor(x, y);
+                const QColor ink = withText.pixelColor(x, y);
+                if (ink == under)
+                    continue;
+                if (under == QColor(0, 0, 128)) {
+                    overFill += qGray(ink.rgb()) > 128 ? 1 : 0;
+                    QVERIFY2(qGray(ink.rgb()) >= qGray(under.rgb()),
+                             qPrintable(QStringLiteral("dark text on the fill at %1, %2: %3")
+                                            .arg(x)
+                                            .arg(y)
+                                            .arg(ink.name())));
+                } else if (under == QColor(Qt::white)) {
+                    ++beside;
+                }
+            }
+        // The text lies over the fill as far as the fill goes (blocks leave gaps).
+        QCOMPARE(overFill > 100, value > 0);
+        QCOMPARE(beside > 100, value < 100 || segments);
+        // Where it is whole, the text over the fill is in the back colour.
+        if (value == 100 && !segments) {
+            int white = 0;
+            for (int y = 0; y < bare.height(); ++y)
+                for (int x = 0; x < bare.width(); ++x)
+                    white += withText.pixelColor(x, y) == QColor(Qt::white) ? 1 : 0;
+            QVERIFY(white > 100);
+        }
+    }
+
     // The gauges' cached centred text draws what the painter's own centred
     // text draws, to the pixel, the first time and from the cache, wherever
     // the box lies and however its size halves.
@@ -311,8 +375,8 @@ private slots:
         QImage picture(37, 9, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x)
-                picture.setPixelColor(x, y, QColor(x * 7, 255 - y * 20, (x * y) % 256,
-                                                   alpha ? 60 + x * 5 : 255));
+                picture.setPixelColor(
+                    x, y, QColor(x * 7, 255 - y * 20, (x * y) % 256, alpha ? 60 + x * 5 : 255));
         const QPixmap pixmap = QPixmap::fromImage(picture);
         BarGauge gauge;
         gauge.resize(size);

@@ -9,9 +9,12 @@
 
 #include <cstdio>
 
-namespace vortana::screens {
+namespace vortana::program {
 
-AutoConnect::AutoConnect(AppContext &app, ScreenFlow &flow, int retryMs, Report report,
+using screens::frmMain;
+using screens::frmMenu;
+
+AutoConnect::AutoConnect(AppContext &app, screens::ScreenFlow &flow, int retryMs, Report report,
                          QObject *parent)
     : QObject(parent), m_app(app), m_flow(flow), m_retryMs(retryMs), m_report(std::move(report))
 {
@@ -82,7 +85,6 @@ void AutoConnect::pressData1()
              .arg(m_app.state.choices.ComPort)
              .arg(m_attempts));
     data->buttonClicked(0);
-    emit streamStarted();
 }
 
-} // namespace vortana::screens
+} // namespace vortana::program

@@ -13,7 +13,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-namespace vortana {
+namespace vortana::program {
 
 namespace {
 
@@ -239,4 +239,4 @@ void EndDisplayCatch()
     state.held.clear();
 }
 
-} // namespace vortana
+} // namespace vortana::program

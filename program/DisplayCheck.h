@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace vortana {
+namespace vortana::program {
 
 // The exit status when no window system can be opened: the display is missing, not the
 // program broken, and a unit restarting it gives up after a few tries.
@@ -19,4 +19,4 @@ QString DisplayProblem(const QStringList &arguments);
 void CatchDisplayFailure(const QStringList &arguments);
 void EndDisplayCatch();
 
-} // namespace vortana
+} // namespace vortana::program

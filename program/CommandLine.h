@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace vortana {
+namespace vortana::program {
 
 // What the home folder is chosen from when no option names it. Kept apart from the
 // process so the choice can be checked for any layout of files.
@@ -53,6 +53,10 @@ struct CommandLine
     int seconds = 10;  // --seconds S: how long the doctor watches the stream
     bool json = false; // --json: one JSON object instead of text
 
+    // --report LOG.csv [-o FILE.html]: a drive log as an HTML page, without any display.
+    QString report;       // the log, absolute; empty for none
+    QString reportOutput; // the page, absolute; empty: beside the log
+
     bool autoConnect = false; // press CONNECT at start (again until the unit answers), then DATA 1
     bool fullscreen = false;  // every screen centred on a black backdrop over the whole display
     bool hideCursor = false;  // no mouse cursor, for a touch screen
@@ -71,4 +75,4 @@ bool AsksOnlyForInformation(int argc, char *argv[]);
 // The exit status of a usage error, as command-line tools use it.
 inline constexpr int kUsageErrorExit = 2;
 
-} // namespace vortana
+} // namespace vortana::program

@@ -1,4 +1,5 @@
-// The command line and where the home folder is: chosen, and filled for an installed program.
+// The command line, what it answers without a window, and where the home folder is:
+// chosen, and filled for an installed program.
 #include "CommandLine.h"
 #include "Paths.h"
 
@@ -7,7 +8,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <vector>
+
 using namespace vortana;
+using namespace vortana::program;
 
 namespace {
 
@@ -32,6 +36,30 @@ class TestCommandLine : public QObject
     Q_OBJECT
 
 private slots:
+    void informationOnlyArguments_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("informationOnly");
+        QTest::newRow("no arguments") << QStringList{} << false;
+        QTest::newRow("demo with a home") << QStringList{"--demo", "--home", "/tmp/x"} << false;
+        QTest::newRow("version") << QStringList{"--version"} << true;
+        QTest::newRow("help after other options") << QStringList{"--demo", "-h"} << true;
+        QTest::newRow("a home folder named like an option is still a folder")
+            << QStringList{"--home=--version"} << false;
+    }
+    void informationOnlyArguments()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(bool, informationOnly);
+        QList<QByteArray> bytes{"vortana"};
+        for (const QString &a : args)
+            bytes << a.toLocal8Bit();
+        std::vector<char *> argv;
+        for (QByteArray &b : bytes)
+            argv.push_back(b.data());
+        QCOMPARE(AsksOnlyForInformation(int(argv.size()), argv.data()), informationOnly);
+    }
+
     void homeChoice_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -125,6 +153,12 @@ private slots:
             << QStringList{"--platform=linuxfb", "-reverse", "-style", "Fusion"} << run << "";
         QTest::newRow("after -- nothing is an option")
             << QStringList{"--", "--demo"} << usage << "'--demo'";
+        QTest::newRow("-o without --report")
+            << QStringList{"-o", "drive.html"} << usage << "give --report LOG";
+        QTest::newRow("--report without a log") << QStringList{"--report"} << usage << "report";
+        QTest::newRow("a report and a diagnosis at once")
+            << QStringList{"--report", "a.csv", "--diagnose"} << usage << "give one";
+        QTest::newRow("help offers the report") << QStringList{"--help"} << help << "--report";
     }
     void arguments()
     {
@@ -160,6 +194,15 @@ private slots:
         const CommandLine plain = ParseCommandLine({"vortana"}, {});
         QVERIFY(!plain.autoConnect && !plain.fullscreen && !plain.hideCursor);
         QVERIFY(plain.port.isEmpty());
+    }
+
+    void reportFilesAreAbsolute()
+    {
+        const CommandLine report =
+            ParseCommandLine({"vortana", "--report", "Logs/drive.csv", "-o", "out.html"}, {});
+        QCOMPARE(int(report.action), int(CommandLine::Action::Run));
+        QCOMPARE(report.report, QDir::current().absoluteFilePath("Logs/drive.csv"));
+        QCOMPARE(report.reportOutput, QDir::current().absoluteFilePath("out.html"));
     }
 
     void seedingNeverReplacesTheUsersFiles()

@@ -11,8 +11,10 @@ struct AppContext;
 }
 
 namespace vortana::screens {
-
 class ScreenFlow;
+}
+
+namespace vortana::program {
 
 // The program connecting by itself, for a car computer that starts it at boot:
 // CONNECT on the main menu and, once the data menu is shown, DATA 1, as a
@@ -34,8 +36,8 @@ public:
     using Report = std::function<void(const QString &line)>;
 
     // report unset: the lines go to standard error.
-    AutoConnect(AppContext &app, ScreenFlow &flow, int retryMs = kRetryMs, Report report = {},
-                QObject *parent = nullptr);
+    AutoConnect(AppContext &app, screens::ScreenFlow &flow, int retryMs = kRetryMs,
+                Report report = {}, QObject *parent = nullptr);
 
     // The first attempt, from the event loop once it runs.
     void start();
@@ -44,16 +46,13 @@ public:
     // DATA 1 was pressed, or the driver took over: nothing more is pressed.
     bool finished() const { return m_finished; }
 
-signals:
-    void streamStarted();
-
 private:
     void attempt();
     void pressData1();
     void tell(const QString &line);
 
     AppContext &m_app;
-    ScreenFlow &m_flow;
+    screens::ScreenFlow &m_flow;
     int m_retryMs;
     Report m_report;
     QTimer m_timer;
@@ -61,4 +60,4 @@ private:
     bool m_finished = false;
 };
 
-} // namespace vortana::screens
+} // namespace vortana::program

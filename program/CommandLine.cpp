@@ -14,7 +14,7 @@
 #define VORTANA_DATA_FROM_BIN "../share/vortana"
 #endif
 
-namespace vortana {
+namespace vortana::program {
 
 namespace {
 
@@ -171,6 +171,16 @@ CommandLine ParseCommandLine(const QStringList &arguments, const HomeSources &so
         QStringLiteral("log"),
         QStringLiteral("Write a drive log (CSV) of every engine data session to the home's "
                        "Logs folder (also [Log] Enabled=True in Local.Ini)."));
+    const QCommandLineOption reportOption(
+        QStringLiteral("report"),
+        QStringLiteral("Write the drive log LOG as one self-contained HTML page (summary and "
+                       "a graph per gauge), without a display; see -o."),
+        QStringLiteral("LOG"));
+    const QCommandLineOption outputOption(
+        {QStringLiteral("o"), QStringLiteral("output")},
+        QStringLiteral("With --report: the page to write (default: the log's name with "
+                       ".html)."),
+        QStringLiteral("FILE"));
     const QCommandLineOption autoConnectOption(
         QStringLiteral("auto-connect"),
         QStringLiteral("Press CONNECT after start and DATA 1 once the data menu is shown; "
@@ -190,7 +200,7 @@ CommandLine ParseCommandLine(const QStringList &arguments, const HomeSources &so
     for (const QCommandLineOption &option :
          {helpOption, versionOption, homeOption, demoOption, autoConnectOption, fullscreenOption,
           hideCursorOption, recordOption, logOption, diagnoseOption, portOption, comOption,
-          secondsOption, jsonOption, paintReportOption})
+          secondsOption, jsonOption, reportOption, outputOption, paintReportOption})
         parser.addOption(option);
 
     CommandLine result;
@@ -227,6 +237,24 @@ CommandLine ParseCommandLine(const QStringList &arguments, const HomeSources &so
             return usageError(QStringLiteral("--record needs a file."));
         result.record = QFileInfo(parser.value(recordOption)).absoluteFilePath();
     }
+    const auto fileOf = [&parser](const QCommandLineOption &option) {
+        return QFileInfo(parser.value(option)).absoluteFilePath();
+    };
+    if (parser.isSet(reportOption)) {
+        if (parser.value(reportOption).isEmpty())
+            return usageError(QStringLiteral("--report needs a drive log."));
+        result.report = fileOf(reportOption);
+    }
+    if (parser.isSet(outputOption)) {
+        if (result.report.isEmpty())
+            return usageError(QStringLiteral("-o names the page of --report; give --report LOG."));
+        if (parser.value(outputOption).isEmpty())
+            return usageError(QStringLiteral("-o needs a file."));
+        result.reportOutput = fileOf(outputOption);
+    }
+    const int fronts = int(!result.report.isEmpty()) + int(parser.isSet(diagnoseOption));
+    if (fronts > 1)
+        return usageError(QStringLiteral("--report and --diagnose each run alone; give one."));
     result.autoConnect = parser.isSet(autoConnectOption);
     result.paintReport = parser.isSet(paintReportOption);
     result.fullscreen = parser.isSet(fullscreenOption);
@@ -270,4 +298,4 @@ CommandLine ParseCommandLine(const QStringList &arguments, const HomeSources &so
     return result;
 }
 
-} // namespace vortana
+} // namespace vortana::program

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "DriveLogReader.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace vortana::drivelog {
+
+// One warning or critical bound of a gauge, in the units of its column. An
+// above bound is reached at its value, a below bound only under it.
+struct LevelBound
+{
+    double value = 0;
+    bool above = true;
+    bool critical = false;
+
+    bool reachedBy(double reading) const { return above ? reading >= value : reading < value; }
+    // "warning above", "critical below", ...
+    QString name() const;
+};
+
+struct BoundTime
+{
+    LevelBound bound;
+    double seconds = 0;
+};
+
+struct GaugeSummary
+{
+    int column = 0;
+    qsizetype readings = 0; // rows with a number
+    double lowest = 0;
+    double average = 0; // of the readings
+    double highest = 0;
+    QList<BoundTime> overLevels; // one per bound of the gauge, in the order given
+};
+
+struct DriveSummary
+{
+    double length = 0; // seconds from the start to the last row
+    std::optional<double> topSpeed;
+    QString speedUnit;
+    QList<GaugeSummary> gauges; // one per column, in column order
+    int warnings = 0;           // warning events that started
+    int criticals = 0;          // critical events that started
+};
+
+// Each row's reading holds until the next row's time, so the time at or over
+// a level is the sum of those spans; the last row holds for no time. bounds
+// gives each column's levels by column index (missing entries have none).
+DriveSummary Summarise(const DriveRecord &record, const QList<QList<LevelBound>> &bounds = {});
+
+// The gauge that shows the vehicle speed.
+inline constexpr int kSpeedGaugeNumber = 5;
+
+} // namespace vortana::drivelog

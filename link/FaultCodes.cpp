@@ -1,0 +1,45 @@
+#include "FaultCodes.h"
+
+namespace vortana::NISSANRequestReceive {
+
+namespace {
+constexpr int kVersionLength = 5;
+constexpr int kShortestIdentity = 3 + kVersionLength;
+} // namespace
+
+QString FaultCode::number() const
+{
+    return QStringLiteral("%1").arg(code, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+QList<FaultCode> FaultCodesOf(const QByteArray &frame)
+{
+    QList<FaultCode> codes;
+    for (qsizetype i = 0; i + 1 < frame.size(); i += 2) {
+        const FaultCode fault{quint8(frame[i]), quint8(frame[i + 1])};
+        if (fault.code != kNoMalfunction)
+            codes << fault;
+    }
+    return codes;
+}
+
+QString IdentityHex(const QByteArray &identity)
+{
+    return QString::fromLatin1(identity.toHex(' ').toUpper());
+}
+
+QString IdentityPartNumber(const QByteArray &identity)
+{
+    if (identity.size() < kShortestIdentity)
+        return {};
+    const QByteArray version = identity.right(kVersionLength);
+    for (const char c : version) {
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')))
+            return {};
+    }
+    return QStringLiteral("%1 23710-%2")
+        .arg(QString::fromLatin1(identity.mid(1, 2).toHex().toUpper()),
+             QString::fromLatin1(version));
+}
+
+} // namespace vortana::NISSANRequestReceive

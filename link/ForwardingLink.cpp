@@ -1,0 +1,13 @@
+#include "ForwardingLink.h"
+
+namespace vortana {
+
+ForwardingLink::ForwardingLink(SerialLink *inner, QObject *parent)
+    : SerialLink(parent), m_inner(inner)
+{
+    m_inner->setParent(this);
+    // Handlers read through the wrapper, so the notification must reach them here.
+    connect(m_inner, &SerialLink::receiveNotification, this, &SerialLink::receiveNotification);
+}
+
+} // namespace vortana

@@ -1,0 +1,253 @@
+#include "AppContext.h"
+#include "AutoConnect.h"
+#include "Backdrop.h"
+#include "CaptureFile.h"
+#include "CaptureLink.h"
+#include "Clock.h"
+#include "CommandLine.h"
+#include "DisplayCheck.h"
+#include "DoctorMain.h"
+#include "EcuOptions.h"
+#include "EndSignals.h"
+#include "JournalPrompter.h"
+#include "MessageBoxPrompter.h"
+#include "PaintHoldingYield.h"
+#include "PaintReport.h"
+#include "Paths.h"
+#include "PortMap.h"
+#include "QtSerialLink.h"
+#include "ReportMain.h"
+#include "ScreenFlow.h"
+#include "SettingsStore.h"
+#include "SimulatorThread.h"
+#include "SkinsAndColors.h"
+#include "StartUp.h"
+#include "Version.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <cstdio>
+#include <memory>
+
+using namespace vortana;
+using program::PrintTo;
+
+namespace {
+
+void nameTheProgram()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("vortana"));
+    QCoreApplication::setApplicationVersion(QLatin1String(kVersion));
+}
+
+// Qt's own event loop and plain X images, unless the environment chose. The
+// serial channel lets go of its descriptor while a frame's bytes cannot have
+// come and watches it again before they can: GLib's loop wakes itself up for
+// each of those, Qt's does not. A shared-memory image makes every repaint wait
+// for a round trip to the X server first, for the server may still be reading
+// the last one; a frame's few small gauges cost less to send than to wait for.
+void chooseTheDisplayPath()
+{
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
+// An installed program keeps its home in the user's data folder, filled from the
+// installed default home; what the user already has there stays as it is.
+void prepareHome(const program::CommandLine &options)
+{
+    if (options.homeOrigin != program::HomeOrigin::PerUser)
+        return;
+    QString error;
+    if (!HoldsHome(options.defaultHome)) {
+        PrintTo(stderr, QStringLiteral("vortana: no default home in %1 to fill %2 from\n")
+                            .arg(options.defaultHome, options.home));
+    } else if (!SeedHome(options.defaultHome, options.home, &error)) {
+        PrintTo(stderr, QStringLiteral("vortana: the home could not be filled: %1\n").arg(error));
+    }
+}
+
+// The link doctor runs over SSH on the car computer: no display, no windows.
+int diagnose(int argc, char *argv[], const program::CommandLine &options)
+{
+    QCoreApplication core(argc, argv);
+    nameTheProgram();
+    doctor::DoctorOptions doctor;
+    doctor.home = options.home;
+    doctor.device = options.port;
+    doctor.comPort = options.com;
+    doctor.seconds = options.seconds;
+    doctor.json = options.json;
+    doctor.recordPath = options.record;
+    return doctor::RunDiagnosis(doctor);
+}
+
+// The demo's unit runs on a thread of its own, so it keeps answering while the
+// handshake and the scan block this one. Null when it could not start.
+std::unique_ptr<ecusim::SimulatorThread> startDemoUnit(PortMap &ports)
+{
+    // The demo unit offers the registers with a gauge of their own, so the 19 a
+    // stream may carry light up as many gauges as they can.
+    ecusim::EcuOptions unit;
+    unit.offered =
+        ecusim::parseRegisterList(QStringLiteral("00-01,04-0D,0F,11-12,14-17,1A-1D,22-23"))
+            .value_or(unit.offered);
+    auto simulator = std::make_unique<ecusim::SimulatorThread>(unit);
+    QString error;
+    if (!simulator->start(&error)) {
+        QMessageBox::warning(nullptr, QStringLiteral("VORTANA"),
+                             QStringLiteral("The demo unit could not start: ") + error);
+        return nullptr;
+    }
+    ports.setOverride(simulator->slavePath());
+    return simulator;
+}
+
+// --record: every channel writes into one capture, in the order things happen.
+std::unique_ptr<CaptureFile> openCapture(const QString &path, Clock &clock)
+{
+    auto capture = std::make_unique<CaptureFile>(clock);
+    QString error;
+    if (!capture->open(path, &error)) {
+        QMessageBox::warning(
+            nullptr, QStringLiteral("VORTANA"),
+            QStringLiteral("The capture %1 could not be written: %2").arg(path, error));
+        return nullptr;
+    }
+    return capture;
+}
+
+// One line per start, so a journal tells which home and skin ran.
+void reportStart(const AppContext &ctx)
+{
+    const SkinSettings &skin = ctx.state.skin;
+    PrintTo(stderr,
+            QStringLiteral("vortana: main menu shown; home %1; %2\n")
+                .arg(ctx.home,
+                     skin.UseSkins
+                         ? QStringLiteral("skin %1 %2").arg(skin.SkinScheme, skin.FormResolution)
+                         : QStringLiteral("skins off")));
+}
+
+int runScreens(int argc, char *argv[], const QStringList &arguments,
+               const program::CommandLine &options)
+{
+    // A kiosk started before its display is there must say so and end, so that its unit's
+    // start limit can stop the retries; Qt would abort with a core dump instead.
+    if (const QString problem = program::DisplayProblem(arguments); !problem.isEmpty()) {
+        PrintTo(stderr, problem + u'\n');
+        return program::kNoDisplayExit;
+    }
+    chooseTheDisplayPath();
+    program::CatchDisplayFailure(arguments);
+    QApplication application(argc, argv);
+    program::EndDisplayCatch();
+    nameTheProgram();
+    // The program ends when the main menu closes, not when the last window does:
+    // screens hand over to each other by closing themselves.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    SystemClock clock;
+    QSettingsStore settings;
+    ui::MessageBoxPrompter boxes;
+    program::JournalPrompter prompter(boxes);
+    AppContext app;
+    app.home = options.home;
+    app.clock = &clock;
+    app.settings = &settings;
+    app.prompter = &prompter;
+    app.yieldEvents = ui::yieldHoldingPaints;
+
+    // Before any screen is made: the first one already fills the display.
+    ui::Backdrop::Enable(options.fullscreen);
+    if (options.hideCursor)
+        QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+
+    PortMap ports;
+    // --port names the device of every port, as it does for the link doctor.
+    if (!options.port.isEmpty())
+        ports.setOverride(options.port);
+    std::unique_ptr<ecusim::SimulatorThread> simulator;
+    if (options.demo)
+        simulator = startDemoUnit(ports);
+    std::unique_ptr<CaptureFile> capture;
+    if (!options.record.isEmpty())
+        capture = openCapture(options.record, clock);
+
+    screens::ScreenServices services;
+    services.logDrives = options.log;
+    services.makeLink = [&ports, &capture](QObject *parent) -> SerialLink * {
+        auto *link = new QtSerialLink([&ports](int port) { return ports.deviceFor(port); });
+        if (capture)
+            return new CaptureLink(link, capture.get(), parent);
+        link->setParent(parent);
+        return link;
+    };
+    screens::ScreenFlow flow(app, services);
+    QObject::connect(&flow, &screens::ScreenFlow::finished, &application, &QApplication::quit,
+                     Qt::QueuedConnection);
+
+    program::EndSignals endSignals;
+    QObject::connect(&endSignals, &program::EndSignals::ending, &application, [&] {
+        prompter.setEnding();
+        if (screens::frmMain *menu = flow.mainMenu())
+            menu->close();
+        // exit(), not quit(): it ends every running loop, a message box's included,
+        // where quit() first asks the open windows, which a box may refuse. A start-up
+        // still under way then skips the main loop.
+        QCoreApplication::exit(0);
+    });
+
+    StartUp(app, {[](AppContext &ctx) { SkinsAndColors::LoadColors(ctx); },
+                  [&](AppContext &ctx) {
+                      ports.setLocalIniPath(ctx.state.skin.LocalIniPath);
+                      flow.showMainMenu();
+                      reportStart(ctx);
+                  }});
+    if (options.paintReport)
+        application.installEventFilter(new program::PaintReport(&application));
+    // As a driver would: CONNECT until the unit answers, then DATA 1.
+    std::unique_ptr<program::AutoConnect> autoConnect;
+    if (options.autoConnect) {
+        autoConnect = std::make_unique<program::AutoConnect>(app, flow);
+        autoConnect->start();
+    }
+    const int result = endSignals.arrived() ? 0 : QApplication::exec();
+    if (simulator)
+        simulator->stop();
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Options are answered before the application object exists: it needs a display, and
+    // a car computer's shell may have none.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const program::CommandLine options = program::ParseCommandLine(
+        arguments, program::CurrentHomeSources(argv[0]), QLatin1String(kVersion));
+    switch (options.action) {
+    case program::CommandLine::Action::Help:
+    case program::CommandLine::Action::Version:
+        PrintTo(stdout, options.message);
+        return 0;
+    case program::CommandLine::Action::UsageError:
+        PrintTo(stderr, options.message);
+        return program::kUsageErrorExit;
+    case program::CommandLine::Action::Run:
+        break;
+    }
+    prepareHome(options);
+    // A report is written with no display and no application object: it reads one
+    // file and writes another.
+    if (!options.report.isEmpty())
+        return report::RunReport({options.report, options.reportOutput, options.home});
+    return options.diagnose ? diagnose(argc, argv, options)
+                            : runScreens(argc, argv, arguments, options);
+}

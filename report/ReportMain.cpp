@@ -1,0 +1,54 @@
+#include "ReportMain.h"
+
+#include "DriveLogReader.h"
+#include "DriveSummary.h"
+#include "Paths.h"
+#include "ReportPage.h"
+#include "SafeFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace vortana::report {
+
+namespace {
+void say(FILE *stream, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+} // namespace
+
+QString DefaultReportPath(const QString &log)
+{
+    const QFileInfo info(log);
+    const QString base = info.suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0
+                             ? info.completeBaseName()
+                             : info.fileName();
+    return info.dir().filePath(base + QStringLiteral(".html"));
+}
+
+int RunReport(const ReportOptions &options)
+{
+    QString error;
+    const std::optional<drivelog::DriveRecord> record =
+        drivelog::ReadDriveLogFile(options.log, &error);
+    if (!record) {
+        say(stderr, QStringLiteral("vortana: %1\n").arg(error));
+        return 1;
+    }
+    const QString output =
+        options.output.isEmpty() ? DefaultReportPath(options.log) : options.output;
+    const drivelog::DriveSummary summary = drivelog::Summarise(*record);
+    const QByteArray page = ReportHtml(*record, summary, DriveTitle(*record, options.log));
+    if (!ReplaceFileContents(output, page)) {
+        say(stderr, QStringLiteral("vortana: the report %1 could not be written\n").arg(output));
+        return 1;
+    }
+    say(stdout, QStringLiteral("vortana: report written to %1\n").arg(output));
+    return 0;
+}
+
+} // namespace vortana::report

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace vortana::report {
+
+struct ReportOptions
+{
+    QString log;    // the drive log to report on
+    QString output; // the page to write; empty: the log's path with .html for .csv
+    QString home;   // whose Local.Ini gives the levels
+};
+
+// The page's path when none is given: beside the log, named after it.
+QString DefaultReportPath(const QString &log);
+
+// Reads the log, writes the page and says where on standard output; a log that
+// cannot be read or a page that cannot be written is one line on standard
+// error. Returns the exit status: 0 written, 1 not.
+int RunReport(const ReportOptions &options);
+
+} // namespace vortana::report

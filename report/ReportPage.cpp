@@ -1,0 +1,293 @@
+#include "ReportPage.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace vortana::report {
+
+using drivelog::DriveRecord;
+using drivelog::DriveSummary;
+using drivelog::GaugeSummary;
+
+namespace {
+
+// The graph's drawing area in SVG units; the SVG scales to the page's width.
+constexpr double kWidth = 640;
+constexpr double kHeight = 200;
+constexpr double kLeft = 52;   // room for the value axis
+constexpr double kBottom = 22; // room for the time axis
+constexpr double kTop = 8;
+constexpr double kRight = 8;
+constexpr int kBuckets = 600; // a lowest and a highest point each: spikes survive
+
+constexpr const char *kWarningColour = "#d98a00";
+constexpr const char *kCriticalColour = "#c81e1e";
+
+QString esc(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+QString num(double v, int decimals)
+{
+    return QString::number(v, 'f', decimals);
+}
+
+QString coord(double v)
+{
+    return QString::number(v, 'f', 1);
+}
+
+struct Scale
+{
+    double t0, t1, v0, v1;
+    double x(double t) const { return kLeft + (t - t0) / (t1 - t0) * (kWidth - kLeft - kRight); }
+    double y(double v) const
+    {
+        return kHeight - kBottom - (v - v0) / (v1 - v0) * (kHeight - kBottom - kTop);
+    }
+};
+
+// The readings of one column as polylines, broken where the gauge showed nothing.
+QString traces(const DriveRecord &record, int column, const Scale &s)
+{
+    QString out;
+    QString points;
+    int pointCount = 0;
+    QString lastPoint[2];
+    const auto flush = [&] {
+        // A reading alone between gaps would be a line of no length: a dot shows it.
+        if (pointCount == 1)
+            out += QStringLiteral("<circle class=\"dot\" cx=\"%1\" cy=\"%2\" r=\"2.5\"/>")
+                       .arg(lastPoint[0], lastPoint[1]);
+        else if (pointCount > 1)
+            out +=
+                QStringLiteral("<polyline class=\"trace\" points=\"%1\"/>").arg(points.trimmed());
+        points.clear();
+        pointCount = 0;
+    };
+    const qsizetype rows = record.rowCount();
+    const double span = s.t1 - s.t0;
+    qsizetype r = 0;
+    for (int bucket = 0; bucket < kBuckets && r < rows; ++bucket) {
+        const double end = s.t0 + span * (bucket + 1) / kBuckets;
+        double low = std::numeric_limits<double>::infinity(), high = -low;
+        double lowAt = 0, highAt = 0;
+        bool gap = false;
+        for (; r < rows && (record.seconds[size_t(r)] <= end || bucket == kBuckets - 1); ++r) {
+            const double v = record.value(r, column);
+            if (std::isnan(v)) {
+                gap = true;
+                continue;
+            }
+            if (v < low) {
+                low = v;
+                lowAt = record.seconds[size_t(r)];
+            }
+            if (v > high) {
+                high = v;
+                highAt = record.seconds[size_t(r)];
+            }
+        }
+        if (gap && low > high)
+            flush();
+        if (low > high)
+            continue;
+        const auto add = [&](double t, double v) {
+            lastPoint[0] = coord(s.x(t));
+            lastPoint[1] = coord(s.y(v));
+            points += lastPoint[0] + u',' + lastPoint[1] + u' ';
+            ++pointCount;
+        };
+        if (lowAt <= highAt) {
+            add(lowAt, low);
+            if (highAt != lowAt)
+                add(highAt, high);
+        } else {
+            add(highAt, high);
+            add(lowAt, low);
+        }
+    }
+    flush();
+    return out;
+}
+
+QString graph(const DriveRecord &record, const GaugeSummary &gauge)
+{
+    const drivelog::LogColumn &column = record.columns[gauge.column];
+    const int decimals = column.decimals;
+    double v0 = gauge.lowest, v1 = gauge.highest;
+    for (const drivelog::BoundTime &over : gauge.overLevels) {
+        v0 = std::min(v0, over.bound.value);
+        v1 = std::max(v1, over.bound.value);
+    }
+    if (v1 - v0 < 1e-9) {
+        v0 -= 1;
+        v1 += 1;
+    }
+    const double pad = (v1 - v0) * 0.05;
+    const Scale s{0.0, std::max(record.length(), 1e-3), v0 - pad, v1 + pad};
+
+    QString svg = QStringLiteral("<svg viewBox=\"0 0 %1 %2\" role=\"img\" aria-label=\"%3\">")
+                      .arg(kWidth)
+                      .arg(kHeight)
+                      .arg(esc(column.header));
+    const double plotBottom = kHeight - kBottom;
+    svg += QStringLiteral("<rect class=\"plot\" x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\"/>")
+               .arg(kLeft)
+               .arg(kTop)
+               .arg(kWidth - kLeft - kRight)
+               .arg(plotBottom - kTop);
+    // Events first, so the trace is drawn over them.
+    for (const drivelog::LogEvent &event : record.events) {
+        if (event.column != gauge.column || !event.start)
+            continue;
+        svg += QStringLiteral("<line class=\"event %1\" x1=\"%2\" y1=\"%3\" x2=\"%2\" y2=\"%4\">"
+                              "<title>%5 %6 at %7 s</title></line>")
+                   .arg(event.critical ? QStringLiteral("critical") : QStringLiteral("warning"))
+                   .arg(coord(s.x(event.seconds)))
+                   .arg(kTop)
+                   .arg(plotBottom)
+                   .arg(esc(event.caption),
+                        event.critical ? QStringLiteral("critical") : QStringLiteral("warning"),
+                        num(event.seconds, 1));
+    }
+    for (const drivelog::BoundTime &over : gauge.overLevels) {
+        const double y = s.y(over.bound.value);
+        svg +=
+            QStringLiteral("<line class=\"level %1\" x1=\"%2\" y1=\"%3\" x2=\"%4\" y2=\"%3\"/>")
+                .arg(over.bound.critical ? QStringLiteral("critical") : QStringLiteral("warning"))
+                .arg(kLeft)
+                .arg(coord(y))
+                .arg(kWidth - kRight);
+    }
+    svg += traces(record, gauge.column, s);
+    const auto label = [&](double x, double y, const QString &anchor, const QString &text) {
+        return QStringLiteral("<text x=\"%1\" y=\"%2\" text-anchor=\"%3\">%4</text>")
+            .arg(coord(x), coord(y), anchor, esc(text));
+    };
+    svg += label(kLeft - 4, s.y(gauge.highest) + 4, QStringLiteral("end"),
+                 num(gauge.highest, decimals));
+    svg +=
+        label(kLeft - 4, s.y(gauge.lowest) + 4, QStringLiteral("end"), num(gauge.lowest, decimals));
+    svg += label(kLeft, kHeight - 6, QStringLiteral("start"), QStringLiteral("0 s"));
+    svg += label(kWidth - kRight, kHeight - 6, QStringLiteral("end"), LengthText(record.length()));
+    svg += QStringLiteral("</svg>");
+    return svg;
+}
+
+QString levelTimes(const GaugeSummary &gauge, int decimals)
+{
+    QStringList parts;
+    for (const drivelog::BoundTime &over : gauge.overLevels)
+        parts << QStringLiteral("%1 %2: %3")
+                     .arg(over.bound.name(), num(over.bound.value, decimals),
+                          LengthText(over.seconds));
+    return parts.join(QStringLiteral("<br>"));
+}
+
+const char *const kStyle = R"(
+body{font-family:sans-serif;margin:0;padding:12px;background:#f4f4f2;color:#111}
+h1{font-size:1.3em;margin:0 0 8px}
+h2{font-size:1.05em;margin:18px 0 4px}
+.facts{display:flex;flex-wrap:wrap;gap:8px 18px;margin:0 0 12px;padding:0;list-style:none}
+.facts li{background:#fff;border:1px solid #ccc;border-radius:6px;padding:6px 10px}
+.facts b{display:block;font-size:1.2em}
+.table{overflow-x:auto}
+table{border-collapse:collapse;background:#fff;font-size:.92em;min-width:100%}
+th,td{border:1px solid #ccc;padding:4px 6px;text-align:right;white-space:nowrap}
+th:first-child,td:first-child{text-align:left}
+section{background:#fff;border:1px solid #ccc;border-radius:6px;padding:6px;margin:10px 0}
+section p{margin:2px 0 4px;font-size:.9em}
+svg{width:100%;height:auto;display:block}
+svg text{font-size:12px;fill:#333}
+.plot{fill:#fafafa;stroke:#999}
+.trace{fill:none;stroke:#0b4f9c;stroke-width:2.5}
+.dot{fill:#0b4f9c}
+.level{stroke-width:1.5;stroke-dasharray:6 4}
+.event{stroke-width:2;opacity:.55}
+.warning{stroke:#d98a00}
+.critical{stroke:#c81e1e}
+.key span{display:inline-block;width:14px;height:3px;vertical-align:middle;margin:0 4px 0 10px}
+)";
+
+} // namespace
+
+QString DriveTitle(const DriveRecord &record, const QString &logPath)
+{
+    if (record.started)
+        return record.started->toString(QStringLiteral("yyyy-MM-dd HH:mm")) +
+               QStringLiteral(" UTC");
+    return QFileInfo(logPath).completeBaseName();
+}
+
+QString LengthText(double seconds)
+{
+    const qint64 whole = qint64(std::max(0.0, std::floor(seconds)));
+    const qint64 h = whole / 3600, m = whole / 60 % 60, s = whole % 60;
+    if (h > 0)
+        return QStringLiteral("%1 h %2 min").arg(h).arg(m, 2, 10, QLatin1Char('0'));
+    if (m > 0)
+        return QStringLiteral("%1 min %2 s").arg(m).arg(s, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1 s").arg(s);
+}
+
+QByteArray ReportHtml(const DriveRecord &record, const DriveSummary &summary, const QString &title)
+{
+    QString html =
+        QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+                       "<meta name=\"viewport\" content=\"width=device-width, "
+                       "initial-scale=1\"><title>Drive %1</title><style>%2</style>"
+                       "</head><body>\n")
+            .arg(esc(title), QLatin1String(kStyle));
+    html += QStringLiteral("<h1>Drive %1</h1>\n<ul class=\"facts\">").arg(esc(title));
+    const auto fact = [&](const QString &name, const QString &value) {
+        html += QStringLiteral("<li>%1<b>%2</b></li>").arg(name, esc(value));
+    };
+    fact(QStringLiteral("Length"), LengthText(summary.length));
+    const int speedColumn = record.columnOfGauge(drivelog::kSpeedGaugeNumber);
+    fact(QStringLiteral("Top speed"),
+         summary.topSpeed
+             ? QStringLiteral("%1 %2").arg(
+                   num(*summary.topSpeed, record.columns[speedColumn].decimals), summary.speedUnit)
+             : QStringLiteral("none logged"));
+    fact(QStringLiteral("Warnings"), QString::number(summary.warnings));
+    fact(QStringLiteral("Critical"), QString::number(summary.criticals));
+    fact(QStringLiteral("Frames"), QString::number(record.rowCount()));
+    html += QStringLiteral("</ul>\n<div class=\"table\"><table><tr><th>Gauge</th><th>Lowest</th>"
+                           "<th>Average</th><th>Highest</th><th>Time at each level</th></tr>\n");
+    for (const GaugeSummary &gauge : summary.gauges) {
+        const drivelog::LogColumn &column = record.columns[gauge.column];
+        if (gauge.readings == 0) {
+            html += QStringLiteral("<tr><td>%1</td><td colspan=\"4\">no reading</td></tr>\n")
+                        .arg(esc(column.header));
+            continue;
+        }
+        const int d = column.decimals;
+        html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td></tr>\n")
+                    .arg(esc(column.header), num(gauge.lowest, d), num(gauge.average, d + 1),
+                         num(gauge.highest, d), levelTimes(gauge, d));
+    }
+    html += QStringLiteral("</table></div>\n<p class=\"key\">Dashed lines: levels;"
+                           " upright marks: a level reached."
+                           "<span style=\"background:%1\"></span>warning"
+                           "<span style=\"background:%2\"></span>critical</p>\n")
+                .arg(QLatin1String(kWarningColour), QLatin1String(kCriticalColour));
+    for (const GaugeSummary &gauge : summary.gauges) {
+        if (gauge.readings == 0)
+            continue;
+        const drivelog::LogColumn &column = record.columns[gauge.column];
+        const int d = column.decimals;
+        html += QStringLiteral("<section><h2>%1</h2><p>lowest %2, average %3, highest %4</p>%5"
+                               "</section>\n")
+                    .arg(esc(column.header), num(gauge.lowest, d), num(gauge.average, d + 1),
+                         num(gauge.highest, d), graph(record, gauge));
+    }
+    html += QStringLiteral("</body></html>\n");
+    return html.toUtf8();
+}
+
+} // namespace vortana::report

@@ -1,0 +1,207 @@
+// Reading a drive log back and summing it up, on a small drive whose numbers
+// are worked out here by hand and by a plain second reading of the file.
+#include "DriveLog.h"
+#include "DriveLogReader.h"
+#include "DriveSummary.h"
+#include "EngineGauges.h"
+#include "GaugeState.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+using namespace vortana;
+using namespace vortana::drivelog;
+
+namespace {
+
+const QString kFixture = QStringLiteral(VORTANA_FIXTURES "/short-drive.csv");
+
+// The fixture's gauge columns by a reading that knows nothing of quotes or
+// events: its cells are plain numbers, so splitting at commas is enough.
+struct PlainColumn
+{
+    QList<double> times;
+    QList<double> values;
+};
+
+QList<PlainColumn> plainColumns(const QString &path, int columns)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QList<PlainColumn> result(columns);
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QList<QByteArray> cells = line.split(',');
+        bool ok = false;
+        const double t = cells.first().toDouble(&ok);
+        if (!ok)
+            continue;
+        for (int c = 0; c < columns && c + 1 < cells.size(); ++c) {
+            const double v = cells[c + 1].toDouble(&ok);
+            if (ok) {
+                result[c].times << t;
+                result[c].values << v;
+            }
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+class TestReader : public QObject
+{
+    Q_OBJECT
+private slots:
+    void readsTheFixture();
+    void summaryAgreesWithTheLog();
+    void olderAndDamagedLogs_data();
+    void olderAndDamagedLogs();
+    void whatTheWriterWritesReadsBack();
+};
+
+void TestReader::readsTheFixture()
+{
+    QString error;
+    const auto record = ReadDriveLogFile(kFixture, &error);
+    QVERIFY2(record, qPrintable(error));
+    QCOMPARE(record->started,
+             std::optional(QDateTime(QDate(2026, 12, 31), QTime(8, 50, 12), Qt::UTC)));
+    QCOMPARE(record->columns.size(), 5); // the events column is no gauge
+    QCOMPARE(record->columns[3].caption, QStringLiteral("BATT - (Volts)"));
+    QCOMPARE(record->columns[3].unit, QStringLiteral("V"));
+    QCOMPARE(record->columns[3].gauge, 9);
+    QCOMPARE(record->columns[4].gauge, 17);
+    QCOMPARE(record->columnOfGauge(5), 1);
+    QCOMPARE(record->rowCount(), 6);
+    QCOMPARE(record->skippedLines, 1); // "garbage"
+    QVERIFY(std::isnan(record->value(1, 4)));
+    QCOMPARE(record->text(0, 3), QStringLiteral("14.08"));
+    QCOMPARE(record->text(5, 0), QStringLiteral("800"));
+
+    QCOMPARE(record->events.size(), 8);
+    const LogEvent &battery = record->events[3];
+    QCOMPARE(battery.seconds, 1.5);
+    QCOMPARE(battery.caption, QStringLiteral("BATT - (Volts)"));
+    QCOMPARE(battery.column, 3);
+    QVERIFY(!battery.critical);
+    QVERIFY(battery.start);
+    QVERIFY(record->events[2].critical);
+}
+
+void TestReader::summaryAgreesWithTheLog()
+{
+    const auto record = ReadDriveLogFile(kFixture);
+    QVERIFY(record);
+    // Coolant: warning at 100 and over, critical at 110; battery: warning under 12 V.
+    QList<QList<LevelBound>> bounds(record->columns.size());
+    bounds[2] = {{100, true, false}, {110, true, true}};
+    bounds[3] = {{12.0, false, false}};
+    const DriveSummary summary = Summarise(*record, bounds);
+
+    // By hand: six rows half a second apart, the last holding for no time.
+    QCOMPARE(summary.length, 2.5);
+    QCOMPARE(summary.topSpeed, std::optional(80.0));
+    QCOMPARE(summary.speedUnit, QStringLiteral("KPH"));
+    QCOMPARE(summary.gauges[0].average, 16050.0 / 6);
+    QCOMPARE(summary.gauges[4].readings, 5);                // one A/F cell is empty
+    QCOMPARE(summary.gauges[2].overLevels[0].seconds, 1.5); // 100, 112, 105
+    QCOMPARE(summary.gauges[2].overLevels[1].seconds, 0.5); // 112
+    QCOMPARE(summary.gauges[3].overLevels[0].seconds, 0.5); // 11.50
+    QCOMPARE(summary.warnings, 3);
+    QCOMPARE(summary.criticals, 1);
+
+    // And every column against a plain second reading of the file.
+    const QList<PlainColumn> plain = plainColumns(kFixture, int(record->columns.size()));
+    for (int c = 0; c < plain.size(); ++c) {
+        const PlainColumn &column = plain[c];
+        const GaugeSummary &gauge = summary.gauges[c];
+        double sum = 0;
+        for (double v : column.values)
+            sum += v;
+        QCOMPARE(gauge.readings, column.values.size());
+        QCOMPARE(gauge.lowest, *std::min_element(column.values.begin(), column.values.end()));
+        QCOMPARE(gauge.highest, *std::max_element(column.values.begin(), column.values.end()));
+        QVERIFY(std::abs(gauge.average - sum / column.values.size()) < 1e-4);
+    }
+}
+
+void TestReader::olderAndDamagedLogs_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("firstHeader");
+    QTest::newRow("an older log: no start line, no events, A/F without a unit")
+        << QByteArray("seconds,RPM [rpm],A/F (LH) - (%)\n0.022,750,128\n0.044,800,129\n") << true
+        << 2 << "A/F (LH) - (%)";
+    QTest::newRow("a quoted header and a half last line")
+        << QByteArray("seconds,RPM [rpm],\"BATT, main [V]\"\n0.1,750,14.0\n0.2,8") << true << 1
+        << "BATT, main";
+    QTest::newRow("Windows line ends")
+        << QByteArray("seconds,RPM [rpm]\r\n0.1,750\r\n") << true << 1 << "RPM";
+    QTest::newRow("not a log") << QByteArray("hello\nworld\n") << false << 0 << "";
+    QTest::newRow("empty") << QByteArray() << false << 0 << "";
+}
+
+void TestReader::olderAndDamagedLogs()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(bool, readable);
+    QFETCH(int, rows);
+    QFETCH(QString, firstHeader);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("drive.csv"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+    file.close();
+    QString error;
+    const auto record = ReadDriveLogFile(path, &error);
+    QCOMPARE(bool(record), readable);
+    if (!record) {
+        QVERIFY(error.contains(path));
+        return;
+    }
+    QVERIFY(!record->started);
+    QCOMPARE(record->rowCount(), rows);
+    QCOMPARE(record->columns.last().caption, firstHeader);
+    const DriveSummary summary = Summarise(*record);
+    QCOMPARE(summary.gauges.size(), record->columns.size());
+}
+
+void TestReader::whatTheWriterWritesReadsBack()
+{
+    QTemporaryDir home;
+    const QDateTime started(QDate(2026, 12, 31), QTime(9, 50, 12));
+    GaugeState rpm, coolant;
+    EngineGauges gauges;
+    gauges.set(1, &rpm);
+    gauges.set(12, &coolant);
+    QString path;
+    {
+        auto log = DriveLog::Start(
+            home.path(), started,
+            {{1, QStringLiteral("RPM [rpm]")}, {12, QStringLiteral("COOLANT [C]")}}, 1 << 20);
+        QVERIFY(log);
+        path = log->path();
+        rpm.setText(QStringLiteral("750"));
+        coolant.setText(QStringLiteral("N/A"));
+        log->addRow(0.022, gauges);
+        coolant.setText(QStringLiteral("85"));
+        log->addRow(0.044, gauges);
+    }
+    const auto record = ReadDriveLogFile(path);
+    QVERIFY(record);
+    QCOMPARE(record->started, std::optional(started.toUTC()));
+    QCOMPARE(record->rowCount(), 2);
+    QVERIFY(std::isnan(record->value(0, 1)));
+    QCOMPARE(record->text(1, 1), QStringLiteral("85"));
+    QCOMPARE(record->columns[1].gauge, 12);
+}
+
+QTEST_GUILESS_MAIN(TestReader)
+#include "tst_reader.moc"

@@ -1,0 +1,185 @@
+// vortana --report on a small drive: the page it writes holds the summary and a
+// graph per gauge, fetches nothing, and a real browser draws it on a phone's width.
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kTimeoutMs = 60000;
+const QString kFixture = QStringLiteral(VORTANA_FIXTURES "/short-drive.csv");
+
+// The graphs' trace colour, as the page's style gives it.
+const QColor kTrace(0x0b, 0x4f, 0x9c);
+
+bool near(QRgb pixel, const QColor &colour)
+{
+    return qAbs(qRed(pixel) - colour.red()) < 40 && qAbs(qGreen(pixel) - colour.green()) < 40 &&
+           qAbs(qBlue(pixel) - colour.blue()) < 40;
+}
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out, err;
+};
+
+Run vortana(const QStringList &arguments, const QString &home)
+{
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM")); // the report needs no display at all
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(VORTANA_EXECUTABLE), QStringList{"--home", home} + arguments);
+    if (!program.waitForFinished(kTimeoutMs))
+        return {};
+    return {program.exitCode(), program.readAllStandardOutput(), program.readAllStandardError()};
+}
+
+} // namespace
+
+class TestPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void pageHoldsTheSummaryAndFetchesNothing();
+    void chromiumDrawsTheGraphs();
+    void badInputIsOneLineAndNoPage_data();
+    void badInputIsOneLineAndNoPage();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_page;
+};
+
+void TestPage::initTestCase()
+{
+    m_page = QDir(m_dir.path()).filePath(QStringLiteral("drive.html"));
+    const Run run = vortana({"--report", kFixture, "-o", m_page}, m_dir.path());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(m_page.toLocal8Bit()), run.out.constData());
+}
+
+void TestPage::pageHoldsTheSummaryAndFetchesNothing()
+{
+    QFile file(m_page);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+
+    // Nothing outside the page: no links, sources, imports, scripts or addresses.
+    static const QRegularExpression external(
+        QStringLiteral("https?:|ftp:|file:|//[a-z]|\\bsrc\\s*=|\\bhref\\s*=|url\\s*\\(|@import|"
+                       "<script|<link|<iframe|<object|<embed|<img"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch hit = external.match(html);
+    QVERIFY2(!hit.hasMatch(), qPrintable(hit.captured()));
+    QVERIFY(html.contains(QLatin1String("name=\"viewport\"")));
+
+    // The fixture's own numbers: 2.5 s, top speed 80, RPM averaging 16050 / 6.
+    QVERIFY(html.contains(QLatin1String("Drive 2026-12-31 08:50 UTC")));
+    QVERIFY(html.contains(QLatin1String("<b>80 KPH</b>")));
+    QVERIFY(html.contains(QLatin1String("<b>2 s</b>")));
+    QVERIFY(html.contains(QLatin1String("<td>RPM [rpm]</td><td>750</td><td>2675.0</td>"
+                                        "<td>6000</td>")));
+    // A graph per gauge, each with a trace; the events of coolant and battery marked.
+    QCOMPARE(html.count(QLatin1String("<svg ")), 5);
+    QVERIFY(html.count(QLatin1String("<polyline class=\"trace\"")) >= 5);
+    QCOMPARE(html.count(QLatin1String("class=\"event warning\"")), 3);
+    QCOMPARE(html.count(QLatin1String("class=\"event critical\"")), 1);
+    // A caption is text, never markup.
+    QVERIFY(html.contains(QLatin1String("A/F (LH) - (%) [%]")));
+}
+
+void TestPage::chromiumDrawsTheGraphs()
+{
+    QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    if (chromium.isEmpty())
+        QSKIP("chromium is not installed (scripts/install-deps installs it)");
+    QTemporaryDir profile;
+    const QString shot = QDir(m_dir.path()).filePath(QStringLiteral("shot.png"));
+    QStringList arguments{"--headless",
+                          "--disable-gpu",
+                          "--disable-quic",
+                          "--no-first-run",
+                          "--disable-background-networking",
+                          "--disable-component-update",
+                          "--disable-sync",
+                          "--hide-scrollbars",
+                          "--user-data-dir=" + profile.path(),
+                          "--window-size=412,2400", // a phone's width
+                          "--screenshot=" + shot};
+    if (::geteuid() == 0)
+        arguments << "--no-sandbox"; // the sandbox refuses to run as root
+    arguments << QUrl::fromLocalFile(m_page).toString();
+    QProcess browser;
+    browser.setProcessChannelMode(QProcess::MergedChannels);
+    browser.start(chromium, arguments);
+    QVERIFY(browser.waitForFinished(kTimeoutMs));
+    const QImage image(shot);
+    QVERIFY2(!image.isNull(), browser.readAll().constData());
+    QCOMPARE(image.width(), 412);
+
+    // Not blank: far from one colour. The graphs drawn: rows of the picture that
+    // carry the trace's colour fall into at least one band per graph.
+    QHash<QRgb, int> colours;
+    int traceRows = 0, bands = 0;
+    bool inBand = false;
+    int lastTraceRow = -100;
+    for (int y = 0; y < image.height(); ++y) {
+        int trace = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            ++colours[pixel];
+            trace += near(pixel, kTrace);
+        }
+        if (trace > 0) {
+            ++traceRows;
+            if (!inBand || y - lastTraceRow > 40)
+                ++bands;
+            inBand = true;
+            lastTraceRow = y;
+        }
+    }
+    QVERIFY2(colours.size() > 50, qPrintable(QString::number(colours.size())));
+    QVERIFY2(bands >= 5, qPrintable(QStringLiteral("%1 bands, %2 rows").arg(bands).arg(traceRows)));
+    QVERIFY2(traceRows > 5 * 20, qPrintable(QString::number(traceRows)));
+}
+
+void TestPage::badInputIsOneLineAndNoPage_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("not a drive log") << QByteArray("hello\n") << "no drive log";
+    QTest::newRow("no such file") << QByteArray() << "cannot read";
+}
+
+void TestPage::badInputIsOneLineAndNoPage()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    const QString log = QDir(dir.path()).filePath(QStringLiteral("bad.csv"));
+    if (!contents.isEmpty()) {
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+    const Run run = vortana({"--report", log}, dir.path());
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(says.toLatin1()), run.err.constData());
+    QCOMPARE(run.err.count('\n'), 1);
+    QVERIFY(!QFile::exists(QDir(dir.path()).filePath(QStringLiteral("bad.html"))));
+}
+
+QTEST_GUILESS_MAIN(TestPage)
+#include "tst_page.moc"
