@@ -8,9 +8,12 @@
 #include "ReportFormat.h"
 #include "SettingsStore.h"
 
+#include <QTextStream>
+
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <unistd.h>
 
 namespace vortana::doctor {
 
@@ -32,10 +35,47 @@ void print(const QString &text, FILE *stream = stdout)
     std::fflush(stream);
 }
 
+// The question before an erase, on the terminal the run was started from.
+bool askToClear(const DoctorReport &report)
+{
+    print(codesText(report.codes));
+    print(QStringLiteral("Erase the stored fault codes? Some units forget what they have "
+                         "learned as well. The engine must be off, the ignition on. [y/N] "),
+          stderr);
+    QTextStream in(stdin);
+    const QString answer = in.readLine().trimmed().toLower();
+    return answer == QLatin1String("y") || answer == QLatin1String("yes");
+}
+
+// For --codes a person wants the codes: the steps before them only when they failed.
+bool worthTelling(Step step, const DoctorReport &report)
+{
+    switch (step) {
+    case Step::Open:
+        return !report.open.opened;
+    case Step::Wake:
+        return !report.wake.ok;
+    case Step::Codes:
+        return true;
+    case Step::Verdict:
+        return !report.linkWorks();
+    case Step::Scan:
+    case Step::Stream:
+        break;
+    }
+    return false;
+}
+
 } // namespace
 
 int RunDiagnosis(const DoctorOptions &options)
 {
+    if (options.codes && options.clear && !options.yes && !::isatty(STDIN_FILENO)) {
+        print(QStringLiteral("vortana: --clear asks before it erases, and there is no terminal "
+                             "to ask on; give --yes to erase without asking.\n"),
+              stderr);
+        return kUsageExit;
+    }
     SystemClock clock;
     // The capture shares the doctor's clock, so its times and the report's agree.
     std::unique_ptr<CaptureFile> capture;
@@ -64,6 +104,8 @@ int RunDiagnosis(const DoctorOptions &options)
     setup.device = options.device;
     setup.comPort = options.comPort;
     setup.seconds = options.seconds;
+    setup.codesOnly = options.codes;
+    setup.clearCodes = options.clear;
 
     DoctorServices services;
     services.clock = &clock;
@@ -75,9 +117,12 @@ int RunDiagnosis(const DoctorOptions &options)
         return link;
     };
     services.interrupted = [] { return g_interrupted != 0; };
+    if (!options.yes)
+        services.confirmClear = askToClear;
     if (!options.json)
-        services.progress = [](Step step, const DoctorReport &report) {
-            print(stepText(step, report));
+        services.progress = [codes = options.codes](Step step, const DoctorReport &report) {
+            if (!codes || worthTelling(step, report))
+                print(stepText(step, report));
         };
 
     const DoctorReport report = RunLinkDoctor(setup, services);

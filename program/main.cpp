@@ -82,6 +82,9 @@ int diagnose(int argc, char *argv[], const program::CommandLine &options)
     doctor.seconds = options.seconds;
     doctor.json = options.json;
     doctor.recordPath = options.record;
+    doctor.codes = options.codes;
+    doctor.clear = options.clear;
+    doctor.yes = options.yes;
     return doctor::RunDiagnosis(doctor);
 }
 
@@ -248,6 +251,6 @@ int main(int argc, char *argv[])
     // file and writes another.
     if (!options.report.isEmpty())
         return report::RunReport({options.report, options.reportOutput, options.home});
-    return options.diagnose ? diagnose(argc, argv, options)
-                            : runScreens(argc, argv, arguments, options);
+    return options.diagnose || options.codes ? diagnose(argc, argv, options)
+                                             : runScreens(argc, argv, arguments, options);
 }

@@ -169,12 +169,24 @@ void LoadSkins(AppContext &app, ui::Screen &screen, bool placeChrome)
              failure.description, failure.number);
 }
 
+namespace {
+void runSequence(AppContext &app, ui::Screen &screen, void (ui::Screen::*layoutPass)())
+{
+    (screen.*layoutPass)();
+    LoadSkins(app, screen, true);
+    (screen.*layoutPass)();
+    SetColors(app, screen);
+}
+} // namespace
+
 void RunLoadSequence(AppContext &app, ui::Screen &screen)
 {
-    screen.LoadINISettings();
-    LoadSkins(app, screen, true);
-    screen.LoadINISettings();
-    SetColors(app, screen);
+    runSequence(app, screen, &ui::Screen::LoadINISettings);
+}
+
+void RunReskinSequence(AppContext &app, ui::Screen &screen)
+{
+    runSequence(app, screen, &ui::Screen::LayOutAgain);
 }
 
 } // namespace vortana::SkinsAndColors

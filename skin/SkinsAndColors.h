@@ -46,4 +46,9 @@ void SetColors(AppContext &app, ui::Screen &screen);
 // Each step stands alone: a layout pass that ends early ends only itself.
 void RunLoadSequence(AppContext &app, ui::Screen &screen);
 
+// The same sequence for a screen already loaded, after a scheme or resolution
+// choice, with LayOutAgain for the layout passes: the screen takes the new
+// layout, pictures and colours whole and keeps what it shows.
+void RunReskinSequence(AppContext &app, ui::Screen &screen);
+
 } // namespace vortana::SkinsAndColors

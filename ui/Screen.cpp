@@ -64,7 +64,7 @@ QList<Screen *> Screen::openScreens()
 {
     QList<Screen *> open;
     for (Screen *screen : std::as_const(liveScreens()))
-        if (!screen->m_closed && (screen->isVisible() || screen->isMinimized()))
+        if (screen->m_open)
             open.append(screen);
     return open;
 }
@@ -184,30 +184,54 @@ void Screen::closeEvent(QCloseEvent *event)
     }
     SaveINISettings();
     event->accept();
-    m_closed = true;
+    m_open = false;
     emit closed();
 }
 
 void Screen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    m_closed = false;
-    QScreen *display = screen() ? screen() : QGuiApplication::primaryScreen();
+    m_open = true;
     if (Backdrop::Enabled()) {
-        Backdrop::CoverDisplay(display);
+        Backdrop::CoverDisplay(display());
         raise();
     }
     if (m_centred)
         return;
     m_centred = true;
-    if (display) {
-        // QRect::center() rounds down on even sizes, which would put a screen
-        // as large as the display one pixel up and left of it. A screen larger
-        // than the display keeps its top left corner on it.
-        const QRect area = Backdrop::Enabled() ? display->geometry() : display->availableGeometry();
-        move(area.x() + std::max(0, (area.width() - width()) / 2),
-             area.y() + std::max(0, (area.height() - height()) / 2));
-    }
+    centreOnDisplay();
+}
+
+QScreen *Screen::display() const
+{
+    return screen() ? screen() : QGuiApplication::primaryScreen();
+}
+
+QRect Screen::displayArea() const
+{
+    QScreen *shownOn = display();
+    if (!shownOn)
+        return {};
+    return Backdrop::Enabled() ? shownOn->geometry() : shownOn->availableGeometry();
+}
+
+void Screen::centreOnDisplay()
+{
+    const QRect area = displayArea();
+    if (area.isEmpty())
+        return;
+    // QRect::center() rounds down on even sizes, which would put a screen
+    // as large as the display one pixel up and left of it. A screen larger
+    // than the display keeps its top left corner on it.
+    move(area.x() + std::max(0, (area.width() - width()) / 2),
+         area.y() + std::max(0, (area.height() - height()) / 2));
+}
+
+void Screen::keepOnDisplay()
+{
+    const QRect area = displayArea();
+    if (!area.isEmpty() && !area.contains(geometry()))
+        centreOnDisplay();
 }
 
 void Screen::changeEvent(QEvent *event)

@@ -10,6 +10,8 @@
 
 #include <array>
 
+class QScreen;
+
 namespace vortana::ui {
 
 class BarGauge;
@@ -84,6 +86,14 @@ public:
     // The layout pass and the settings written on closing.
     virtual void LoadINISettings() {}
     virtual void SaveINISettings() {}
+    // The layout pass again on a screen already loaded, for another scheme or
+    // resolution: its own pass by default. A screen whose pass also restores
+    // choices from its settings keeps the ones it shows instead.
+    virtual void LayOutAgain() { LoadINISettings(); }
+
+    // Centres the screen on its display again when it no longer lies wholly
+    // on it (laid out anew at a larger size); one that still fits stays put.
+    void keepOnDisplay();
 
     // Minimises by the minimise box. While minimised the screen shows in the
     // task bar, so it can always be brought back; where the platform has no
@@ -94,8 +104,10 @@ public:
     // Shows the screen application-modal and returns when it has closed.
     void showModal();
 
-    // Every screen open now, shown or minimised and not closed, in the order
-    // they were made. A screen is already out of it when its closed() is emitted.
+    // Every screen open now, in the order they were made: shown since it was
+    // made or last closed, whether visible, minimised or hidden (the data menu
+    // behind the engine data screen). A screen is already out of it when its
+    // closed() is emitted.
     static QList<Screen *> openScreens();
 
 signals:
@@ -123,9 +135,13 @@ private:
     std::array<ImageBox *, kSkinSlotCount> m_imgSkins{};
     BarGauge *m_imgProgressBar = nullptr;
     QPixmap m_background;
+    QScreen *display() const;
+    QRect displayArea() const; // where a screen is placed on its display
+    void centreOnDisplay();
+
     bool m_centred = false;
     bool m_minimisedByBox = false;
-    bool m_closed = false; // closed and not shown again since
+    bool m_open = false; // shown, and not closed since
 };
 
 } // namespace vortana::ui

@@ -168,13 +168,15 @@ void frmColors::reskinOpenScreens()
         if (screen == this) {
             SkinsAndColors::LoadSkins(app(), *screen, true);
             SkinsAndColors::SetColors(app(), *screen);
-            continue;
+        } else {
+            // New pictures and colours come with the new layout, so a screen
+            // never shows parts of two schemes or two resolutions (a bigger
+            // window with a smaller background, chrome boxes placed for
+            // another size, marks of the old scheme). What it shows stays: the
+            // main menu's unsaved choices, and the port open for them.
+            SkinsAndColors::RunReskinSequence(app(), *screen);
         }
-        // New pictures and colours come with the new layout: the screen loads
-        // as it does when opened, so it never shows parts of two schemes or
-        // two resolutions (a bigger window with a smaller background, chrome
-        // boxes placed for another size, marks of the old scheme).
-        SkinsAndColors::RunLoadSequence(app(), *screen);
+        screen->keepOnDisplay();
     }
     setWindowState(windowState | Qt::WindowMinimized);
     setWindowState(windowState);

@@ -6,6 +6,7 @@
 #include "EngineGaugeTable.h"
 #include "EngineGauges.h"
 #include "EngineLayout.h"
+#include "GaugeLevels.h"
 #include "ImageBox.h"
 #include "LayoutPass.h"
 #include "ScreenKit.h"
@@ -158,6 +159,21 @@ void frmEngine::LoadINISettings()
     skin::LayoutPass(*this, layoutkeys::kEngineLayout);
 }
 
+void frmEngine::LayOutAgain()
+{
+    LoadINISettings();
+    holdSmallLayoutSize();
+}
+
+void frmEngine::holdSmallLayoutSize()
+{
+    // The small layout is fixed whatever its file says; 4505, not the design 4500.
+    if (app().state.skin.FormResolution == QLatin1String("500x300")) {
+        setFormWidthTwips(7500);
+        setFormHeightTwips(4505);
+    }
+}
+
 void frmEngine::Load()
 {
     AppState &s = app().state;
@@ -179,11 +195,12 @@ void frmEngine::Load()
             Label1(index)->setText(Label1(index)->text() + suffix);
     }
 
-    // The small layout is fixed whatever its file says; 4505, not the design 4500.
-    if (s.skin.FormResolution == QLatin1String("500x300")) {
-        setFormWidthTwips(7500);
-        setFormHeightTwips(4505);
-    }
+    const LevelTable levels =
+        ReadGaugeLevels(s.skin.LocalIniPath, s.choices.TemperatureUnit == QLatin1String("F"));
+    for (int n = 1; n <= int(levels.size()); ++n)
+        ProgressBar(n)->state()->setLevels(levels[n - 1]);
+
+    holdSmallLayoutSize();
 }
 
 bool frmEngine::QueryUnload()

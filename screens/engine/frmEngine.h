@@ -41,6 +41,8 @@ public:
     void Load();
 
     void LoadINISettings() override;
+    // The layout pass and the size rule of the 500x300 resolution.
+    void LayOutAgain() override;
 
     ui::BarGauge *ProgressBar(int number) const; // 1 to 20
     ui::SkinLabel *Label1(int index) const;      // 0 to 19
@@ -63,6 +65,7 @@ protected:
 private:
     void buildControls();
     void releaseGauges();
+    void holdSmallLayoutSize();
 
     QPointer<SerialLink> m_streamLink;
     EngineGauges *m_gauges = nullptr;

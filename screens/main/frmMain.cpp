@@ -197,6 +197,16 @@ void frmMain::LoadINISettings()
     skin::LayoutPass(*this, layoutkeys::kMainMenuLayout, [this] { restoreChoices(); });
 }
 
+void frmMain::LayOutAgain()
+{
+    skin::LayoutPass(*this, layoutkeys::kMainMenuLayout);
+    const UserChoices &choices = app().state.choices;
+    showMarks(m_imgSelected, choices.ComPort - 1);
+    showMarks(m_imgUnits, choices.TypeUnits == QLatin1String("2")   ? 1
+                          : choices.TypeUnits == QLatin1String("1") ? 0
+                                                                    : -1);
+}
+
 void frmMain::showMarks(std::span<ui::ImageBox *const> marks, int on)
 {
     for (ui::ImageBox *mark : marks)

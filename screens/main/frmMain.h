@@ -54,6 +54,10 @@ public:
     void Load();
     void LoadINISettings() override;
     void SaveINISettings() override;
+    // The layout pass without the restore steps: the choices shown, saved or
+    // not, stay, and so does the port opened for them; their marks take the
+    // pictures of the scheme now in use.
+    void LayOutAgain() override;
 
     // Buttons by index: 0 CONNECT, 1 ADVANCE, 2 SKINS, 3 EXIT, 4 MEDIA, 5 ABOUT.
     void buttonClicked(int index);

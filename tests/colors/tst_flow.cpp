@@ -4,10 +4,12 @@
 #include "ColorsScreen.h"
 #include "ControlTags.h"
 #include "HomeWriter.h"
+#include "ImageBox.h"
 #include "PixelPicture.h"
 #include "SkinLabel.h"
 #include "SkinPaths.h"
 #include "StartUp.h"
+#include "frmEngine.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -109,6 +111,11 @@ private slots:
     void pickOkThenSchemeAndResolutionSurviveARestart();
     void mainMenuBehindTwoSchemeChoicesIsWhole_data();
     void mainMenuBehindTwoSchemeChoicesIsWhole();
+    void schemeChoiceKeepsTheMainMenusChoicesAndPort();
+    void screenLaidOutAnewStaysOnTheDisplay_data();
+    void screenLaidOutAnewStaysOnTheDisplay();
+    void hiddenDataMenuTakesTheSchemeAndColours();
+    void skinsBringsTheOneColourScreenForward();
 };
 
 void TestColorsFlow::pickOkThenSchemeAndResolutionSurviveARestart()
@@ -246,6 +253,165 @@ void TestColorsFlow::mainMenuBehindTwoSchemeChoicesIsWhole()
     QCOMPARE(main->size(), size);
     for (const char *box : {"imgClose", "imgMinimize"})
         QVERIFY2(main->rect().contains(main->control(QLatin1String(box))->geometry()), box);
+}
+
+// The main menu behind the colour settings screen is re-skinned, not loaded
+// anew: the port and units the driver clicked stay, unsaved as they are, and
+// the port open for them is not closed and opened again.
+void TestColorsFlow::schemeChoiceKeepsTheMainMenusChoicesAndPort()
+{
+    ScreenRig rig;
+    ScreensClosedAtEnd closeScreens;
+    QVERIFY(vortana::assets::writeHome(rig.home.path(), vortana::assets::HomePart::Skins |
+                                                            vortana::assets::HomePart::LocalIni));
+    rig.setLocal("frmMain", "Com Port", "1");
+    rig.setLocal("frmMain", "TypeUnits", "1");
+    auto flow = start(rig);
+    pressSkins(*flow);
+    QTRY_VERIFY(!flow->mainMenu());
+    chooseSchemeAt("500x300", "Day");
+    QTRY_VERIFY(flow->mainMenu() && flow->mainMenu()->isVisible());
+    screens::frmMain *main = flow->mainMenu();
+    QTest::mouseClick(main->lblPort(1), Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseClick(main->lblEnglish(), Qt::LeftButton, {}, QPoint(2, 2));
+    QVERIFY(!rig.links.isEmpty());
+    test::FakeSerialLink *link = rig.links.last();
+    QCOMPARE(link->portNumber(), 2);
+    const int opened = link->openCount();
+    const QByteArray sent = link->written();
+
+    chooseSchemeAt("500x300", "Night");
+    QCOMPARE(flow->mainMenu(), main);
+    QCOMPARE(rig.app.state.choices.ComPort, qint16(2));
+    QCOMPARE(rig.app.state.choices.TypeUnits, QString("2"));
+    QCOMPARE(rig.app.state.choices.SpeedUnit, QString("MPH"));
+    QVERIFY(link->isOpen());
+    QCOMPARE(link->portNumber(), 2);
+    QCOMPARE(link->openCount(), opened);
+    QCOMPARE(link->written(), sent);
+    // The marks show the same choices in the new scheme's pictures.
+    const QImage on = main->imgSkins(ui::SkinSlot::RadioOn)->picture().toImage();
+    const QImage off = main->imgSkins(ui::SkinSlot::RadioOff)->picture().toImage();
+    QCOMPARE(on, QImage(skin::SkinFile(rig.app, "RadioON.Jpg")));
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(main->imgSelected(i)->picture().toImage(), i == 1 ? on : off);
+    QCOMPARE(main->imgUnits(0)->picture().toImage(), off);
+    QCOMPARE(main->imgUnits(1)->picture().toImage(), on);
+    // Stored only when the main menu closes, as before.
+    QCOMPARE(rig.local("frmMain", "Com Port"), QString("1"));
+}
+
+// A screen laid out again at another size stays wholly on the display: it
+// keeps its place while it fits there, and is centred again once it does not.
+void TestColorsFlow::screenLaidOutAnewStaysOnTheDisplay_data()
+{
+    QTest::addColumn<QString>("resolution");
+    QTest::addColumn<QPoint>("movedTo");
+    QTest::addColumn<bool>("staysPut");
+    QTest::newRow("larger, off the display where it was") << "800x480" << QPoint(-1, -1) << false;
+    QTest::newRow("the same size, moved by the driver") << "500x300" << QPoint(10, 20) << true;
+}
+
+void TestColorsFlow::screenLaidOutAnewStaysOnTheDisplay()
+{
+    QFETCH(QString, resolution);
+    QFETCH(QPoint, movedTo);
+    QFETCH(bool, staysPut);
+    ScreenRig rig;
+    ScreensClosedAtEnd closeScreens;
+    QVERIFY(vortana::assets::writeHome(rig.home.path(), vortana::assets::HomePart::Skins |
+                                                            vortana::assets::HomePart::LocalIni));
+    auto flow = start(rig);
+    pressSkins(*flow);
+    QTRY_VERIFY(!flow->mainMenu());
+    chooseSchemeAt("500x300", "Day");
+    QTRY_VERIFY(flow->mainMenu() && flow->mainMenu()->isVisible());
+    screens::frmMain *main = flow->mainMenu();
+    const QRect display = main->screen()->availableGeometry();
+    if (movedTo.x() >= 0)
+        main->move(display.topLeft() + movedTo);
+    const QPoint before = main->pos();
+    // Where it was, the larger layout would leave the display.
+    QVERIFY(staysPut || !display.contains(QRect(before, QSize(800, 480))));
+
+    chooseSchemeAt(resolution, "Night");
+    QCOMPARE(flow->mainMenu(), main);
+    QCOMPARE(rig.app.state.skin.FormResolution, resolution);
+    QVERIFY2(display.contains(main->geometry()), qPrintable(QStringLiteral("%1, %2 %3 x %4")
+                                                                .arg(main->x())
+                                                                .arg(main->y())
+                                                                .arg(main->width())
+                                                                .arg(main->height())));
+    if (staysPut)
+        QCOMPARE(main->pos(), before);
+    else
+        QCOMPARE(main->geometry().center(), display.center());
+}
+
+// The data menu hidden behind the engine data screen is open: a scheme choice
+// re-skins it too, and comes back with the engine data screen's close in the
+// scheme every other screen shows.
+void TestColorsFlow::hiddenDataMenuTakesTheSchemeAndColours()
+{
+    ScreenRig rig;
+    ScreensClosedAtEnd closeScreens;
+    QVERIFY(vortana::assets::writeHome(rig.home.path(), vortana::assets::HomePart::Skins |
+                                                            vortana::assets::HomePart::LocalIni));
+    auto flow = start(rig);
+    pressSkins(*flow);
+    QTRY_VERIFY(!flow->mainMenu());
+    chooseSchemeAt("500x300", "Day");
+    QTRY_VERIFY(flow->mainMenu() && flow->mainMenu()->isVisible());
+
+    // The hand-over of a connection made from the main menu, then DATA 1.
+    screens::frmMenu *menu = flow->showDataMenu();
+    test::clickButton(*menu, 0);
+    QTRY_VERIFY(!menu->isVisible());
+    QVERIFY(ui::Screen::openScreens().contains(menu));
+
+    chooseSchemeAt("500x300", "Night");
+    QCOMPARE(rig.app.state.skin.SkinScheme, QString("Night"));
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *engine = qobject_cast<screens::frmEngine *>(w); engine && engine->isVisible())
+            test::clickButton(*engine, 4);
+    QTRY_VERIFY(menu->isVisible());
+
+    screens::frmMenu fresh(rig.app, rig.services(), [] {});
+    fresh.Load();
+    fresh.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+    QVERIFY(sameLook(menu, &fresh, QStringLiteral("data-menu-after-engine")));
+    fresh.close();
+}
+
+// SKINS on the main menu shown behind the colour settings screen brings that
+// one screen forward, with its edits; it never makes a second.
+void TestColorsFlow::skinsBringsTheOneColourScreenForward()
+{
+    ScreenRig rig;
+    ScreensClosedAtEnd closeScreens;
+    QVERIFY(vortana::assets::writeHome(rig.home.path(), vortana::assets::HomePart::Skins |
+                                                            vortana::assets::HomePart::LocalIni));
+    auto flow = start(rig);
+    pressSkins(*flow);
+    QTRY_VERIFY(!flow->mainMenu());
+    chooseSchemeAt("500x300", "Day");
+    QTRY_VERIFY(flow->mainMenu() && flow->mainMenu()->isVisible());
+    colors::frmColors *screen = openColors();
+    QVERIFY(screen);
+    auto *palette = screen->controlAs<colors::PixelPicture>(QStringLiteral("picColorPalette"));
+    QTest::mouseClick(palette, Qt::LeftButton, {}, QPoint(palette->width() / 3, 4));
+
+    pressSkins(*flow);
+    QList<colors::frmColors *> shown;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *c = qobject_cast<colors::frmColors *>(w); c && c->isVisible())
+            shown << c;
+    QCOMPARE(shown, QList<colors::frmColors *>{screen});
+    QVERIFY(rig.prompter.shown.isEmpty());
+    // Its edit is still there: closing it asks about it, once.
+    QTest::mouseClick(screen->control(QStringLiteral("lblExit")), Qt::LeftButton, {}, QPoint(2, 2));
+    QCOMPARE(rig.prompter.shown.size(), 1);
 }
 
 QTEST_MAIN(TestColorsFlow)

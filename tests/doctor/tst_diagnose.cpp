@@ -14,109 +14,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "DoctorRig.h"
+
 namespace {
-
-constexpr int kTimeoutMs = 30'000; // only ends a run that would otherwise hang
-
-// Short pauses, stored per user as the advanced settings screen stores them,
-// keep every run brief; the checks below restate them.
-constexpr int kWakePauseMs = 30;
-constexpr int kProbePauseMs = 5;
-
-// A home and a per-user store of the test's own, and the simulated unit.
-class Rig
-{
-public:
-    Rig()
-    {
-        QFile store(m_config.filePath(QStringLiteral("VortanaNissanCarPc.conf")));
-        if (store.open(QIODevice::WriteOnly))
-            store.write(QStringLiteral("[Settings]\nEngineInit=FFFFEF\nD1=%1\nD2=%1\nD3=%1\n"
-                                       "D4=%2\nD5=%2\nD6=%2\n")
-                            .arg(kWakePauseMs)
-                            .arg(kProbePauseMs)
-                            .toLatin1());
-    }
-    ~Rig()
-    {
-        if (m_unit.state() != QProcess::NotRunning) {
-            m_unit.terminate();
-            m_unit.waitForFinished(kTimeoutMs);
-        }
-    }
-
-    // Starts the unit with these options and returns its terminal's path.
-    QString startUnit(const QStringList &options)
-    {
-        m_unit.start(QStringLiteral(ECUSIM_EXECUTABLE), options + QStringList{"--trace"});
-        if (!m_unit.waitForStarted(kTimeoutMs))
-            return {};
-        while (!m_unit.canReadLine() && m_unit.state() == QProcess::Running)
-            m_unit.waitForReadyRead(100);
-        return QString::fromLocal8Bit(m_unit.readLine()).trimmed();
-    }
-
-    // Every byte the unit heard, in hex, from its trace.
-    QString heard()
-    {
-        m_trace += m_unit.readAllStandardError();
-        QString bytes;
-        for (const QByteArray &line : m_trace.split('\n')) {
-            if (line.startsWith("<- "))
-                bytes += QString::fromLatin1(line.mid(3)) + u' ';
-        }
-        return bytes.trimmed();
-    }
-
-    void writeLocalIni(const QByteArray &text)
-    {
-        QFile ini(m_home.filePath(QStringLiteral("Local.Ini")));
-        if (ini.open(QIODevice::WriteOnly))
-            ini.write(text);
-    }
-
-    void startDoctor(QProcess &doctor, const QStringList &arguments)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config.path());
-        env.remove(QStringLiteral("VORTANA_HOME"));
-        doctor.setProcessEnvironment(env);
-        QStringList command = m_runAs;
-        command << QStringLiteral(VORTANA_EXECUTABLE) << QStringLiteral("--diagnose")
-                << QStringLiteral("--home") << m_home.path() << arguments;
-        doctor.start(command.first(), command.mid(1));
-        doctor.waitForStarted(kTimeoutMs);
-    }
-
-    // Runs the doctor to its end; the exit code, and the JSON object it printed.
-    int diagnose(const QStringList &arguments, QJsonObject *report = nullptr)
-    {
-        QProcess doctor;
-        startDoctor(doctor, arguments);
-        if (!doctor.waitForFinished(kTimeoutMs))
-            return -1;
-        m_output = doctor.readAllStandardOutput();
-        m_errors = doctor.readAllStandardError();
-        if (report)
-            *report = QJsonDocument::fromJson(m_output).object();
-        return doctor.exitStatus() == QProcess::NormalExit ? doctor.exitCode() : -1;
-    }
-
-    // A command the doctor runs under, such as one that drops to another user.
-    void setRunAs(const QStringList &command) { m_runAs = command; }
-
-    QByteArray output() const { return m_output; }
-    QByteArray errors() const { return m_errors; }
-
-private:
-    QTemporaryDir m_home;
-    QTemporaryDir m_config;
-    QProcess m_unit;
-    QStringList m_runAs;
-    QByteArray m_trace;
-    QByteArray m_output;
-    QByteArray m_errors;
-};
 
 // The stream frames a capture holds (a line per frame, FF its first byte).
 int framesRecorded(const QString &capture)
@@ -161,6 +61,8 @@ private slots:
     void usesTheStoredPortAndUnits();
     void eachFaultNamesItsClass_data();
     void eachFaultNamesItsClass();
+    void readsTheCodesBeforeTheStream_data();
+    void readsTheCodesBeforeTheStream();
     void aPortThatWillNotOpenSaysWhy_data();
     void aPortThatWillNotOpenSaysWhy();
     void aRecordedRunReplaysToTheSameReport();
@@ -291,6 +193,55 @@ void TestDiagnose::eachFaultNamesItsClass()
         QVERIFY(report["stopSent"].toBool());
         QTRY_VERIFY2(rig.heard().endsWith(QStringLiteral("30")), qPrintable(rig.heard()));
     }
+}
+
+void TestDiagnose::readsTheCodesBeforeTheStream_data()
+{
+    QTest::addColumn<QString>("codes");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("13 now and 08 three starts ago")
+        << "13:0,08:3" << QStringList{"13", "08"} << true;
+    QTest::newRow("none stored") << "none" << QStringList{} << true;
+    // Not a link fault: the stream is what the link is judged by.
+    QTest::newRow("a unit that does not answer D1") << "unoffered" << QStringList{} << false;
+}
+
+void TestDiagnose::readsTheCodesBeforeTheStream()
+{
+    QFETCH(QString, codes);
+    QFETCH(QStringList, listed);
+    QFETCH(bool, offered);
+    Rig rig;
+    const QString pty = rig.startUnit({"--registers", "00-01,0C", "--codes", codes});
+    QVERIFY(!pty.isEmpty());
+    QJsonObject report;
+    QCOMPARE(rig.diagnose({"--port", pty, "--seconds", "1", "--json"}, &report), 0);
+    QCOMPARE(report["verdict"].toString(), QStringLiteral("ok"));
+    QStringList numbers;
+    for (const QJsonValue &code : report["codes"].toArray())
+        numbers << code["code"].toString();
+    QCOMPARE(numbers, listed);
+    QCOMPARE(report["codesOffered"].toBool(), offered);
+    QCOMPARE(report["codes"].isNull(), !offered);
+    if (offered) {
+        QCOMPARE(report["identity"].toObject()["partNumber"].toString(),
+                 QStringLiteral("0488 23710-50F00"));
+        // After the scan and before the stream request; the unit's trace comes in its time.
+        const auto inOrder = [&rig] {
+            const QString heard = rig.heard();
+            const qsizetype codes = heard.indexOf(QStringLiteral("D1 F0 30"));
+            return codes > heard.indexOf(QStringLiteral("5A 23")) &&
+                   heard.indexOf(QStringLiteral("D0 F0 30")) > codes &&
+                   heard.lastIndexOf(QStringLiteral("5A 00")) > codes;
+        };
+        QTRY_VERIFY2(inOrder(), qPrintable(rig.heard()));
+    } else {
+        QVERIFY(report["codesProblem"].toString().startsWith(QStringLiteral("codes not offered")));
+    }
+
+    QCOMPARE(rig.diagnose({"--port", pty, "--seconds", "1"}), 0);
+    QVERIFY(rig.output().contains(offered ? "Identity: 0488 23710-50F00" : "codes not offered"));
 }
 
 void TestDiagnose::aPortThatWillNotOpenSaysWhy_data()

@@ -159,6 +159,12 @@ private slots:
         QTest::newRow("a report and a diagnosis at once")
             << QStringList{"--report", "a.csv", "--diagnose"} << usage << "give one";
         QTest::newRow("help offers the report") << QStringList{"--help"} << help << "--report";
+        QTest::newRow("help offers the fault codes") << QStringList{"--help"} << help << "--codes";
+        QTest::newRow("--codes and --diagnose at once")
+            << QStringList{"--codes", "--diagnose"} << usage << "give one";
+        QTest::newRow("--clear without --codes") << QStringList{"--clear"} << usage << "--codes";
+        QTest::newRow("--yes without --clear")
+            << QStringList{"--codes", "--yes"} << usage << "--clear";
     }
     void arguments()
     {
@@ -173,6 +179,17 @@ private slots:
         QVERIFY2(line.message.contains(says), qPrintable(line.message));
         if (action == int(CommandLine::Action::UsageError))
             QVERIFY2(line.message.contains("vortana --help"), qPrintable(line.message));
+    }
+
+    void codesOptionsAreSeen()
+    {
+        const CommandLine line = ParseCommandLine(
+            {"vortana", "--codes", "--clear", "--yes", "--com", "2", "--json"}, {});
+        QCOMPARE(int(line.action), int(CommandLine::Action::Run));
+        QVERIFY(line.codes && line.clear && line.yes && line.json && !line.diagnose);
+        QCOMPARE(line.com, 2);
+        const CommandLine plain = ParseCommandLine({"vortana"}, {});
+        QVERIFY(!plain.codes && !plain.clear && !plain.yes);
     }
 
     void demoIsSeen()

@@ -187,7 +187,8 @@ private slots:
         QCOMPARE(closed.count(), 1);
     }
 
-    // The colour settings repaint exactly the screens the user still sees.
+    // The colour settings repaint exactly the screens shown and not closed
+    // since, hidden ones included: they come back in the scheme of the rest.
     void openScreensInTheOrderMade()
     {
         AppContext app;
@@ -206,6 +207,8 @@ private slots:
         QCOMPARE(Screen::openScreens(), (QList<Screen *>{&last}));
 
         first.show();
+        QCOMPARE(Screen::openScreens(), (QList<Screen *>{&first, &last}));
+        last.hide();
         QCOMPARE(Screen::openScreens(), (QList<Screen *>{&first, &last}));
     }
 };
