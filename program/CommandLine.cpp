@@ -193,6 +193,12 @@ CommandLine ParseCommandLine(const QStringList &arguments, const HomeSources &so
         QStringLiteral("With --report: the page to write (default: the log's name with "
                        ".html)."),
         QStringLiteral("FILE"));
+    const QCommandLineOption replayOption(
+        QStringLiteral("replay"),
+        QStringLiteral("Play a wire capture written with --record on the gauges, decoded as "
+                       "the stream was; no port is opened. Closing the screen ends the "
+                       "program."),
+        QStringLiteral("FILE"));
     const QCommandLineOption autoConnectOption(
         QStringLiteral("auto-connect"),
         QStringLiteral("Press CONNECT after start and DATA 1 once the data menu is shown; "
@@ -210,10 +216,11 @@ CommandLine ParseCommandLine(const QStringList &arguments, const HomeSources &so
                                          QStringLiteral("Report gauge paints each second."));
     paintReportOption.setFlags(QCommandLineOption::HiddenFromHelp);
     for (const QCommandLineOption &option :
-         {helpOption,       versionOption,    homeOption,    demoOption, autoConnectOption,
-          fullscreenOption, hideCursorOption, recordOption,  logOption,  diagnoseOption,
-          portOption,       comOption,        secondsOption, jsonOption, reportOption,
-          outputOption,     codesOption,      clearOption,   yesOption,  paintReportOption})
+         {helpOption,       versionOption,    homeOption,    demoOption,  autoConnectOption,
+          fullscreenOption, hideCursorOption, recordOption,  logOption,   diagnoseOption,
+          portOption,       comOption,        secondsOption, jsonOption,  reportOption,
+          outputOption,     replayOption,     codesOption,   clearOption, yesOption,
+          paintReportOption})
         parser.addOption(option);
 
     CommandLine result;
@@ -265,11 +272,16 @@ CommandLine ParseCommandLine(const QStringList &arguments, const HomeSources &so
             return usageError(QStringLiteral("-o needs a file."));
         result.reportOutput = fileOf(outputOption);
     }
-    const int fronts = int(!result.report.isEmpty()) + int(parser.isSet(diagnoseOption)) +
-                       int(parser.isSet(codesOption));
+    if (parser.isSet(replayOption)) {
+        if (parser.value(replayOption).isEmpty())
+            return usageError(QStringLiteral("--replay needs a capture."));
+        result.replay = fileOf(replayOption);
+    }
+    const int fronts = int(!result.report.isEmpty()) + int(!result.replay.isEmpty()) +
+                       int(parser.isSet(diagnoseOption)) + int(parser.isSet(codesOption));
     if (fronts > 1)
         return usageError(
-            QStringLiteral("--report, --diagnose and --codes each run alone; give one."));
+            QStringLiteral("--report, --replay, --diagnose and --codes each run alone; give one."));
     result.autoConnect = parser.isSet(autoConnectOption);
     result.paintReport = parser.isSet(paintReportOption);
     result.fullscreen = parser.isSet(fullscreenOption);

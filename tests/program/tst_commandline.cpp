@@ -158,7 +158,10 @@ private slots:
         QTest::newRow("--report without a log") << QStringList{"--report"} << usage << "report";
         QTest::newRow("a report and a diagnosis at once")
             << QStringList{"--report", "a.csv", "--diagnose"} << usage << "give one";
+        QTest::newRow("a report and a replay at once")
+            << QStringList{"--report", "a.csv", "--replay", "b.txt"} << usage << "give one";
         QTest::newRow("help offers the report") << QStringList{"--help"} << help << "--report";
+        QTest::newRow("help offers the replay") << QStringList{"--help"} << help << "--replay";
         QTest::newRow("help offers the fault codes") << QStringList{"--help"} << help << "--codes";
         QTest::newRow("--codes and --diagnose at once")
             << QStringList{"--codes", "--diagnose"} << usage << "give one";
@@ -213,13 +216,16 @@ private slots:
         QVERIFY(plain.port.isEmpty());
     }
 
-    void reportFilesAreAbsolute()
+    void reportAndReplayFilesAreAbsolute()
     {
         const CommandLine report =
             ParseCommandLine({"vortana", "--report", "Logs/drive.csv", "-o", "out.html"}, {});
         QCOMPARE(int(report.action), int(CommandLine::Action::Run));
         QCOMPARE(report.report, QDir::current().absoluteFilePath("Logs/drive.csv"));
         QCOMPARE(report.reportOutput, QDir::current().absoluteFilePath("out.html"));
+        const CommandLine replay = ParseCommandLine({"vortana", "--replay", "drive.txt"}, {});
+        QCOMPARE(replay.replay, QDir::current().absoluteFilePath("drive.txt"));
+        QVERIFY(replay.report.isEmpty());
     }
 
     void seedingNeverReplacesTheUsersFiles()
