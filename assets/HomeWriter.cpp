@@ -1,5 +1,7 @@
 #include "HomeWriter.h"
 
+#include "FaultCodeMeanings.h"
+
 #include "DialogLayout.h"
 #include "GaugeLevels.h"
 #include "PortMap.h"
@@ -305,8 +307,16 @@ void writeLocalIni(Writer &w)
             levelDefaults(),
             {QLatin1String(vortana::kShiftLightSection),
              {{QLatin1String(vortana::kShiftLightKey), QString()}}},
+            // A home from before has no such key and keeps DTC's placeholder.
+            {QStringLiteral("Codes"), {{QStringLiteral("Enabled"), QStringLiteral("True")}}},
+            // DATA 2 reviews the drive logs in a new home; an older Local.Ini has
+            // no such key and keeps the placeholder.
+            {QStringLiteral("Review"), {{QStringLiteral("Enabled"), QStringLiteral("True")}}},
         },
         Owner::User);
+    // The meanings are the driver's to correct for their engine.
+    w.text(QLatin1String(vortana::kFaultCodesFile),
+           vortana::DefaultFaultCodesIni().split(u'\n', Qt::SkipEmptyParts), Owner::User);
 }
 
 } // namespace

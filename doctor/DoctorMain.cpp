@@ -8,9 +8,13 @@
 #include "ReportFormat.h"
 #include "SettingsStore.h"
 
+#include <QTextStream>
+
 #include <csignal>
 #include <cstdio>
+#include <iterator>
 #include <memory>
+#include <unistd.h>
 
 namespace vortana::doctor {
 
@@ -18,12 +22,16 @@ namespace {
 
 volatile std::sig_atomic_t g_interrupted = 0;
 
+// Ctrl+C, timeout(1) and a dropped SSH session all end the diagnosis the same way:
+// the stop byte sent, the port closed, the report printed.
+constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
 // Only a flag: the doctor looks at it between its steps and every 50 ms while
-// it watches the stream. A second Ctrl+C ends the program the usual way.
-extern "C" void onInterrupt(int)
+// it watches the stream. The same signal a second time ends the program the usual way.
+extern "C" void onInterrupt(int signal)
 {
     g_interrupted = 1;
-    std::signal(SIGINT, SIG_DFL);
+    std::signal(signal, SIG_DFL);
 }
 
 void print(const QString &text, FILE *stream = stdout)
@@ -32,10 +40,47 @@ void print(const QString &text, FILE *stream = stdout)
     std::fflush(stream);
 }
 
+// The question before an erase, on the terminal the run was started from.
+bool askToClear(const DoctorReport &report)
+{
+    print(codesText(report.codes));
+    print(QStringLiteral("Erase the stored fault codes? Some units forget what they have "
+                         "learned as well. The engine must be off, the ignition on. [y/N] "),
+          stderr);
+    QTextStream in(stdin);
+    const QString answer = in.readLine().trimmed().toLower();
+    return answer == QLatin1String("y") || answer == QLatin1String("yes");
+}
+
+// For --codes a person wants the codes: the steps before them only when they failed.
+bool worthTelling(Step step, const DoctorReport &report)
+{
+    switch (step) {
+    case Step::Open:
+        return !report.open.opened;
+    case Step::Wake:
+        return !report.wake.ok;
+    case Step::Codes:
+        return true;
+    case Step::Verdict:
+        return !report.linkWorks();
+    case Step::Scan:
+    case Step::Stream:
+        break;
+    }
+    return false;
+}
+
 } // namespace
 
 int RunDiagnosis(const DoctorOptions &options)
 {
+    if (options.codes && options.clear && !options.yes && !::isatty(STDIN_FILENO)) {
+        print(QStringLiteral("vortana: --clear asks before it erases, and there is no terminal "
+                             "to ask on; give --yes to erase without asking.\n"),
+              stderr);
+        return kUsageExit;
+    }
     SystemClock clock;
     // The capture shares the doctor's clock, so its times and the report's agree.
     std::unique_ptr<CaptureFile> capture;
@@ -54,8 +99,9 @@ int RunDiagnosis(const DoctorOptions &options)
     struct sigaction action = {};
     action.sa_handler = onInterrupt;
     sigemptyset(&action.sa_mask);
-    struct sigaction previous = {};
-    ::sigaction(SIGINT, &action, &previous);
+    struct sigaction previous[std::size(kEndSignals)] = {};
+    for (std::size_t i = 0; i < std::size(kEndSignals); ++i)
+        ::sigaction(kEndSignals[i], &action, &previous[i]);
 
     QSettingsStore settings;
 
@@ -64,6 +110,8 @@ int RunDiagnosis(const DoctorOptions &options)
     setup.device = options.device;
     setup.comPort = options.comPort;
     setup.seconds = options.seconds;
+    setup.codesOnly = options.codes;
+    setup.clearCodes = options.clear;
 
     DoctorServices services;
     services.clock = &clock;
@@ -75,15 +123,19 @@ int RunDiagnosis(const DoctorOptions &options)
         return link;
     };
     services.interrupted = [] { return g_interrupted != 0; };
+    if (!options.yes)
+        services.confirmClear = askToClear;
     if (!options.json)
-        services.progress = [](Step step, const DoctorReport &report) {
-            print(stepText(step, report));
+        services.progress = [codes = options.codes](Step step, const DoctorReport &report) {
+            if (!codes || worthTelling(step, report))
+                print(stepText(step, report));
         };
 
     const DoctorReport report = RunLinkDoctor(setup, services);
     if (options.json)
         print(QString::fromUtf8(reportJsonText(report)));
-    ::sigaction(SIGINT, &previous, nullptr);
+    for (std::size_t i = 0; i < std::size(kEndSignals); ++i)
+        ::sigaction(kEndSignals[i], &previous[i], nullptr);
     if (capture)
         capture->close();
     return report.exitCode();

@@ -13,6 +13,9 @@ struct DoctorOptions
     int seconds = 10;   // --seconds S
     bool json = false;  // --json: one JSON object at the end instead of text
     QString recordPath; // --record FILE
+    bool codes = false; // --codes: the fault codes and the identity only
+    bool clear = false; // --clear: erase them, asking first on a terminal
+    bool yes = false;   // --yes: erase without asking
 };
 
 inline constexpr int kUsageExit = 2;
@@ -22,6 +25,10 @@ inline constexpr int kUsageExit = 2;
 // run early; the unit is stopped and the port closed all the same. Needs a
 // QCoreApplication. Returns the exit code: 0 the link works, 1 a link fault,
 // 2 a capture file that cannot be written.
+//
+// With codes set, reads the stored fault codes and the identity instead and
+// prints them (erasing them first when asked): 0 they were read, 1 not, 2 an
+// erase that cannot be asked about (no terminal and no --yes).
 int RunDiagnosis(const DoctorOptions &options);
 
 } // namespace vortana::doctor

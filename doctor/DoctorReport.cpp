@@ -12,7 +12,7 @@ struct FailureRow
     const char *advice;
 };
 
-constexpr std::array<FailureRow, 12> kFailureRows{{
+constexpr std::array<FailureRow, 14> kFailureRows{{
     {Failure::NoDevice, "no-device",
      "No such device: plug the cable in, then name its port (ls /dev/serial/by-id/ "
      "/dev/ttyUSB*) in Local.Ini [Ports] or with --port DEVICE."},
@@ -24,6 +24,9 @@ constexpr std::array<FailureRow, 12> kFailureRows{{
      "terminal program, a logger) and try again."},
     {Failure::OpenFailed, "open-failed",
      "The port would not open: unplug the adapter and plug it in again, then try once more."},
+    {Failure::NotSerial, "not-serial",
+     "This is no serial device: name the cable's port (ls /dev/serial/by-id/ /dev/ttyUSB*) "
+     "in Local.Ini [Ports] or with --port DEVICE."},
     {Failure::BadParameters, "bad-parameters",
      "The stored wake-up bytes are not three hex bytes: set them again on the advanced "
      "settings screen (FF FF EF by default)."},
@@ -48,6 +51,9 @@ constexpr std::array<FailureRow, 12> kFailureRows{{
      "power, and that the USB adapter did not reset (dmesg)."},
     {Failure::Interrupted, "interrupted",
      "Interrupted before the link could be judged: run again and let it finish."},
+    {Failure::NoCodes, "no-codes",
+     "The unit woke but its fault codes could not be read: switch the ignition off and on "
+     "and try again; a unit that never answers 0xD1 does not offer them."},
 }};
 
 const FailureRow &rowOf(Failure failure)

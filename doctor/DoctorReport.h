@@ -1,8 +1,11 @@
 #pragma once
 
+#include "FaultCodes.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -15,6 +18,7 @@ enum class Failure
     NoPermission,  // the device is there and this user may not open it
     PortBusy,      // another program holds the port
     OpenFailed,    // the port would not open for another reason
+    NotSerial,     // the path named is no serial device (a file, a pipe, /dev/zero)
     BadParameters, // the stored wake-up bytes are no bytes
     NoAnswer,      // nothing came back to the wake-up
     WrongAnswer,   // something else came back
@@ -23,6 +27,7 @@ enum class Failure
     GarbledStream, // frames came mixed with bytes that belong to none
     LineDropped,   // the line went away or fell silent mid-way
     Interrupted,   // stopped by the user before the link could be judged
+    NoCodes,       // --codes: the unit woke, its fault codes could not be read
 };
 
 // The stable name of a class in the JSON report ("no-device", ...).
@@ -91,6 +96,26 @@ struct StreamStep
     QList<GaugeReading> values;
 };
 
+// The unit's stored fault codes and its identity, read after the scan.
+struct CodesStep
+{
+    bool ran = false;
+    bool read = false;                            // a whole list of codes came
+    bool offered = true;                          // false: the unit did not answer 0xD1 at all
+    QString problem;                              // why they were not read, for people
+    QList<NISSANRequestReceive::FaultCode> codes; // without the "no malfunction" code
+    QStringList meanings;                         // one per code, from the home's FaultCodes.ini
+    bool identityRead = false;
+    QByteArray identity; // the bytes of the identity frame, where one came
+    QString partNumber;  // empty where the bytes read as none
+    QString identityProblem;
+    // --clear: asked and answered, erased, and the codes read again afterwards.
+    bool clearAsked = false;
+    bool clearConfirmed = false;
+    bool cleared = false;
+    QString clearProblem;
+};
+
 struct DoctorReport
 {
     QString units; // "metric" or "english"
@@ -99,6 +124,7 @@ struct DoctorReport
     OpenStep open;
     WakeStep wake;
     ScanStep scan;
+    CodesStep codes;
     StreamStep stream;
     bool stopSent = false; // the last byte the unit was sent is the stop byte
     bool interrupted = false;

@@ -7,6 +7,7 @@
 #include "ConnectSession.h"
 #include "Disconnect.h"
 #include "EngineGaugeTable.h"
+#include "FaultCodeMeanings.h"
 #include "Handshake.h"
 #include "LinkDelays.h"
 #include "LinkParameters.h"
@@ -18,6 +19,7 @@
 #include "Prompter.h"
 #include "StoredChoices.h"
 #include "StreamReceiver.h"
+#include "UnitExchange.h"
 #include "WatchingClock.h"
 #include "WireProtocol.h"
 
@@ -75,6 +77,8 @@ private:
     bool openPort();
     bool wake();
     void fillWake(bool woke);
+    void codes();
+    bool readCodes();
     void stream();
     void stopUnit();
     void finish();
@@ -250,6 +254,9 @@ bool Run::wake()
         tell(Step::Wake);
         scanStartMs = m_clock->nowMs();
         scanStartPaused = m_clock->pausedMs();
+        // The codes need no registers: the scan that follows is cut to none.
+        if (m_setup.codesOnly)
+            session.registerCount = 0;
     };
     session.hooks.scanned = [&] {
         scanned = true;
@@ -268,6 +275,8 @@ bool Run::wake()
         tell(Step::Wake);
         return false;
     }
+    if (m_setup.codesOnly)
+        return scanned;
 
     ScanStep &scanStep = m_report.scan;
     scanStep.ran = true;
@@ -284,6 +293,63 @@ bool Run::wake()
     }
     tell(Step::Scan);
     return scanned && !scanStep.offered.isEmpty();
+}
+
+// One reading of the stored codes into the report; false when none came.
+bool Run::readCodes()
+{
+    CodesStep &step = m_report.codes;
+    const ExchangeResult result = RunUnitExchange(*m_link, *m_clock, UnitCommand::ReadCodes);
+    step.read = result.ok();
+    step.offered = result.failure != ExchangeFailure::NoEcho;
+    step.problem = step.read ? QString()
+                   : step.offered
+                       ? ExchangeFailureText(result)
+                       : QStringLiteral("codes not offered: ") + ExchangeFailureText(result);
+    step.codes = step.read ? FaultCodesOf(result.frame) : QList<FaultCode>{};
+    step.meanings.clear();
+    for (const FaultCode &code : step.codes)
+        step.meanings << FaultCodeMeaning(m_setup.home, code.number());
+    return step.read;
+}
+
+// As the fault code screen does: its own opening of the port, the codes, the
+// identity, and with --clear the erase and a second reading.
+void Run::codes()
+{
+    CodesStep &step = m_report.codes;
+    step.ran = true;
+    if (!m_link->isOpen()) {
+        m_link->setPortNumber(m_ctx.state.choices.ComPort);
+        if (!m_link->open()) {
+            step.offered = true;
+            step.problem = QStringLiteral("the port did not open again");
+            tell(Step::Codes);
+            return;
+        }
+    }
+    readCodes();
+    if (m_link->isOpen()) {
+        const ExchangeResult id = RunUnitExchange(*m_link, *m_clock, UnitCommand::ReadIdentity);
+        step.identityRead = id.ok();
+        step.identity = id.frame;
+        step.partNumber = IdentityPartNumber(id.frame);
+        step.identityProblem = id.ok() ? QString() : ExchangeFailureText(id);
+    }
+    if (m_setup.codesOnly && m_setup.clearCodes && step.read && !interrupted()) {
+        step.clearAsked = true;
+        step.clearConfirmed = !m_services.confirmClear || m_services.confirmClear(m_report);
+        if (step.clearConfirmed && !interrupted()) {
+            const ExchangeResult erase =
+                RunUnitExchange(*m_link, *m_clock, UnitCommand::EraseCodes);
+            step.clearProblem = erase.ok() ? QString() : ExchangeFailureText(erase);
+            // Only a second reading tells what the unit now holds.
+            step.cleared = erase.ok() && readCodes();
+            if (erase.ok() && !step.read)
+                step.clearProblem = step.problem;
+        }
+    }
+    tell(Step::Codes);
 }
 
 void Run::stream()
@@ -482,6 +548,10 @@ void Run::judge()
             failures << Failure::NoAnswer;
         else
             failures << Failure::WrongAnswer;
+    } else if (m_setup.codesOnly) {
+        const CodesStep &codes = m_report.codes;
+        if (!codes.read || (codes.clearConfirmed && !codes.cleared))
+            failures << (m_report.interrupted ? Failure::Interrupted : Failure::NoCodes);
     } else if (!scan.completed) {
         failures << (m_report.interrupted ? Failure::Interrupted : Failure::LineDropped);
     } else if (scan.offered.isEmpty()) {
@@ -517,7 +587,10 @@ DoctorReport Run::go()
         tell(Step::Open);
     } else if (openPort()) {
         tell(Step::Open);
-        if (wake())
+        const bool streamable = wake();
+        if (m_report.wake.ok && (m_setup.codesOnly || m_report.scan.completed) && !interrupted())
+            codes();
+        if (streamable && !m_setup.codesOnly)
             stream();
     } else {
         tell(Step::Open);

@@ -22,6 +22,10 @@ struct DoctorSetup
     int comPort = 0;       // 1 to 4 from the command line; 0: the port stored in Local.Ini
     int seconds = 10;      // how long the stream is watched
     int listenOnMs = 2000; // how long to wait on for an answer that missed the handshake
+    // Only the fault codes and the identity, no register scan and no stream;
+    // a link whose codes cannot be read fails.
+    bool codesOnly = false;
+    bool clearCodes = false; // with codesOnly: erase them (once confirmed) and read again
 };
 
 // The steps, in order; the progress callback is called after each one that ran.
@@ -30,6 +34,7 @@ enum class Step
     Open,
     Wake,
     Scan,
+    Codes,
     Stream,
     Verdict,
 };
@@ -42,6 +47,8 @@ struct DoctorServices
     // number (a capture may be wrapped around it). The doctor owns it.
     std::function<SerialLink *(std::function<QString(int port)> resolver)> makeLink;
     std::function<bool()> interrupted; // Ctrl+C: end as soon as the unit is stopped
+    // Asks whether to erase the stored codes, once they have been read; unset: yes.
+    std::function<bool(const DoctorReport &)> confirmClear;
     std::function<void(Step, const DoctorReport &)> progress;
 };
 

@@ -46,6 +46,64 @@ QString gaugeLine(const GaugeReading &reading)
 
 } // namespace
 
+QString codesText(const CodesStep &codes)
+{
+    QString text;
+    if (!codes.read)
+        text += QStringLiteral("Fault codes: not read: %1\n").arg(codes.problem);
+    else if (codes.codes.isEmpty())
+        text += QStringLiteral("Fault codes: none stored (code 55, no malfunction)\n");
+    else
+        text += QStringLiteral("Fault codes: %1 stored\n").arg(codes.codes.size());
+    for (qsizetype i = 0; i < codes.codes.size(); ++i)
+        text += QStringLiteral("  %1 %2, %3\n")
+                    .arg(codes.codes[i].number(), codes.meanings.value(i),
+                         NISSANRequestReceive::FaultCodeState(codes.codes[i]));
+    if (codes.identityRead)
+        text +=
+            codes.partNumber.isEmpty()
+                ? QStringLiteral("Identity: %1\n").arg(hex(codes.identity))
+                : QStringLiteral("Identity: %1 (%2)\n").arg(codes.partNumber, hex(codes.identity));
+    else if (!codes.identityProblem.isEmpty())
+        text += QStringLiteral("Identity: not read: %1\n").arg(codes.identityProblem);
+    if (codes.clearAsked && !codes.clearConfirmed)
+        text += QStringLiteral("Erase: not confirmed, nothing erased\n");
+    else if (codes.clearConfirmed)
+        text += codes.cleared
+                    ? QStringLiteral("Erase: done; the list above is what the unit now holds\n")
+                    : QStringLiteral("Erase: failed: %1\n").arg(codes.clearProblem);
+    return text;
+}
+
+namespace {
+
+QJsonObject codesJson(const CodesStep &codes, QJsonObject json)
+{
+    QJsonArray list;
+    for (qsizetype i = 0; i < codes.codes.size(); ++i)
+        list.append(QJsonObject{{QStringLiteral("code"), codes.codes[i].number()},
+                                {QStringLiteral("starts"), codes.codes[i].starts},
+                                {QStringLiteral("presentNow"), codes.codes[i].presentNow()},
+                                {QStringLiteral("meaning"), codes.meanings.value(i)}});
+    json[QStringLiteral("codes")] = codes.read ? QJsonValue(list) : QJsonValue(QJsonValue::Null);
+    json[QStringLiteral("codesRead")] = codes.read;
+    json[QStringLiteral("codesOffered")] =
+        codes.ran ? QJsonValue(codes.offered) : QJsonValue(QJsonValue::Null);
+    json[QStringLiteral("codesProblem")] = codes.problem;
+    json[QStringLiteral("identity")] =
+        codes.identityRead
+            ? QJsonValue(QJsonObject{{QStringLiteral("hex"), hex(codes.identity)},
+                                     {QStringLiteral("partNumber"),
+                                      codes.partNumber.isEmpty() ? QJsonValue(QJsonValue::Null)
+                                                                 : QJsonValue(codes.partNumber)}})
+            : QJsonValue(QJsonValue::Null);
+    if (codes.clearAsked)
+        json[QStringLiteral("cleared")] = codes.cleared;
+    return json;
+}
+
+} // namespace
+
 QString registerName(int reg)
 {
     using namespace ProcessPids;
@@ -126,6 +184,9 @@ QString stepText(Step step, const DoctorReport &report)
                         : QStringLiteral("  the line failed before the scan was done\n");
         break;
     }
+    case Step::Codes:
+        text += codesText(report.codes);
+        break;
     case Step::Stream: {
         const StreamStep &stream = report.stream;
         if (stream.frameBytes == 0) {
@@ -259,6 +320,8 @@ QJsonObject reportJson(const DoctorReport &report)
         {QStringLiteral("silentMs"), stream.silentMs},
         {QStringLiteral("values"), values},
     };
+
+    json = codesJson(report.codes, json);
 
     QJsonArray failures;
     for (const Failure failure : report.failures)

@@ -13,6 +13,9 @@ namespace vortana::doctor {
 // why it feeds none ("second byte of RPM", "shown nowhere", "never requested").
 QString registerName(int reg);
 
+// The fault codes, their meanings and states, the identity and the erase.
+QString codesText(const CodesStep &codes);
+
 // The lines a person reads for one step, as soon as the step is done.
 QString stepText(Step step, const DoctorReport &report);
 

@@ -57,7 +57,8 @@ void addEcuOptions(QCommandLineParser &parser)
                       QStringLiteral("hex"), QStringLiteral("FFFFEF")});
     parser.addOption({QStringLiteral("codes"),
                       QStringLiteral("Stored fault codes, code:starts (0: present now), "
-                                     "such as 13:0,08:3; none: no fault."),
+                                     "such as 13:0,08:3; none: no fault; unoffered: a unit "
+                                     "that does not answer the fault code commands."),
                       QStringLiteral("list"), QStringLiteral("none")});
     parser.addOption({QStringLiteral("identity"),
                       QStringLiteral("The 22 bytes the unit answers to 0xD0, in hex."),
@@ -96,7 +97,9 @@ std::optional<EcuOptions> ecuOptionsFromParser(const QCommandLineParser &parser,
         return fail(QStringLiteral("bad wake-up bytes: %1").arg(parser.value("wake")));
     options.wakeBytes = *wake;
 
-    const std::optional<StoredCodes> codes = parseStoredCodes(parser.value("codes"));
+    options.offersCodes = parser.value("codes").trimmed().toLower() != QLatin1String("unoffered");
+    const std::optional<StoredCodes> codes =
+        options.offersCodes ? parseStoredCodes(parser.value("codes")) : noFaultsStored();
     if (!codes)
         return fail(QStringLiteral("bad fault codes: %1").arg(parser.value("codes")));
     options.codes = *codes;

@@ -178,6 +178,8 @@ void EcuModel::handle(quint8 byte, qint64 nowTicks)
     case kReadCodes:
     case kEraseCodes:
     case kReadIdentity:
+        if (!m_options.offersCodes)
+            break;
         // A command stands on its own: a half-built register request is dropped.
         m_pending.clear();
         m_command = byte;

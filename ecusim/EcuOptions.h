@@ -66,6 +66,7 @@ struct EcuOptions
     double ambientC = 18.0;    // the engine starts cold at this temperature
     StoredCodes codes = noFaultsStored();    // answered to 0xD1; 0xC1 leaves noFaultsStored()
     QByteArray identity = defaultIdentity(); // the 22 bytes answered to 0xD0
+    bool offersCodes = true;                 // false: a unit that knows none of 0xD1, 0xC1, 0xD0
 };
 
 QString faultName(Fault fault);

@@ -12,6 +12,14 @@ QString FaultCode::number() const
     return QStringLiteral("%1").arg(code, 2, 16, QLatin1Char('0')).toUpper();
 }
 
+QString FaultCodeState(const FaultCode &fault)
+{
+    if (fault.presentNow())
+        return QStringLiteral("present now");
+    return fault.starts == 1 ? QStringLiteral("last seen 1 start ago")
+                             : QStringLiteral("last seen %1 starts ago").arg(fault.starts);
+}
+
 QList<FaultCode> FaultCodesOf(const QByteArray &frame)
 {
     QList<FaultCode> codes;

@@ -21,6 +21,9 @@ struct FaultCode
 // The code a unit sends alone when it has none stored.
 inline constexpr quint8 kNoMalfunction = 0x55;
 
+// "present now", "last seen 1 start ago", "last seen 3 starts ago".
+QString FaultCodeState(const FaultCode &fault);
+
 // The faults in a frame of code/starts pairs, in the unit's order, without
 // the "no malfunction" code: an empty list means none is stored.
 QList<FaultCode> FaultCodesOf(const QByteArray &frame);

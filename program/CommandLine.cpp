@@ -150,6 +150,17 @@ CommandLine ParseCommandLine(const QStringList &arguments, const HomeSources &so
         QStringLiteral("Check the link to the engine control unit without a display: open "
                        "the port, wake the unit, scan its registers, watch the stream, and "
                        "report. Exit code 0 when the link works, 1 when it does not."));
+    const QCommandLineOption codesOption(
+        QStringLiteral("codes"),
+        QStringLiteral("Read the fault codes stored in the engine control unit and its identity "
+                       "without a display, print them and end. Exit code 0 when they were "
+                       "read, 1 when not."));
+    const QCommandLineOption clearOption(
+        QStringLiteral("clear"),
+        QStringLiteral("With --codes: erase the stored codes, after asking (the engine off, "
+                       "the ignition on), and print what the unit holds afterwards."));
+    const QCommandLineOption yesOption(
+        QStringLiteral("yes"), QStringLiteral("With --codes --clear: erase without asking."));
     const QCommandLineOption portOption(
         QStringLiteral("port"),
         QStringLiteral("Use this serial device for the chosen port, for this run only "
@@ -158,15 +169,16 @@ CommandLine ParseCommandLine(const QStringList &arguments, const HomeSources &so
         QStringLiteral("DEVICE"));
     const QCommandLineOption comOption(
         QStringLiteral("com"),
-        QStringLiteral("With --diagnose: use port N (1 to 4) instead of the one stored in "
-                       "Local.Ini."),
+        QStringLiteral("With --diagnose or --codes: use port N (1 to 4) instead of the one "
+                       "stored in Local.Ini."),
         QStringLiteral("N"));
     const QCommandLineOption secondsOption(
         QStringLiteral("seconds"),
         QStringLiteral("With --diagnose: watch the stream this long (default 10)."),
         QStringLiteral("S"));
-    const QCommandLineOption jsonOption(QStringLiteral("json"),
-                                        QStringLiteral("With --diagnose: print one JSON object."));
+    const QCommandLineOption jsonOption(
+        QStringLiteral("json"),
+        QStringLiteral("With --diagnose or --codes: print one JSON object."));
     const QCommandLineOption logOption(
         QStringLiteral("log"),
         QStringLiteral("Write a drive log (CSV) of every engine data session to the home's "
@@ -180,6 +192,12 @@ CommandLine ParseCommandLine(const QStringList &arguments, const HomeSources &so
         {QStringLiteral("o"), QStringLiteral("output")},
         QStringLiteral("With --report: the page to write (default: the log's name with "
                        ".html)."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption replayOption(
+        QStringLiteral("replay"),
+        QStringLiteral("Play a wire capture written with --record on the gauges, decoded as "
+                       "the stream was; no port is opened. Closing the screen ends the "
+                       "program."),
         QStringLiteral("FILE"));
     const QCommandLineOption autoConnectOption(
         QStringLiteral("auto-connect"),
@@ -198,9 +216,11 @@ CommandLine ParseCommandLine(const QStringList &arguments, const HomeSources &so
                                          QStringLiteral("Report gauge paints each second."));
     paintReportOption.setFlags(QCommandLineOption::HiddenFromHelp);
     for (const QCommandLineOption &option :
-         {helpOption, versionOption, homeOption, demoOption, autoConnectOption, fullscreenOption,
-          hideCursorOption, recordOption, logOption, diagnoseOption, portOption, comOption,
-          secondsOption, jsonOption, reportOption, outputOption, paintReportOption})
+         {helpOption,       versionOption,    homeOption,    demoOption,  autoConnectOption,
+          fullscreenOption, hideCursorOption, recordOption,  logOption,   diagnoseOption,
+          portOption,       comOption,        secondsOption, jsonOption,  reportOption,
+          outputOption,     replayOption,     codesOption,   clearOption, yesOption,
+          paintReportOption})
         parser.addOption(option);
 
     CommandLine result;
@@ -252,14 +272,28 @@ CommandLine ParseCommandLine(const QStringList &arguments, const HomeSources &so
             return usageError(QStringLiteral("-o needs a file."));
         result.reportOutput = fileOf(outputOption);
     }
-    const int fronts = int(!result.report.isEmpty()) + int(parser.isSet(diagnoseOption));
+    if (parser.isSet(replayOption)) {
+        if (parser.value(replayOption).isEmpty())
+            return usageError(QStringLiteral("--replay needs a capture."));
+        result.replay = fileOf(replayOption);
+    }
+    const int fronts = int(!result.report.isEmpty()) + int(!result.replay.isEmpty()) +
+                       int(parser.isSet(diagnoseOption)) + int(parser.isSet(codesOption));
     if (fronts > 1)
-        return usageError(QStringLiteral("--report and --diagnose each run alone; give one."));
+        return usageError(
+            QStringLiteral("--report, --replay, --diagnose and --codes each run alone; give one."));
     result.autoConnect = parser.isSet(autoConnectOption);
     result.paintReport = parser.isSet(paintReportOption);
     result.fullscreen = parser.isSet(fullscreenOption);
     result.hideCursor = parser.isSet(hideCursorOption);
     result.diagnose = parser.isSet(diagnoseOption);
+    result.codes = parser.isSet(codesOption);
+    result.clear = parser.isSet(clearOption);
+    result.yes = parser.isSet(yesOption);
+    if (result.clear && !result.codes)
+        return usageError(QStringLiteral("--clear erases the codes read with --codes; give both."));
+    if (result.yes && !result.clear)
+        return usageError(QStringLiteral("--yes answers the question of --clear; give both."));
     result.port = parser.value(portOption);
     result.json = parser.isSet(jsonOption);
     if (parser.isSet(portOption) && result.port.isEmpty())

@@ -56,6 +56,13 @@ struct CommandLine
     // --report LOG.csv [-o FILE.html]: a drive log as an HTML page, without any display.
     QString report;       // the log, absolute; empty for none
     QString reportOutput; // the page, absolute; empty: beside the log
+    // --replay FILE: a --record capture played on the gauges; no port is opened.
+    QString replay;
+
+    // --codes: read the unit's stored fault codes and identity without any display.
+    bool codes = false;
+    bool clear = false; // --clear: erase them, after asking on a terminal
+    bool yes = false;   // --yes: erase without asking
 
     bool autoConnect = false; // press CONNECT at start (again until the unit answers), then DATA 1
     bool fullscreen = false;  // every screen centred on a black backdrop over the whole display

@@ -14,109 +14,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "DoctorRig.h"
+
 namespace {
-
-constexpr int kTimeoutMs = 30'000; // only ends a run that would otherwise hang
-
-// Short pauses, stored per user as the advanced settings screen stores them,
-// keep every run brief; the checks below restate them.
-constexpr int kWakePauseMs = 30;
-constexpr int kProbePauseMs = 5;
-
-// A home and a per-user store of the test's own, and the simulated unit.
-class Rig
-{
-public:
-    Rig()
-    {
-        QFile store(m_config.filePath(QStringLiteral("VortanaNissanCarPc.conf")));
-        if (store.open(QIODevice::WriteOnly))
-            store.write(QStringLiteral("[Settings]\nEngineInit=FFFFEF\nD1=%1\nD2=%1\nD3=%1\n"
-                                       "D4=%2\nD5=%2\nD6=%2\n")
-                            .arg(kWakePauseMs)
-                            .arg(kProbePauseMs)
-                            .toLatin1());
-    }
-    ~Rig()
-    {
-        if (m_unit.state() != QProcess::NotRunning) {
-            m_unit.terminate();
-            m_unit.waitForFinished(kTimeoutMs);
-        }
-    }
-
-    // Starts the unit with these options and returns its terminal's path.
-    QString startUnit(const QStringList &options)
-    {
-        m_unit.start(QStringLiteral(ECUSIM_EXECUTABLE), options + QStringList{"--trace"});
-        if (!m_unit.waitForStarted(kTimeoutMs))
-            return {};
-        while (!m_unit.canReadLine() && m_unit.state() == QProcess::Running)
-            m_unit.waitForReadyRead(100);
-        return QString::fromLocal8Bit(m_unit.readLine()).trimmed();
-    }
-
-    // Every byte the unit heard, in hex, from its trace.
-    QString heard()
-    {
-        m_trace += m_unit.readAllStandardError();
-        QString bytes;
-        for (const QByteArray &line : m_trace.split('\n')) {
-            if (line.startsWith("<- "))
-                bytes += QString::fromLatin1(line.mid(3)) + u' ';
-        }
-        return bytes.trimmed();
-    }
-
-    void writeLocalIni(const QByteArray &text)
-    {
-        QFile ini(m_home.filePath(QStringLiteral("Local.Ini")));
-        if (ini.open(QIODevice::WriteOnly))
-            ini.write(text);
-    }
-
-    void startDoctor(QProcess &doctor, const QStringList &arguments)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config.path());
-        env.remove(QStringLiteral("VORTANA_HOME"));
-        doctor.setProcessEnvironment(env);
-        QStringList command = m_runAs;
-        command << QStringLiteral(VORTANA_EXECUTABLE) << QStringLiteral("--diagnose")
-                << QStringLiteral("--home") << m_home.path() << arguments;
-        doctor.start(command.first(), command.mid(1));
-        doctor.waitForStarted(kTimeoutMs);
-    }
-
-    // Runs the doctor to its end; the exit code, and the JSON object it printed.
-    int diagnose(const QStringList &arguments, QJsonObject *report = nullptr)
-    {
-        QProcess doctor;
-        startDoctor(doctor, arguments);
-        if (!doctor.waitForFinished(kTimeoutMs))
-            return -1;
-        m_output = doctor.readAllStandardOutput();
-        m_errors = doctor.readAllStandardError();
-        if (report)
-            *report = QJsonDocument::fromJson(m_output).object();
-        return doctor.exitStatus() == QProcess::NormalExit ? doctor.exitCode() : -1;
-    }
-
-    // A command the doctor runs under, such as one that drops to another user.
-    void setRunAs(const QStringList &command) { m_runAs = command; }
-
-    QByteArray output() const { return m_output; }
-    QByteArray errors() const { return m_errors; }
-
-private:
-    QTemporaryDir m_home;
-    QTemporaryDir m_config;
-    QProcess m_unit;
-    QStringList m_runAs;
-    QByteArray m_trace;
-    QByteArray m_output;
-    QByteArray m_errors;
-};
 
 // The stream frames a capture holds (a line per frame, FF its first byte).
 int framesRecorded(const QString &capture)
@@ -161,6 +61,8 @@ private slots:
     void usesTheStoredPortAndUnits();
     void eachFaultNamesItsClass_data();
     void eachFaultNamesItsClass();
+    void readsTheCodesBeforeTheStream_data();
+    void readsTheCodesBeforeTheStream();
     void aPortThatWillNotOpenSaysWhy_data();
     void aPortThatWillNotOpenSaysWhy();
     void aRecordedRunReplaysToTheSameReport();
@@ -293,6 +195,55 @@ void TestDiagnose::eachFaultNamesItsClass()
     }
 }
 
+void TestDiagnose::readsTheCodesBeforeTheStream_data()
+{
+    QTest::addColumn<QString>("codes");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("13 now and 08 three starts ago")
+        << "13:0,08:3" << QStringList{"13", "08"} << true;
+    QTest::newRow("none stored") << "none" << QStringList{} << true;
+    // Not a link fault: the stream is what the link is judged by.
+    QTest::newRow("a unit that does not answer D1") << "unoffered" << QStringList{} << false;
+}
+
+void TestDiagnose::readsTheCodesBeforeTheStream()
+{
+    QFETCH(QString, codes);
+    QFETCH(QStringList, listed);
+    QFETCH(bool, offered);
+    Rig rig;
+    const QString pty = rig.startUnit({"--registers", "00-01,0C", "--codes", codes});
+    QVERIFY(!pty.isEmpty());
+    QJsonObject report;
+    QCOMPARE(rig.diagnose({"--port", pty, "--seconds", "1", "--json"}, &report), 0);
+    QCOMPARE(report["verdict"].toString(), QStringLiteral("ok"));
+    QStringList numbers;
+    for (const QJsonValue &code : report["codes"].toArray())
+        numbers << code["code"].toString();
+    QCOMPARE(numbers, listed);
+    QCOMPARE(report["codesOffered"].toBool(), offered);
+    QCOMPARE(report["codes"].isNull(), !offered);
+    if (offered) {
+        QCOMPARE(report["identity"].toObject()["partNumber"].toString(),
+                 QStringLiteral("0488 23710-50F00"));
+        // After the scan and before the stream request; the unit's trace comes in its time.
+        const auto inOrder = [&rig] {
+            const QString heard = rig.heard();
+            const qsizetype codes = heard.indexOf(QStringLiteral("D1 F0 30"));
+            return codes > heard.indexOf(QStringLiteral("5A 23")) &&
+                   heard.indexOf(QStringLiteral("D0 F0 30")) > codes &&
+                   heard.lastIndexOf(QStringLiteral("5A 00")) > codes;
+        };
+        QTRY_VERIFY2(inOrder(), qPrintable(rig.heard()));
+    } else {
+        QVERIFY(report["codesProblem"].toString().startsWith(QStringLiteral("codes not offered")));
+    }
+
+    QCOMPARE(rig.diagnose({"--port", pty, "--seconds", "1"}), 0);
+    QVERIFY(rig.output().contains(offered ? "Identity: 0488 23710-50F00" : "codes not offered"));
+}
+
 void TestDiagnose::aPortThatWillNotOpenSaysWhy_data()
 {
     QTest::addColumn<QString>("device"); // "unit": the simulated unit's terminal
@@ -309,6 +260,11 @@ void TestDiagnose::aPortThatWillNotOpenSaysWhy_data()
     QTest::newRow("a device of a group the user is not in")
         << "unit" << false << true << "no-permission"
         << "usermod -aG dialout";
+    // Each opens (a pipe would even wait in its open), and none is a serial device,
+    // whoever else has it open.
+    for (const char *path : {"/dev/zero", "/dev/null", "a regular file", "a pipe"})
+        QTest::addRow("%s", path) << path << false << false << "not-serial"
+                                  << "is not a serial device";
 }
 
 void TestDiagnose::aPortThatWillNotOpenSaysWhy()
@@ -331,6 +287,15 @@ void TestDiagnose::aPortThatWillNotOpenSaysWhy()
         device = rig.startUnit({});
         QVERIFY(!device.isEmpty());
     }
+    QTemporaryDir folder;
+    if (device == QLatin1String("a regular file")) {
+        device = folder.filePath(QStringLiteral("Local.Ini"));
+        QFile file(device);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else if (device == QLatin1String("a pipe")) {
+        device = folder.filePath(QStringLiteral("pipe"));
+        QCOMPARE(::mkfifo(QFile::encodeName(device).constData(), 0600), 0);
+    }
     if (asNobody) {
         const QByteArray path = QFile::encodeName(device);
         QCOMPARE(::chown(path.constData(), 0, ::getgrnam("dialout")->gr_gid), 0);
@@ -349,6 +314,11 @@ void TestDiagnose::aPortThatWillNotOpenSaysWhy()
     QCOMPARE(open["failure"].toString(), failure);
     QVERIFY2(open["reason"].toString().contains(reasonHas), qPrintable(open["reason"].toString()));
     QVERIFY(open["reason"].toString().contains(device));
+    // The holders named are those of that very terminal: this test among them.
+    if (held)
+        QVERIFY2(open["reason"].toString().contains(
+                     QStringLiteral("(pid %1)").arg(QCoreApplication::applicationPid())),
+                 qPrintable(open["reason"].toString()));
 }
 
 QJsonArray shownValues(const QJsonObject &report)
@@ -397,15 +367,23 @@ void TestDiagnose::ctrlCStopsTheUnitAndClosesThePort_data()
     QTest::addColumn<QString>("heardLast");
 
     QTest::addColumn<int>("framesBefore"); // ...and once the doctor has taken this many frames
+    QTest::addColumn<int>("signal");
 
     // A stream cut short is judged on the frames that came.
     QTest::newRow("while streaming")
         << QStringList{"--registers", "00-01,0C"} << QByteArray("Scan:")
-        << QByteArray("Verdict: the link works.") << 0 << "F0 30" << 3;
+        << QByteArray("Verdict: the link works.") << 0 << "F0 30" << 3 << int(SIGINT);
     // The doctor listens on for a late answer; Ctrl+C ends that at once.
     QTest::newRow("while listening for an answer")
         << QStringList{"--fault", "silent"} << QByteArray("Device:") << QByteArray("interrupted: ")
-        << 1 << "FF FF EF 30" << 0;
+        << 1 << "FF FF EF 30" << 0 << int(SIGINT);
+    // What timeout(1) sends, and what a dropped SSH session does: as Ctrl+C.
+    QTest::newRow("SIGTERM while streaming")
+        << QStringList{"--registers", "00-01,0C"} << QByteArray("Scan:")
+        << QByteArray("Verdict: the link works.") << 0 << "F0 30" << 3 << int(SIGTERM);
+    QTest::newRow("SIGHUP while listening for an answer")
+        << QStringList{"--fault", "silent"} << QByteArray("Device:") << QByteArray("interrupted: ")
+        << 1 << "FF FF EF 30" << 0 << int(SIGHUP);
 }
 
 void TestDiagnose::ctrlCStopsTheUnitAndClosesThePort()
@@ -416,6 +394,7 @@ void TestDiagnose::ctrlCStopsTheUnitAndClosesThePort()
     QFETCH(int, exitCode);
     QFETCH(QString, heardLast);
     QFETCH(int, framesBefore);
+    QFETCH(int, signal);
     Rig rig;
     const QString pty = rig.startUnit(unit);
     QVERIFY(!pty.isEmpty());
@@ -436,7 +415,7 @@ void TestDiagnose::ctrlCStopsTheUnitAndClosesThePort()
     QTest::qWait(600);
     // A process that is gone has no id, and kill(0) would hit this test's own group.
     QVERIFY2(doctor.state() == QProcess::Running && doctor.processId() > 0, text.constData());
-    ::kill(pid_t(doctor.processId()), SIGINT);
+    ::kill(pid_t(doctor.processId()), signal);
     QVERIFY(doctor.waitForFinished(5000));
     QCOMPARE(doctor.exitStatus(), QProcess::NormalExit);
     text += doctor.readAllStandardOutput();

@@ -158,7 +158,16 @@ private slots:
         QTest::newRow("--report without a log") << QStringList{"--report"} << usage << "report";
         QTest::newRow("a report and a diagnosis at once")
             << QStringList{"--report", "a.csv", "--diagnose"} << usage << "give one";
+        QTest::newRow("a report and a replay at once")
+            << QStringList{"--report", "a.csv", "--replay", "b.txt"} << usage << "give one";
         QTest::newRow("help offers the report") << QStringList{"--help"} << help << "--report";
+        QTest::newRow("help offers the replay") << QStringList{"--help"} << help << "--replay";
+        QTest::newRow("help offers the fault codes") << QStringList{"--help"} << help << "--codes";
+        QTest::newRow("--codes and --diagnose at once")
+            << QStringList{"--codes", "--diagnose"} << usage << "give one";
+        QTest::newRow("--clear without --codes") << QStringList{"--clear"} << usage << "--codes";
+        QTest::newRow("--yes without --clear")
+            << QStringList{"--codes", "--yes"} << usage << "--clear";
     }
     void arguments()
     {
@@ -173,6 +182,17 @@ private slots:
         QVERIFY2(line.message.contains(says), qPrintable(line.message));
         if (action == int(CommandLine::Action::UsageError))
             QVERIFY2(line.message.contains("vortana --help"), qPrintable(line.message));
+    }
+
+    void codesOptionsAreSeen()
+    {
+        const CommandLine line = ParseCommandLine(
+            {"vortana", "--codes", "--clear", "--yes", "--com", "2", "--json"}, {});
+        QCOMPARE(int(line.action), int(CommandLine::Action::Run));
+        QVERIFY(line.codes && line.clear && line.yes && line.json && !line.diagnose);
+        QCOMPARE(line.com, 2);
+        const CommandLine plain = ParseCommandLine({"vortana"}, {});
+        QVERIFY(!plain.codes && !plain.clear && !plain.yes);
     }
 
     void demoIsSeen()
@@ -196,13 +216,16 @@ private slots:
         QVERIFY(plain.port.isEmpty());
     }
 
-    void reportFilesAreAbsolute()
+    void reportAndReplayFilesAreAbsolute()
     {
         const CommandLine report =
             ParseCommandLine({"vortana", "--report", "Logs/drive.csv", "-o", "out.html"}, {});
         QCOMPARE(int(report.action), int(CommandLine::Action::Run));
         QCOMPARE(report.report, QDir::current().absoluteFilePath("Logs/drive.csv"));
         QCOMPARE(report.reportOutput, QDir::current().absoluteFilePath("out.html"));
+        const CommandLine replay = ParseCommandLine({"vortana", "--replay", "drive.txt"}, {});
+        QCOMPARE(replay.replay, QDir::current().absoluteFilePath("drive.txt"));
+        QVERIFY(replay.report.isEmpty());
     }
 
     void seedingNeverReplacesTheUsersFiles()
