@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <sys/stat.h>
 
 #ifndef VORTANA_DATA_FROM_BIN
 #define VORTANA_DATA_FROM_BIN "../share/vortana"
@@ -87,6 +88,22 @@ QString homeHelp(const HomeSources &sources)
                "  %1\n"
                "copying only the files it lacks: a file already there is never replaced.\n")
         .arg(QDir::cleanPath(sources.defaultHome));
+}
+
+// A capture replaces its file: never one the program itself keeps in its home (a
+// --record of Local.Ini would lose the settings), and never a device or a pipe,
+// whose open could wait for a reader that never comes.
+QString recordTargetProblem(const QString &path, const QString &home)
+{
+    if (IsHomesOwnFile(home, path))
+        return QStringLiteral("--record %1 is a file the program keeps in its home; give the "
+                              "capture a file of its own.")
+            .arg(path);
+    struct stat info = {};
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode))
+        return QStringLiteral("--record %1 is not a regular file; give the capture a file.")
+            .arg(path);
+    return {};
 }
 
 CommandLine usageError(const QString &why)
@@ -329,6 +346,10 @@ CommandLine ParseCommandLine(const QStringList &arguments, const HomeSources &so
         result.homeOrigin = HomeOrigin::PerUser;
     }
     result.home = QDir(result.home).absolutePath();
+    if (!result.record.isEmpty()) {
+        if (const QString why = recordTargetProblem(result.record, result.home); !why.isEmpty())
+            return usageError(why);
+    }
     return result;
 }
 
