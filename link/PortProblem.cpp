@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -18,13 +20,37 @@ QString errnoText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// The programs of this user that hold the device open, from /proc.
-QStringList holdersOf(const QString &device)
+// The pseudo-terminal's number, for /dev/pts/N; -1 for any other device.
+int ptyIndex(const QString &canonical)
+{
+    static const QString pts = QStringLiteral("/dev/pts/");
+    bool number = false;
+    const int index = canonical.startsWith(pts) ? canonical.mid(pts.size()).toInt(&number) : -1;
+    return number ? index : -1;
+}
+
+// Whether the descriptor is the master side of pseudo-terminal `index`.
+bool isMasterOf(const QDir &proc, const QString &pid, const QString &fd, int index)
+{
+    QFile info(proc.filePath(pid + QStringLiteral("/fdinfo/") + fd));
+    if (index < 0 || !info.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : info.readAll().split('\n')) {
+        if (line.startsWith("tty-index:"))
+            return line.mid(10).trimmed().toInt() == index;
+    }
+    return false;
+}
+} // namespace
+
+QStringList HoldersOf(const QString &device)
 {
     QStringList holders;
     const QString target = QFileInfo(device).canonicalFilePath();
     if (target.isEmpty())
         return holders;
+    const int pty = ptyIndex(target);
+    const QString ptmx = QStringLiteral("/dev/ptmx");
     const QDir proc(QStringLiteral("/proc"));
     const QString self = QString::number(::getpid());
     for (const QString &pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
@@ -33,7 +59,14 @@ QStringList holdersOf(const QString &device)
         if (!number || pid == self)
             continue;
         const QDir fds(proc.filePath(pid + QStringLiteral("/fd")));
-        for (const QFileInfo &fd : fds.entryInfoList(QDir::System | QDir::NoDotAndDotDot)) {
+        const QFileInfoList open = fds.entryInfoList(QDir::System | QDir::NoDotAndDotDot);
+        // The unit at the other end keeps the line's slave side open as well.
+        const bool otherEnd = std::any_of(open.begin(), open.end(), [&](const QFileInfo &fd) {
+            return fd.symLinkTarget() == ptmx && isMasterOf(proc, pid, fd.fileName(), pty);
+        });
+        if (otherEnd)
+            continue;
+        for (const QFileInfo &fd : open) {
             if (fd.symLinkTarget() != target)
                 continue;
             QFile comm(proc.filePath(pid + QStringLiteral("/comm")));
@@ -47,6 +80,7 @@ QStringList holdersOf(const QString &device)
     return holders;
 }
 
+namespace {
 PortProblem problem(PortProblem::Kind kind, const PortFacts &facts, const QString &reason)
 {
     return {kind, facts.device, reason};
@@ -67,6 +101,19 @@ PortProblem ClassifyPortProblem(const PortFacts &facts)
                                       "write it, though the user owns it or is in its group %2 "
                                       "(ls -l %1 shows its mode; sudo chmod ug+rw %1)")
                            .arg(facts.device, facts.group));
+    // Joining root is no remedy anyone should take, and a group without read and
+    // write bits gives its members nothing.
+    if ((denied == EACCES || denied == EPERM) &&
+        (facts.group == QLatin1String("root") || !facts.groupMayReadWrite))
+        return problem(
+            Kind::NoPermission, facts,
+            QStringLiteral("permission denied: %1 belongs to the group %2, which "
+                           "%3; joining a group will not help. Have the device given "
+                           "to the group dialout with mode 0660 (a udev rule: "
+                           "GROUP=\"dialout\", MODE=\"0660\")")
+                .arg(facts.device, facts.group.isEmpty() ? QStringLiteral("?") : facts.group,
+                     facts.groupMayReadWrite ? QStringLiteral("is for the system alone")
+                                             : QStringLiteral("may not read and write it")));
     if (denied == EACCES || denied == EPERM) {
         const QString group = facts.group.isEmpty() ? QStringLiteral("dialout") : facts.group;
         return problem(Kind::NoPermission, facts,
@@ -103,6 +150,7 @@ PortFacts LookAtPort(const QString &device)
         return facts;
     if (const group *owner = ::getgrgid(info.st_gid))
         facts.group = QString::fromLocal8Bit(owner->gr_name);
+    facts.groupMayReadWrite = (info.st_mode & S_IRGRP) && (info.st_mode & S_IWGRP);
     facts.inGroup = ::geteuid() == info.st_uid || ::getegid() == info.st_gid;
     if (!facts.inGroup) {
         gid_t groups[256];
@@ -117,7 +165,7 @@ PortFacts LookAtPort(const QString &device)
         ::close(fd);
     else
         facts.openErrno = errno;
-    facts.holders = holdersOf(device);
+    facts.holders = HoldersOf(device);
     return facts;
 }
 
