@@ -1,5 +1,7 @@
 #include "GaugeState.h"
 
+#include <algorithm>
+
 namespace vortana {
 
 void GaugeState::setText(const QString &text)
@@ -32,6 +34,39 @@ void GaugeState::setMax(qint32 max)
         return;
     m_max = max;
     emit changed();
+}
+
+void GaugeState::noteReading(double shown, bool movedBar)
+{
+    bool visible = false;
+    const Level level = LevelOf(m_levels, shown);
+    if (level != m_level) {
+        m_level = level;
+        visible = true;
+    }
+    if (m_session.count == 0) {
+        m_session.lowest = m_session.highest = shown;
+    } else {
+        m_session.lowest = std::min(m_session.lowest, shown);
+        m_session.highest = std::max(m_session.highest, shown);
+    }
+    m_session.sum += shown;
+    ++m_session.count;
+    if (movedBar && (!m_peak || m_value > *m_peak)) {
+        m_peak = m_value;
+        visible = true;
+    }
+    if (visible)
+        emit changed();
+}
+
+void GaugeState::resetSession()
+{
+    m_session = {};
+    if (m_peak) {
+        m_peak.reset();
+        emit changed();
+    }
 }
 
 } // namespace vortana

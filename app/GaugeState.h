@@ -1,12 +1,17 @@
 #pragma once
 
+#include "GaugeLevels.h"
+
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 namespace vortana {
 
-// What a bar gauge shows: its text and its value within Min..Max. The link and
-// the decoders write this; the gauge widget paints it.
+// What a bar gauge shows: its text and its value within Min..Max, the level
+// its last reading stands at and the session's lowest, average and highest
+// readings. The link and the decoders write this; the gauge widget paints it.
 class GaugeState : public QObject
 {
     Q_OBJECT
@@ -23,6 +28,31 @@ public:
     void setMin(qint32 min);
     void setMax(qint32 max);
 
+    // The levels readings are measured against; a reading already taken
+    // keeps the level it had until the next one.
+    void setLevels(const GaugeLevels &levels) { m_levels = levels; }
+    const GaugeLevels &levels() const { return m_levels; }
+    Level level() const { return m_level; }
+
+    // A reading as shown (the number of the text), after the text and, when
+    // it moved the bar, the value were set: sets the level at once and counts
+    // it into the session. The bar's highest value is kept for readings that
+    // moved it.
+    void noteReading(double shown, bool movedBar);
+
+    struct Session
+    {
+        double lowest = 0;
+        double highest = 0;
+        double sum = 0;
+        qint64 count = 0; // 0: no reading yet
+        double average() const { return count > 0 ? sum / double(count) : 0.0; }
+    };
+    const Session &session() const { return m_session; }
+    std::optional<qint32> PeakValue() const { return m_peak; }
+    // Forgets the session's readings (the level stays as the last reading set it).
+    void resetSession();
+
 signals:
     void changed();
 
@@ -31,6 +61,10 @@ private:
     qint32 m_value = 0;
     qint32 m_min = 0;
     qint32 m_max = 100;
+    GaugeLevels m_levels;
+    Level m_level = Level::Normal;
+    Session m_session;
+    std::optional<qint32> m_peak;
 };
 
 } // namespace vortana

@@ -188,6 +188,9 @@ void DecodeRegister(const RegisterUnderDecoding &record, const UserChoices &unit
                 gauge = gauges.gauge(row->gauge);
                 if (accepted && gauge)
                     gauge->setValue(barValue(shown, row->factor));
+                gauge = gauges.gauge(row->gauge);
+                if (gauge)
+                    gauge->noteReading(shown, accepted);
             }
         }
     }

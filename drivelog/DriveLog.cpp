@@ -37,6 +37,23 @@ QByteArray csvCell(const QString &text)
     return cell;
 }
 
+const char *levelName(Level level)
+{
+    return level == Level::Critical ? "critical" : "warning";
+}
+
+// A header's caption: all but the bracketed unit at its end.
+QStringList captionsOf(const QList<Column> &columns)
+{
+    QStringList captions;
+    for (const Column &column : columns) {
+        const QString &header = column.header;
+        const qsizetype open = header.lastIndexOf(QLatin1String(" ["));
+        captions << (header.endsWith(u']') && open > 0 ? header.left(open) : header);
+    }
+    return captions;
+}
+
 QString errnoText(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -107,7 +124,7 @@ std::unique_ptr<DriveLog> DriveLog::Start(const QString &folder, const QDateTime
     QByteArray header = StartLine(started) + "\nseconds";
     for (const Column &column : columns)
         header += ',' + csvCell(column.header);
-    header += '\n';
+    header += ",events\n";
     if (!log->writeAll(header) || ::fdatasync(fd) != 0) {
         const QString why = QStringLiteral("cannot write %1: %2").arg(path, errnoText(errno));
         log.reset();
@@ -120,6 +137,7 @@ std::unique_ptr<DriveLog> DriveLog::Start(const QString &folder, const QDateTime
 
 DriveLog::DriveLog(int fd, QString path, QList<Column> columns, qint64 maxFolderBytes)
     : m_fd(fd), m_path(std::move(path)), m_columns(std::move(columns)),
+      m_captions(captionsOf(m_columns)), m_levels(m_columns.size(), Level::Normal),
       m_maxFolderBytes(maxFolderBytes)
 {}
 
@@ -147,6 +165,23 @@ void DriveLog::addRow(double seconds, const EngineGauges &gauges)
         if (gauge && gauge->Text() != QLatin1String("N/A"))
             m_line += csvCell(gauge->Text());
     }
+    m_line += ',';
+    m_events.clear();
+    for (qsizetype i = 0; i < m_columns.size(); ++i) {
+        const GaugeState *gauge = gauges.gauge(m_columns[i].gauge);
+        const Level now = gauge ? gauge->level() : m_levels[i];
+        if (now == m_levels[i])
+            continue;
+        const QString &caption = m_captions[i];
+        if (m_levels[i] != Level::Normal)
+            m_events
+                << QStringLiteral("%1 %2 end").arg(caption, QLatin1String(levelName(m_levels[i])));
+        if (now != Level::Normal)
+            m_events << QStringLiteral("%1 %2 start").arg(caption, QLatin1String(levelName(now)));
+        m_levels[i] = now;
+    }
+    if (!m_events.isEmpty())
+        m_line += csvCell(m_events.join(u';'));
     m_line += '\n';
     ++m_rows;
     bool eager = false;

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include "GaugeLevels.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <memory>
@@ -27,7 +29,10 @@ struct Column
 
 // The CSV of one streaming session: a comment line with the wall-clock start,
 // a header line, then one line per decoded frame with the seconds since the
-// start and each column's shown number.
+// start, each column's shown number and, last, the events column: empty
+// but in the rows where a gauge's level changed, which hold
+// "<caption> <warning|critical> <start|end>" for each change, joined by ';'
+// (a warning that turns critical: "X warning end;X critical start").
 // Lines are handed to a writer thread, so the receive path never waits on the
 // disk; the thread writes whole lines only and syncs them at least once a
 // second, so a power cut loses at most the last second. The first failed
@@ -47,7 +52,8 @@ public:
     DriveLog &operator=(const DriveLog &) = delete;
 
     // One row from the gauges as they show now; a gauge without a reading
-    // ("N/A" or none) gives an empty cell. Ignored once the log has failed.
+    // ("N/A" or none) gives an empty cell. Levels are compared with the row
+    // before (the first with all normal). Ignored once the log has failed.
     void addRow(double seconds, const EngineGauges &gauges);
 
     // The reason the log stopped, handed out once.
@@ -72,9 +78,12 @@ private:
     const int m_fd;
     const QString m_path;
     const QList<Column> m_columns;
+    const QStringList m_captions; // the headers without their units, for the events
+    QList<Level> m_levels;        // per column, as the last row left them
     const qint64 m_maxFolderBytes;
     qint64 m_rows = 0;
-    QByteArray m_line; // reused from row to row
+    QByteArray m_line;    // reused from row to row
+    QStringList m_events; // likewise
 
     std::mutex m_mutex;
     std::condition_variable m_wake;

@@ -1,7 +1,6 @@
 #include "PortProblem.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -10,6 +9,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace vortana {
@@ -21,15 +21,16 @@ QString errnoText(int error)
 }
 
 // The pseudo-terminal's number, for /dev/pts/N; -1 for any other device.
-int ptyIndex(const QString &canonical)
+int ptyIndex(const struct stat &device)
 {
-    static const QString pts = QStringLiteral("/dev/pts/");
-    bool number = false;
-    const int index = canonical.startsWith(pts) ? canonical.mid(pts.size()).toInt(&number) : -1;
-    return number ? index : -1;
+    // Unix 98 pseudo-terminal slaves: majors 136 to 143.
+    const unsigned major = ::major(device.st_rdev);
+    if (major < 136 || major > 143)
+        return -1;
+    return int((major - 136) * 256 + ::minor(device.st_rdev));
 }
 
-// Whether the descriptor is the master side of pseudo-terminal `index`.
+// Whether the open file is the master side of pseudo-terminal `index`.
 bool isMasterOf(const QDir &proc, const QString &pid, const QString &fd, int index)
 {
     QFile info(proc.filePath(pid + QStringLiteral("/fdinfo/") + fd));
@@ -41,16 +42,14 @@ bool isMasterOf(const QDir &proc, const QString &pid, const QString &fd, int ind
     }
     return false;
 }
-} // namespace
 
-QStringList HoldersOf(const QString &device)
+// The programs of this user that hold the device open, from /proc: those whose
+// open file is this very device, whatever name they opened it by. The program
+// at a pseudo-terminal's other end keeps it open too; it is the line, no holder.
+QStringList holdersOf(const struct stat &device)
 {
     QStringList holders;
-    const QString target = QFileInfo(device).canonicalFilePath();
-    if (target.isEmpty())
-        return holders;
-    const int pty = ptyIndex(target);
-    const QString ptmx = QStringLiteral("/dev/ptmx");
+    const int pty = ptyIndex(device);
     const QDir proc(QStringLiteral("/proc"));
     const QString self = QString::number(::getpid());
     for (const QString &pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
@@ -59,15 +58,15 @@ QStringList HoldersOf(const QString &device)
         if (!number || pid == self)
             continue;
         const QDir fds(proc.filePath(pid + QStringLiteral("/fd")));
-        const QFileInfoList open = fds.entryInfoList(QDir::System | QDir::NoDotAndDotDot);
-        // The unit at the other end keeps the line's slave side open as well.
-        const bool otherEnd = std::any_of(open.begin(), open.end(), [&](const QFileInfo &fd) {
-            return fd.symLinkTarget() == ptmx && isMasterOf(proc, pid, fd.fileName(), pty);
-        });
-        if (otherEnd)
+        const QStringList open = fds.entryList(QDir::System | QDir::NoDotAndDotDot);
+        if (pty >= 0 && std::any_of(open.begin(), open.end(), [&](const QString &fd) {
+                return isMasterOf(proc, pid, fd, pty);
+            }))
             continue;
-        for (const QFileInfo &fd : open) {
-            if (fd.symLinkTarget() != target)
+        for (const QString &fd : open) {
+            struct stat open = {};
+            if (::stat(QFile::encodeName(fds.filePath(fd)).constData(), &open) != 0 ||
+                !S_ISCHR(open.st_mode) || open.st_rdev != device.st_rdev)
                 continue;
             QFile comm(proc.filePath(pid + QStringLiteral("/comm")));
             const QString name = comm.open(QIODevice::ReadOnly)
@@ -78,6 +77,17 @@ QStringList HoldersOf(const QString &device)
         }
     }
     return holders;
+}
+
+} // namespace
+
+QStringList HoldersOf(const QString &device)
+{
+    struct stat info = {};
+    if (device.isEmpty() || ::stat(QFile::encodeName(device).constData(), &info) != 0 ||
+        !S_ISCHR(info.st_mode))
+        return {};
+    return holdersOf(info);
 }
 
 namespace {
@@ -94,6 +104,12 @@ PortProblem ClassifyPortProblem(const PortFacts &facts)
         return problem(Kind::Missing, facts, QStringLiteral("no device is set for this port"));
     if (!facts.exists)
         return problem(Kind::Missing, facts, QStringLiteral("%1 does not exist").arg(facts.device));
+    if (facts.noTerminal)
+        return problem(Kind::NotSerial, facts,
+                       QStringLiteral("%1 is not a serial device: it is no terminal (a serial "
+                                      "cable shows up as /dev/ttyUSB0, /dev/ttyACM0 or under "
+                                      "/dev/serial/by-id/)")
+                           .arg(facts.device));
     const int denied = facts.accessErrno ? facts.accessErrno : facts.openErrno;
     if ((denied == EACCES || denied == EPERM) && facts.inGroup)
         return problem(Kind::NoPermission, facts,
@@ -160,12 +176,20 @@ PortFacts LookAtPort(const QString &device)
     }
     if (::access(path.constData(), R_OK | W_OK) != 0)
         facts.accessErrno = errno;
+    // A file or a pipe is never opened here: that could wait, or change it.
+    if (!S_ISCHR(info.st_mode)) {
+        facts.noTerminal = true;
+        return facts;
+    }
     const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0)
+    if (fd >= 0) {
+        facts.noTerminal = ::isatty(fd) == 0;
         ::close(fd);
-    else
+    } else {
         facts.openErrno = errno;
-    facts.holders = HoldersOf(device);
+    }
+    if (!facts.noTerminal)
+        facts.holders = holdersOf(info);
     return facts;
 }
 

@@ -6,6 +6,7 @@
 #include "EngineGaugeTable.h"
 #include "EngineGauges.h"
 #include "EngineLayout.h"
+#include "GaugeLevels.h"
 #include "ImageBox.h"
 #include "LayoutPass.h"
 #include "ScreenKit.h"
@@ -193,6 +194,11 @@ void frmEngine::Load()
         for (const int index : kTemperatureCaptions)
             Label1(index)->setText(Label1(index)->text() + suffix);
     }
+
+    const LevelTable levels =
+        ReadGaugeLevels(s.skin.LocalIniPath, s.choices.TemperatureUnit == QLatin1String("F"));
+    for (int n = 1; n <= int(levels.size()); ++n)
+        ProgressBar(n)->state()->setLevels(levels[n - 1]);
 
     holdSmallLayoutSize();
 }

@@ -1,6 +1,8 @@
 #include "GaugeLevels.h"
+#include "GaugeState.h"
 #include "TempHome.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace vortana;
@@ -29,6 +31,7 @@ private slots:
     void badValuesSetNoLevel();
     void homeWithoutLevelsHasNone();
     void generatedHomeCarriesTheDefaults();
+    void stateFollowsReadings();
 };
 
 void TestGaugeLevels::levelOf_data()
@@ -131,6 +134,44 @@ void TestGaugeLevels::generatedHomeCarriesTheDefaults()
     QCOMPARE(ReadShiftLightRpm(home.localIni()), 6500.0);
     home.writeLocal(QStringLiteral("ShiftLight"), QStringLiteral("Rpm"), QStringLiteral("0"));
     QVERIFY(!ReadShiftLightRpm(home.localIni()));
+}
+
+void TestGaugeLevels::stateFollowsReadings()
+{
+    GaugeState coolant;
+    coolant.setLevels({100.0, 110.0, std::nullopt, std::nullopt});
+    QSignalSpy changed(&coolant, &GaugeState::changed);
+    const auto reading = [&](double shown, bool moved) {
+        if (moved)
+            coolant.setValue(qint32(shown));
+        coolant.noteReading(shown, moved);
+    };
+    reading(80, true);
+    QCOMPARE(coolant.level(), Level::Normal);
+    QCOMPARE(coolant.PeakValue(), 80);
+    changed.clear();
+    reading(80, true); // nothing seen changes
+    QCOMPARE(changed.size(), 0);
+    reading(105, true);
+    QCOMPARE(coolant.level(), Level::Warning);
+    reading(400, false); // shown, but off the bar: counted, no peak
+    QCOMPARE(coolant.level(), Level::Critical);
+    QCOMPARE(coolant.PeakValue(), 105);
+    reading(95, true);
+    QCOMPARE(coolant.level(), Level::Normal); // cleared at once
+    QCOMPARE(coolant.session().lowest, 80.0);
+    QCOMPARE(coolant.session().highest, 400.0);
+    QCOMPARE(coolant.session().average(), (80 + 80 + 105 + 400 + 95) / 5.0);
+
+    changed.clear();
+    coolant.resetSession();
+    QCOMPARE(changed.size(), 1); // the peak mark goes
+    QVERIFY(!coolant.PeakValue());
+    QCOMPARE(coolant.session().count, 0);
+    reading(90, true);
+    QCOMPARE(coolant.session().lowest, 90.0);
+    QCOMPARE(coolant.session().highest, 90.0);
+    QCOMPARE(coolant.PeakValue(), 90);
 }
 
 QTEST_GUILESS_MAIN(TestGaugeLevels)

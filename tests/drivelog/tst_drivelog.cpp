@@ -60,6 +60,7 @@ class TestDriveLog : public QObject
 private slots:
     void columnsFollowTheRequest();
     void rowsAreWholeLinesOfShownNumbers();
+    void levelChangesAreEvents();
     void aFullDiskEndsTheLogOnAWholeLine();
     void folderKeptBelowItsLimitOldestFirst();
     void settingsFromLocalIni_data();
@@ -119,13 +120,59 @@ void TestDriveLog::rowsAreWholeLinesOfShownNumbers()
         "# vortana drive log, started " +
         kStart.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1() + " UTC";
     QCOMPARE(linesOf(path),
-             (QByteArrayList{startLine, "seconds,RPM [rpm],\"BATT, main [V]\",COOLANT [C]",
-                             "0.022,750,14.08,", "0.044,812,14.08,85"}));
+             (QByteArrayList{startLine, "seconds,RPM [rpm],\"BATT, main [V]\",COOLANT [C],events",
+                             "0.022,750,14.08,,", "0.044,812,14.08,85,"}));
 
     // A second session in the same second gets a name of its own.
     auto again = DriveLog::Start(folder, kStart, {}, 1 << 20);
     QVERIFY(again);
     QCOMPARE(QFileInfo(again->path()).fileName(), QStringLiteral("2026-12-31_09-50-12-2.csv"));
+}
+
+void TestDriveLog::levelChangesAreEvents()
+{
+    QTemporaryDir home;
+    Gauges g;
+    g.states[11].setLevels({100.0, 110.0, std::nullopt, std::nullopt});
+    g.states[8].setLevels({std::nullopt, std::nullopt, 12.0, 11.5});
+    QString path;
+    {
+        auto log = DriveLog::Start(
+            home.path(), kStart,
+            {{9, QStringLiteral("BATT - (Volts) [V]")}, {12, QStringLiteral("COOLANT [C]")}},
+            1 << 20);
+        QVERIFY(log);
+        path = log->path();
+        const auto row = [&](double seconds, const char *battery, const char *coolant) {
+            g.show(9, battery);
+            g.states[8].noteReading(QByteArray(battery).toDouble(), true);
+            g.show(12, coolant);
+            g.states[11].noteReading(QByteArray(coolant).toDouble(), true);
+            log->addRow(seconds, g.all);
+        };
+        row(0.1, "12.40", "80");
+        row(0.2, "12.40", "105"); // coolant warns
+        row(0.3, "12.40", "106"); // still warning: nothing new
+        row(0.4, "11.40", "115"); // both at once, the warning turned critical
+        row(0.5, "13.90", "99");  // all clear in one frame
+        row(0.6, "11.90", "112"); // straight from normal to critical
+        g.all.set(12, nullptr);   // a gauge gone keeps what it last had
+        log->addRow(0.7, g.all);
+    }
+    const QByteArrayList lines = linesOf(path);
+    QCOMPARE(lines.size(), 9);
+    QCOMPARE(lines[1], QByteArray("seconds,BATT - (Volts) [V],COOLANT [C],events"));
+    QCOMPARE(lines.mid(2),
+             (QByteArrayList{
+                 "0.100,12.40,80,",
+                 "0.200,12.40,105,COOLANT warning start",
+                 "0.300,12.40,106,",
+                 "0.400,11.40,115,BATT - (Volts) critical start;COOLANT warning end;COOLANT "
+                 "critical start",
+                 "0.500,13.90,99,BATT - (Volts) critical end;COOLANT critical end",
+                 "0.600,11.90,112,BATT - (Volts) warning start;COOLANT critical start",
+                 "0.700,11.90,,",
+             }));
 }
 
 void TestDriveLog::aFullDiskEndsTheLogOnAWholeLine()
@@ -161,9 +208,9 @@ void TestDriveLog::aFullDiskEndsTheLogOnAWholeLine()
     const QByteArrayList lines = linesOf(path);
     QVERIFY(lines.size() > 2);
     QCOMPARE(lines.first(), DriveLog::StartLine(kStart));
-    QCOMPARE(lines[1], QByteArray("seconds,RPM"));
+    QCOMPARE(lines[1], QByteArray("seconds,RPM,events"));
     for (qsizetype i = 2; i < lines.size(); ++i)
-        QCOMPARE(lines[i], QByteArray::number((i - 2) * 0.022, 'f', 3) + ",750");
+        QCOMPARE(lines[i], QByteArray::number((i - 2) * 0.022, 'f', 3) + ",750,");
     QVERIFY(QFileInfo(path).size() <= 1000);
 }
 

@@ -123,13 +123,14 @@ void TestDriveLog::rowsMatchTheFramesAndColumnsTheGauges()
     QVERIFY(header.contains("RPM [rpm]"));
     QVERIFY(header.contains("COOLANT [C]"));
     QVERIFY(header.contains("SPEED [KPH]"));
+    QCOMPARE(header.last(), QByteArray("events"));
     double previous = -1;
     for (qsizetype i = 1; i < log.size(); ++i) {
         QCOMPARE(log[i].size(), header.size());
         const double seconds = log[i].first().toDouble();
         QVERIFY(seconds >= previous);
         previous = seconds;
-        for (qsizetype c = 1; c < log[i].size(); ++c) {
+        for (qsizetype c = 1; c < log[i].size() - 1; ++c) {
             bool number = false;
             log[i][c].toDouble(&number);
             QVERIFY2(number, log[i][c].constData());

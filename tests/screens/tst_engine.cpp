@@ -525,6 +525,8 @@ void TestEngineScreen::driveLogHasARowPerFrameAndAColumnPerStreamedGauge()
 {
     ScreenRig rig;
     rig.setLocal(QStringLiteral("Log"), QStringLiteral("Enabled"), QStringLiteral("True"));
+    rig.setLocal(QStringLiteral("Levels"), QStringLiteral("Gauge12.WarningAbove"),
+                 QStringLiteral("82"));
     auto menu = openDataMenu(rig, nullptr);
     QPointer<frmEngine> engine = streamTwoRegisters(rig, *menu);
     QVERIFY(engine && menu->driveLog());
@@ -547,12 +549,14 @@ void TestEngineScreen::driveLogHasARowPerFrameAndAColumnPerStreamedGauge()
     // The start, the header, five rows, the end of the last line.
     QCOMPARE(lines.size(), 1 + 1 + 5 + 1);
     QVERIFY2(lines[0].startsWith("# vortana drive log, started "), lines[0].constData());
-    QCOMPARE(lines[1], QByteArray("seconds,BATT - (Volts) [V],COOLANT [C]"));
+    QCOMPARE(lines[1], QByteArray("seconds,BATT - (Volts) [V],COOLANT [C],events"));
     for (int i = 0; i < 5; ++i) {
         const QList<QByteArray> cells = lines[2 + i].split(',');
-        QCOMPARE(cells.size(), 3);
+        QCOMPARE(cells.size(), 4);
         QCOMPARE(cells[1], QByteArray("14.00"));
         QCOMPARE(cells[2], QByteArray::number(80 + i));
+        // The coolant reaches its warning at 82 and stays there.
+        QCOMPARE(cells[3], QByteArray(i == 2 ? "COOLANT warning start" : ""));
     }
     QVERIFY(lines.last().isEmpty());
 }
