@@ -16,12 +16,14 @@
 #include "PortMap.h"
 #include "QtSerialLink.h"
 #include "ReportMain.h"
+#include "ReviewPlayer.h"
 #include "ScreenFlow.h"
 #include "SettingsStore.h"
 #include "SimulatorThread.h"
 #include "SkinsAndColors.h"
 #include "StartUp.h"
 #include "Version.h"
+#include "frmEngine.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -134,6 +136,22 @@ void reportStart(const AppContext &ctx)
                          : QStringLiteral("skins off")));
 }
 
+// --replay: the capture on the engine data screen instead of the main menu; its
+// CLOSE ends the program. The file was checked before any window was made.
+void showReplay(AppContext &ctx, const QString &path)
+{
+    QString error;
+    screens::frmEngine *engine = screens::OpenCaptureReplay(ctx, path, &error);
+    if (!engine) {
+        PrintTo(stderr, QStringLiteral("vortana: %1\n").arg(error));
+        QCoreApplication::exit(1);
+        return;
+    }
+    QObject::connect(engine, &ui::Screen::closed, qApp, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    engine->show();
+}
+
 int runScreens(int argc, char *argv[], const program::CommandLine &options)
 {
     chooseTheDisplayPath();
@@ -197,6 +215,10 @@ int runScreens(int argc, char *argv[], const program::CommandLine &options)
     StartUp(app, {[](AppContext &ctx) { SkinsAndColors::LoadColors(ctx); },
                   [&](AppContext &ctx) {
                       ports.setLocalIniPath(ctx.state.skin.LocalIniPath);
+                      if (!options.replay.isEmpty()) {
+                          showReplay(ctx, options.replay);
+                          return;
+                      }
                       flow.showMainMenu();
                       reportStart(ctx);
                   }});
@@ -241,6 +263,14 @@ int main(int argc, char *argv[])
     // file and writes another.
     if (!options.report.isEmpty())
         return report::RunReport({options.report, options.reportOutput, options.home});
+    // A capture that cannot play is said before any window is made.
+    if (!options.replay.isEmpty()) {
+        QString error;
+        if (!screens::ReadPlayableCapture(options.replay, &error)) {
+            PrintTo(stderr, QStringLiteral("vortana: %1\n").arg(error));
+            return 1;
+        }
+    }
     return options.diagnose || options.codes ? diagnose(argc, argv, options)
                                              : runScreens(argc, argv, options);
 }
