@@ -48,6 +48,35 @@ bool PathExists(const QString &path)
     return !path.isEmpty() && QFileInfo::exists(path);
 }
 
+namespace {
+// Where a path leads: through its links when it is there, else through its folder's.
+QString followed(const QString &path)
+{
+    const QFileInfo info(path);
+    if (const QString canonical = info.canonicalFilePath(); !canonical.isEmpty())
+        return canonical;
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? QDir::cleanPath(info.absoluteFilePath())
+                            : folder + QLatin1Char('/') + info.fileName();
+}
+} // namespace
+
+bool IsHomesOwnFile(const QString &home, const QString &path)
+{
+    static const QStringList kFiles = {QStringLiteral("Local.Ini"), QStringLiteral("ErrorLog.Txt"),
+                                       QStringLiteral("DisplayList.ini"),
+                                       QStringLiteral("FaultCodes.ini")};
+    static const QStringList kFolders = {QStringLiteral("Skins"), QStringLiteral("Bitmaps"),
+                                         QStringLiteral("Logs")};
+    const QString inside = QDir(followed(home)).relativeFilePath(followed(path));
+    if (inside.startsWith(QLatin1String("../")) || inside == QLatin1String("..") ||
+        QDir::isAbsolutePath(inside))
+        return false;
+    const QStringList parts = inside.split(QLatin1Char('/'));
+    const QStringList &names = parts.size() == 1 ? kFiles : kFolders;
+    return names.contains(parts.first(), Qt::CaseInsensitive);
+}
+
 bool HoldsHome(const QString &dir)
 {
     return QFileInfo(HomeFile(dir, QStringLiteral("Local.Ini"))).isFile() ||

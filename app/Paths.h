@@ -22,6 +22,11 @@ QString HomeFile(const QString &home, const QString &name);
 // True when path names an existing file or folder.
 bool PathExists(const QString &path);
 
+// True when path, followed through its links, is one of the files the program
+// reads or writes in the home: Local.Ini, ErrorLog.Txt, DisplayList.ini,
+// FaultCodes.ini, or anything below Skins, Bitmaps or Logs (letter case aside).
+bool IsHomesOwnFile(const QString &home, const QString &path);
+
 // True when the folder holds a runtime home: a Local.Ini or a Skins folder.
 bool HoldsHome(const QString &dir);
 

@@ -311,6 +311,9 @@ void writeLocalIni(Writer &w)
              {{QLatin1String(vortana::kShiftLightKey), QString()}}},
             // A home from before has no such key and keeps DTC's placeholder.
             {QStringLiteral("Codes"), {{QStringLiteral("Enabled"), QStringLiteral("True")}}},
+            // DATA 2 reviews the drive logs in a new home; an older Local.Ini has
+            // no such key and keeps the placeholder.
+            {QStringLiteral("Review"), {{QStringLiteral("Enabled"), QStringLiteral("True")}}},
         },
         Owner::User);
     // The meanings are the driver's to correct for their engine.

@@ -6,6 +6,7 @@
 #include "DialogLayout.h"
 #include "EngineLayout.h"
 #include "MainMenuLayout.h"
+#include "ReviewLayout.h"
 #include "SkinScheme.h"
 
 #include <QFont>
@@ -90,6 +91,20 @@ Resolution small()
         .listFont = 8.25,
         .displayFont = 9.75,
     };
+    r.review = {
+        .list = {26, 32, 448, 226},
+        .buttons = {{26, 263, 104, 23},
+                    {141, 263, 104, 23},
+                    {256, 263, 104, 23},
+                    {370, 263, 104, 23}},
+        .listFont = 9.75,
+        .buttonFont = 8.25,
+        .titleFont = 9.75,
+        .play = {26, 263, 69, 23},
+        .speed = {100, 263, 46, 23},
+        .seek = {305, 264, 169, 21},
+        .barFont = 8.25,
+    };
     return r;
 }
 
@@ -168,6 +183,20 @@ Resolution large()
         .boxFont = 9,
         .listFont = 8.25,
         .displayFont = 11,
+    };
+    r.review = {
+        .list = {16, 44, 768, 362},
+        .buttons = {{16, 416, 180, 52},
+                    {212, 416, 180, 52},
+                    {408, 416, 180, 52},
+                    {604, 416, 180, 52}},
+        .listFont = 14,
+        .buttonFont = 14,
+        .titleFont = 14,
+        .play = {16, 416, 130, 52},
+        .speed = {156, 416, 100, 52},
+        .seek = {516, 420, 268, 44},
+        .barFont = 14,
     };
     return r;
 }
@@ -358,6 +387,31 @@ QList<IniEntry> engineKeys(const Resolution &r)
            p.keys(layoutkeys::kEngineReadingLayout, r.screen);
 }
 
+QList<IniEntry> reviewKeys(const Resolution &r)
+{
+    const ReviewGeometry &g = r.review;
+    Places p;
+    Place list = placeOf(g.list);
+    list.font = g.listFont;
+    p("lstDrives") = list;
+    static const char *const texts[4] = {"PLAY", "GRAPH", "SUMMARY", "CLOSE"};
+    for (int i = 0; i < 4; ++i)
+        p.button("imgButtons", "lblButtons", i, g.buttons[i], QString::fromLatin1(texts[i]),
+                 g.buttonFont);
+    p("lblCaption").font = g.titleFont;
+    return p.keys(layoutkeys::kReviewLayout, r.screen);
+}
+
+QList<IniEntry> reviewBarKeys(const Resolution &r)
+{
+    const ReviewGeometry &g = r.review;
+    Places p;
+    p.button("imgButtons", "lblButtons", 5, g.play, QStringLiteral("PLAY"), g.barFont);
+    p.button("imgButtons", "lblButtons", 6, g.speed, QStringLiteral("x16"), g.barFont);
+    p("picSeek") = placeOf(g.seek);
+    return p.keys(layoutkeys::kReviewBarLayout, r.screen);
+}
+
 QList<IniEntry> colorsScreenKeys(const Resolution &r)
 {
     const ColorsGeometry &g = r.colors;
@@ -456,7 +510,8 @@ QList<IniSection> layoutFile(const Resolution &resolution, const SkinScheme &sch
 {
     QList<IniEntry> screens;
     screens << mainMenuKeys(resolution) << dataMenuKeys(resolution) << engineKeys(resolution)
-            << colorsScreenKeys(resolution) << chromeKeys(&resolution.chrome);
+            << reviewBarKeys(resolution) << reviewKeys(resolution) << colorsScreenKeys(resolution)
+            << chromeKeys(&resolution.chrome);
     return {
         {resolution.name, screens},
         {layoutkeys::kDialogSizeClass, chromeKeys(nullptr)},

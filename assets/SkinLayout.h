@@ -84,6 +84,22 @@ struct EngineGeometry
     double closeFont;
 };
 
+// The drive review: its list (the graph and the summary take the same place)
+// over a row of four buttons; and the play bar of the engine data screen when
+// it plays a drive: play and speed left of CLOSE, the seek bar right of it.
+struct ReviewGeometry
+{
+    Box list;
+    Box buttons[4]; // PLAY, GRAPH, SUMMARY, CLOSE
+    double listFont;
+    double buttonFont;
+    double titleFont;
+    Box play;
+    Box speed;
+    Box seek;
+    double barFont;
+};
+
 struct ColorsGeometry
 {
     Spot palette;
@@ -119,6 +135,7 @@ struct Resolution
     DataMenuGeometry menu;
     EngineGeometry engine;
     ColorsGeometry colors;
+    ReviewGeometry review;
 };
 
 const QList<Resolution> &defaultResolutions();

@@ -167,6 +167,32 @@ quint16 AssembleTwoBytes(const QString &high, const QString &low)
                                 16 * hexDigitOrZero(low, 0) + hexDigitOrZero(low, 1));
 }
 
+void ShowReading(const DecoderRow &row, const EngineGauges &gauges, const QString &text)
+{
+    GaugeState *gauge = gauges.gauge(row.gauge);
+    if (gauge)
+        gauge->setText(text);
+    // The bar follows the number as shown, not the unrounded value.
+    const double shown = ReadBackNumber(text);
+    const bool accepted = !row.checked || (shown >= row.low && shown < row.high);
+    // Re-read the slot: a screen closed by a signal handler empties it.
+    gauge = gauges.gauge(row.gauge);
+    if (accepted && gauge)
+        gauge->setValue(barValue(shown, row.factor));
+    gauge = gauges.gauge(row.gauge);
+    if (gauge)
+        gauge->noteReading(shown, accepted);
+}
+
+const DecoderRow *DecoderOfGauge(int gauge)
+{
+    for (const DecoderRow &row : kDecoderRows) {
+        if (gauge != 0 && row.gauge == gauge)
+            return &row;
+    }
+    return nullptr;
+}
+
 void DecodeRegister(const RegisterUnderDecoding &record, const UserChoices &units,
                     const EngineGauges &gauges, quint8 code,
                     const std::function<void()> &yieldEvents)
@@ -177,21 +203,8 @@ void DecodeRegister(const RegisterUnderDecoding &record, const UserChoices &unit
                                              : !record.RegisterDec.High.isEmpty();
         if (present) {
             const Reading reading = compute(*row, record, units);
-            if (reading.shown) {
-                GaugeState *gauge = gauges.gauge(row->gauge);
-                if (gauge)
-                    gauge->setText(reading.text);
-                // The bar follows the number as shown, not the unrounded value.
-                const double shown = ReadBackNumber(reading.text);
-                const bool accepted = !row->checked || (shown >= row->low && shown < row->high);
-                // Re-read the slot: a screen closed by a signal handler empties it.
-                gauge = gauges.gauge(row->gauge);
-                if (accepted && gauge)
-                    gauge->setValue(barValue(shown, row->factor));
-                gauge = gauges.gauge(row->gauge);
-                if (gauge)
-                    gauge->noteReading(shown, accepted);
-            }
+            if (reading.shown)
+                ShowReading(*row, gauges, reading.text);
         }
     }
     if (yieldEvents)

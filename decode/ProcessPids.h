@@ -62,6 +62,14 @@ bool IsSecondByteRegister(quint8 reg);
 // high; a missing or non-hex digit counts as 0.
 quint16 AssembleTwoBytes(const QString &high, const QString &low);
 
+// The row that shows on a gauge (1 to 20); null for another number.
+const DecoderRow *DecoderOfGauge(int gauge);
+
+// Writes a number's text onto the row's gauge and, within the accepted range,
+// moves its bar to it; what a decoder does with the number it computed, and
+// what a drive played back does with a number it logged.
+void ShowReading(const DecoderRow &row, const EngineGauges &gauges, const QString &text);
+
 // Decodes the register in the record (RegisterHex / RegisterDec) onto its
 // gauge, in the chosen units: writes Text, reads the shown number back and,
 // within the accepted range, sets Value. Always ends by letting pending window

@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <unistd.h>
 
@@ -21,12 +22,16 @@ namespace {
 
 volatile std::sig_atomic_t g_interrupted = 0;
 
+// Ctrl+C, timeout(1) and a dropped SSH session all end the diagnosis the same way:
+// the stop byte sent, the port closed, the report printed.
+constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
 // Only a flag: the doctor looks at it between its steps and every 50 ms while
-// it watches the stream. A second Ctrl+C ends the program the usual way.
-extern "C" void onInterrupt(int)
+// it watches the stream. The same signal a second time ends the program the usual way.
+extern "C" void onInterrupt(int signal)
 {
     g_interrupted = 1;
-    std::signal(SIGINT, SIG_DFL);
+    std::signal(signal, SIG_DFL);
 }
 
 void print(const QString &text, FILE *stream = stdout)
@@ -94,8 +99,9 @@ int RunDiagnosis(const DoctorOptions &options)
     struct sigaction action = {};
     action.sa_handler = onInterrupt;
     sigemptyset(&action.sa_mask);
-    struct sigaction previous = {};
-    ::sigaction(SIGINT, &action, &previous);
+    struct sigaction previous[std::size(kEndSignals)] = {};
+    for (std::size_t i = 0; i < std::size(kEndSignals); ++i)
+        ::sigaction(kEndSignals[i], &action, &previous[i]);
 
     QSettingsStore settings;
 
@@ -128,7 +134,8 @@ int RunDiagnosis(const DoctorOptions &options)
     const DoctorReport report = RunLinkDoctor(setup, services);
     if (options.json)
         print(QString::fromUtf8(reportJsonText(report)));
-    ::sigaction(SIGINT, &previous, nullptr);
+    for (std::size_t i = 0; i < std::size(kEndSignals); ++i)
+        ::sigaction(kEndSignals[i], &previous[i], nullptr);
     if (capture)
         capture->close();
     return report.exitCode();

@@ -12,7 +12,7 @@ struct FailureRow
     const char *advice;
 };
 
-constexpr std::array<FailureRow, 13> kFailureRows{{
+constexpr std::array<FailureRow, 14> kFailureRows{{
     {Failure::NoDevice, "no-device",
      "No such device: plug the cable in, then name its port (ls /dev/serial/by-id/ "
      "/dev/ttyUSB*) in Local.Ini [Ports] or with --port DEVICE."},
@@ -24,6 +24,9 @@ constexpr std::array<FailureRow, 13> kFailureRows{{
      "terminal program, a logger) and try again."},
     {Failure::OpenFailed, "open-failed",
      "The port would not open: unplug the adapter and plug it in again, then try once more."},
+    {Failure::NotSerial, "not-serial",
+     "This is no serial device: name the cable's port (ls /dev/serial/by-id/ /dev/ttyUSB*) "
+     "in Local.Ini [Ports] or with --port DEVICE."},
     {Failure::BadParameters, "bad-parameters",
      "The stored wake-up bytes are not three hex bytes: set them again on the advanced "
      "settings screen (FF FF EF by default)."},

@@ -18,6 +18,7 @@ enum class Failure
     NoPermission,  // the device is there and this user may not open it
     PortBusy,      // another program holds the port
     OpenFailed,    // the port would not open for another reason
+    NotSerial,     // the path named is no serial device (a file, a pipe, /dev/zero)
     BadParameters, // the stored wake-up bytes are no bytes
     NoAnswer,      // nothing came back to the wake-up
     WrongAnswer,   // something else came back

@@ -12,6 +12,8 @@ OpenFailureReason ClassifyOpenFailure(const DeviceFacts &facts)
         return {Failure::NoPermission, problem.reason};
     case PortProblem::Kind::Busy:
         return {Failure::PortBusy, problem.reason};
+    case PortProblem::Kind::NotSerial:
+        return {Failure::NotSerial, problem.reason};
     case PortProblem::Kind::Other:
         break;
     }

@@ -9,22 +9,9 @@ namespace vortana::drivelog {
 
 using ProcessPids::Formula;
 
-namespace {
-
-const ProcessPids::DecoderRow *rowOfGauge(int gauge)
-{
-    for (const auto &row : ProcessPids::kDecoderRows) {
-        if (row.gauge == gauge)
-            return &row;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 QString GaugeUnit(int gauge, const UserChoices &units)
 {
-    const ProcessPids::DecoderRow *row = rowOfGauge(gauge);
+    const ProcessPids::DecoderRow *row = ProcessPids::DecoderOfGauge(gauge);
     if (!row)
         return {};
     switch (row->formula) {
@@ -60,7 +47,7 @@ QList<Column> StreamedColumns(const RegisterTables &registers, const UserChoices
 {
     QList<Column> columns;
     for (int gauge = 1; gauge <= 20; ++gauge) {
-        const ProcessPids::DecoderRow *row = rowOfGauge(gauge);
+        const ProcessPids::DecoderRow *row = ProcessPids::DecoderOfGauge(gauge);
         if (!row)
             continue;
         const bool requested = registers.RequestedRegisters[row->code] &&

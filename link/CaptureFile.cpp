@@ -10,6 +10,8 @@
 #include <cstring>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -35,13 +37,42 @@ bool CaptureFile::open(const QString &path, QString *error)
 {
     close();
     m_file.setFileName(path);
+    auto refuse = [&](const QString &why) {
+        // Nothing of this run is ever written.
+        m_failed = true;
+        m_error = why;
+        if (error)
+            *error = why;
+        return false;
+    };
     // Unbuffered: each whole line goes to the system in one write, so a program that
     // is killed leaves whole lines behind.
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        if (error)
-            *error = m_file.errorString();
-        return false;
+    constexpr QIODevice::OpenMode kMode = QIODevice::WriteOnly | QIODevice::Unbuffered;
+#ifdef Q_OS_UNIX
+    // Only a regular file is emptied and written: a pipe nobody reads is refused
+    // rather than waited on in the open, and a device is left alone.
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return refuse(QString::fromLocal8Bit(std::strerror(errno)));
+    struct stat info = {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return refuse(QStringLiteral("not a regular file"));
     }
+    if (::ftruncate(fd, 0) != 0 || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        ::close(fd);
+        return refuse(why);
+    }
+    if (!m_file.open(fd, kMode, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return refuse(m_file.errorString());
+    }
+#else
+    if (!m_file.open(kMode | QIODevice::Truncate))
+        return refuse(m_file.errorString());
+#endif
     m_failed = false;
     m_error.clear();
     m_line.clear();

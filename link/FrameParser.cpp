@@ -30,6 +30,15 @@ void ParseFrame(StreamReceiverState &rx, const RegisterTables &registers,
     // request reset FrameText, and this frame must still be walked as it came.
     const QString frame = std::move(rx.FrameText);
     rx.FrameText.clear();
+    DecodeFrame(frame, registers, record, units, gauges, yieldEvents);
+    rx.ReplyText.clear();
+    link.setReceiveThreshold(1);
+}
+
+void DecodeFrame(const QString &frame, const RegisterTables &registers,
+                 RegisterUnderDecoding &record, const UserChoices &units,
+                 const EngineGauges &gauges, const std::function<void()> &yieldEvents)
+{
     const auto requested = registers.RequestedRegisters;
     const qsizetype available = frame.size() / 2;
     qsizetype position = 0; // in bytes
@@ -60,8 +69,6 @@ void ParseFrame(StreamReceiverState &rx, const RegisterTables &registers,
         if (ProcessPids::FindDecoder(code))
             ProcessPids::DecodeRegister(record, units, gauges, code, yieldEvents);
     }
-    rx.ReplyText.clear();
-    link.setReceiveThreshold(1);
 }
 
 } // namespace vortana::NISSANRequestReceive

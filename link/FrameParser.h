@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 namespace vortana {
@@ -23,5 +25,11 @@ namespace vortana::NISSANRequestReceive {
 void ParseFrame(StreamReceiverState &rx, const RegisterTables &registers,
                 RegisterUnderDecoding &record, const UserChoices &units, const EngineGauges &gauges,
                 SerialLink &link, const std::function<void()> &yieldEvents);
+
+// The walk of ParseFrame over a frame's hex text, touching no channel: a
+// recorded frame played back goes through the same decoders as a live one.
+void DecodeFrame(const QString &frame, const RegisterTables &registers,
+                 RegisterUnderDecoding &record, const UserChoices &units,
+                 const EngineGauges &gauges, const std::function<void()> &yieldEvents);
 
 } // namespace vortana::NISSANRequestReceive

@@ -1,7 +1,6 @@
 #include "PortProblem.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -18,13 +17,11 @@ QString errnoText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// The programs of this user that hold the device open, from /proc.
-QStringList holdersOf(const QString &device)
+// The programs of this user that hold the device open, from /proc: those whose
+// open file is this very device, whatever name they opened it by.
+QStringList holdersOf(const struct stat &device)
 {
     QStringList holders;
-    const QString target = QFileInfo(device).canonicalFilePath();
-    if (target.isEmpty())
-        return holders;
     const QDir proc(QStringLiteral("/proc"));
     const QString self = QString::number(::getpid());
     for (const QString &pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
@@ -33,8 +30,10 @@ QStringList holdersOf(const QString &device)
         if (!number || pid == self)
             continue;
         const QDir fds(proc.filePath(pid + QStringLiteral("/fd")));
-        for (const QFileInfo &fd : fds.entryInfoList(QDir::System | QDir::NoDotAndDotDot)) {
-            if (fd.symLinkTarget() != target)
+        for (const QString &fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+            struct stat open = {};
+            if (::stat(QFile::encodeName(fds.filePath(fd)).constData(), &open) != 0 ||
+                !S_ISCHR(open.st_mode) || open.st_rdev != device.st_rdev)
                 continue;
             QFile comm(proc.filePath(pid + QStringLiteral("/comm")));
             const QString name = comm.open(QIODevice::ReadOnly)
@@ -60,6 +59,12 @@ PortProblem ClassifyPortProblem(const PortFacts &facts)
         return problem(Kind::Missing, facts, QStringLiteral("no device is set for this port"));
     if (!facts.exists)
         return problem(Kind::Missing, facts, QStringLiteral("%1 does not exist").arg(facts.device));
+    if (facts.noTerminal)
+        return problem(Kind::NotSerial, facts,
+                       QStringLiteral("%1 is not a serial device: it is no terminal (a serial "
+                                      "cable shows up as /dev/ttyUSB0, /dev/ttyACM0 or under "
+                                      "/dev/serial/by-id/)")
+                           .arg(facts.device));
     const int denied = facts.accessErrno ? facts.accessErrno : facts.openErrno;
     if ((denied == EACCES || denied == EPERM) && facts.inGroup)
         return problem(Kind::NoPermission, facts,
@@ -112,12 +117,20 @@ PortFacts LookAtPort(const QString &device)
     }
     if (::access(path.constData(), R_OK | W_OK) != 0)
         facts.accessErrno = errno;
+    // A file or a pipe is never opened here: that could wait, or change it.
+    if (!S_ISCHR(info.st_mode)) {
+        facts.noTerminal = true;
+        return facts;
+    }
     const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0)
+    if (fd >= 0) {
+        facts.noTerminal = ::isatty(fd) == 0;
         ::close(fd);
-    else
+    } else {
         facts.openErrno = errno;
-    facts.holders = holdersOf(device);
+    }
+    if (!facts.noTerminal)
+        facts.holders = holdersOf(info);
     return facts;
 }
 

@@ -10,11 +10,12 @@ struct PortFacts
 {
     QString device;
     bool exists = false;
-    int accessErrno = 0;  // access(2) for reading and writing; 0: allowed
-    int openErrno = 0;    // a plain open(2) for reading and writing; 0: it opened
-    QString group;        // the group that owns the device
-    bool inGroup = false; // this user owns the device or is in its group already
-    QStringList holders;  // "name (pid N)" of the programs that have it open
+    int accessErrno = 0;     // access(2) for reading and writing; 0: allowed
+    int openErrno = 0;       // a plain open(2) for reading and writing; 0: it opened
+    bool noTerminal = false; // no character device, or one that opened and is no terminal
+    QString group;           // the group that owns the device
+    bool inGroup = false;    // this user owns the device or is in its group already
+    QStringList holders;     // "name (pid N)" of the programs that have this device open
 };
 
 // Why a port did not open, one kind per remedy, and the reason in words for
@@ -27,6 +28,7 @@ struct PortProblem
         Missing,      // no device is set, the device file is not there, or nothing is behind it
         NoPermission, // the device is there and this user may not open it
         Busy,         // another program holds the port
+        NotSerial,    // the path is there but is no serial device (a file, a pipe, /dev/zero)
         Other,        // it would not open for another reason
     };
     Kind kind = Kind::Other;
@@ -34,8 +36,9 @@ struct PortProblem
     QString reason;
 };
 
-// Missing, not allowed (with the group to join), or there and openable by this
-// user, so another program holds it (a lock or an exclusive open).
+// Missing, no serial device at all, not allowed (with the group to join), or a
+// terminal there and openable by this user, so another program holds it (a lock
+// or an exclusive open).
 PortProblem ClassifyPortProblem(const PortFacts &facts);
 
 // Looks at the device as it is now: call it right after an open failed, so the

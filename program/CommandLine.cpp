@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <sys/stat.h>
 
 #ifndef VORTANA_DATA_FROM_BIN
 #define VORTANA_DATA_FROM_BIN "../share/vortana"
@@ -87,6 +88,22 @@ QString homeHelp(const HomeSources &sources)
                "  %1\n"
                "copying only the files it lacks: a file already there is never replaced.\n")
         .arg(QDir::cleanPath(sources.defaultHome));
+}
+
+// A capture replaces its file: never one the program itself keeps in its home (a
+// --record of Local.Ini would lose the settings), and never a device or a pipe,
+// whose open could wait for a reader that never comes.
+QString recordTargetProblem(const QString &path, const QString &home)
+{
+    if (IsHomesOwnFile(home, path))
+        return QStringLiteral("--record %1 is a file the program keeps in its home; give the "
+                              "capture a file of its own.")
+            .arg(path);
+    struct stat info = {};
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode))
+        return QStringLiteral("--record %1 is not a regular file; give the capture a file.")
+            .arg(path);
+    return {};
 }
 
 CommandLine usageError(const QString &why)
@@ -193,6 +210,12 @@ CommandLine ParseCommandLine(const QStringList &arguments, const HomeSources &so
         QStringLiteral("With --report: the page to write (default: the log's name with "
                        ".html)."),
         QStringLiteral("FILE"));
+    const QCommandLineOption replayOption(
+        QStringLiteral("replay"),
+        QStringLiteral("Play a wire capture written with --record on the gauges, decoded as "
+                       "the stream was; no port is opened. Closing the screen ends the "
+                       "program."),
+        QStringLiteral("FILE"));
     const QCommandLineOption autoConnectOption(
         QStringLiteral("auto-connect"),
         QStringLiteral("Press CONNECT after start and DATA 1 once the data menu is shown; "
@@ -210,10 +233,11 @@ CommandLine ParseCommandLine(const QStringList &arguments, const HomeSources &so
                                          QStringLiteral("Report gauge paints each second."));
     paintReportOption.setFlags(QCommandLineOption::HiddenFromHelp);
     for (const QCommandLineOption &option :
-         {helpOption,       versionOption,    homeOption,    demoOption, autoConnectOption,
-          fullscreenOption, hideCursorOption, recordOption,  logOption,  diagnoseOption,
-          portOption,       comOption,        secondsOption, jsonOption, reportOption,
-          outputOption,     codesOption,      clearOption,   yesOption,  paintReportOption})
+         {helpOption,       versionOption,    homeOption,    demoOption,  autoConnectOption,
+          fullscreenOption, hideCursorOption, recordOption,  logOption,   diagnoseOption,
+          portOption,       comOption,        secondsOption, jsonOption,  reportOption,
+          outputOption,     replayOption,     codesOption,   clearOption, yesOption,
+          paintReportOption})
         parser.addOption(option);
 
     CommandLine result;
@@ -265,11 +289,16 @@ CommandLine ParseCommandLine(const QStringList &arguments, const HomeSources &so
             return usageError(QStringLiteral("-o needs a file."));
         result.reportOutput = fileOf(outputOption);
     }
-    const int fronts = int(!result.report.isEmpty()) + int(parser.isSet(diagnoseOption)) +
-                       int(parser.isSet(codesOption));
+    if (parser.isSet(replayOption)) {
+        if (parser.value(replayOption).isEmpty())
+            return usageError(QStringLiteral("--replay needs a capture."));
+        result.replay = fileOf(replayOption);
+    }
+    const int fronts = int(!result.report.isEmpty()) + int(!result.replay.isEmpty()) +
+                       int(parser.isSet(diagnoseOption)) + int(parser.isSet(codesOption));
     if (fronts > 1)
         return usageError(
-            QStringLiteral("--report, --diagnose and --codes each run alone; give one."));
+            QStringLiteral("--report, --replay, --diagnose and --codes each run alone; give one."));
     result.autoConnect = parser.isSet(autoConnectOption);
     result.paintReport = parser.isSet(paintReportOption);
     result.fullscreen = parser.isSet(fullscreenOption);
@@ -317,6 +346,10 @@ CommandLine ParseCommandLine(const QStringList &arguments, const HomeSources &so
         result.homeOrigin = HomeOrigin::PerUser;
     }
     result.home = QDir(result.home).absolutePath();
+    if (!result.record.isEmpty()) {
+        if (const QString why = recordTargetProblem(result.record, result.home); !why.isEmpty())
+            return usageError(why);
+    }
     return result;
 }
 

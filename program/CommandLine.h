@@ -56,6 +56,8 @@ struct CommandLine
     // --report LOG.csv [-o FILE.html]: a drive log as an HTML page, without any display.
     QString report;       // the log, absolute; empty for none
     QString reportOutput; // the page, absolute; empty: beside the log
+    // --replay FILE: a --record capture played on the gauges; no port is opened.
+    QString replay;
 
     // --codes: read the unit's stored fault codes and identity without any display.
     bool codes = false;

@@ -5,6 +5,7 @@
 #include "CaptureLink.h"
 #include "Clock.h"
 #include "CommandLine.h"
+#include "DisplayCheck.h"
 #include "DoctorMain.h"
 #include "EcuOptions.h"
 #include "EndSignals.h"
@@ -16,12 +17,14 @@
 #include "PortMap.h"
 #include "QtSerialLink.h"
 #include "ReportMain.h"
+#include "ReviewPlayer.h"
 #include "ScreenFlow.h"
 #include "SettingsStore.h"
 #include "SimulatorThread.h"
 #include "SkinsAndColors.h"
 #include "StartUp.h"
 #include "Version.h"
+#include "frmEngine.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -134,10 +137,35 @@ void reportStart(const AppContext &ctx)
                          : QStringLiteral("skins off")));
 }
 
-int runScreens(int argc, char *argv[], const program::CommandLine &options)
+// --replay: the capture on the engine data screen instead of the main menu; its
+// CLOSE ends the program. The file was checked before any window was made.
+void showReplay(AppContext &ctx, const QString &path)
 {
+    QString error;
+    screens::frmEngine *engine = screens::OpenCaptureReplay(ctx, path, &error);
+    if (!engine) {
+        PrintTo(stderr, QStringLiteral("vortana: %1\n").arg(error));
+        QCoreApplication::exit(1);
+        return;
+    }
+    QObject::connect(engine, &ui::Screen::closed, qApp, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    engine->show();
+}
+
+int runScreens(int argc, char *argv[], const QStringList &arguments,
+               const program::CommandLine &options)
+{
+    // A kiosk started before its display is there must say so and end, so that its unit's
+    // start limit can stop the retries; Qt would abort with a core dump instead.
+    if (const QString problem = program::DisplayProblem(arguments); !problem.isEmpty()) {
+        PrintTo(stderr, problem + u'\n');
+        return program::kNoDisplayExit;
+    }
     chooseTheDisplayPath();
+    program::CatchDisplayFailure(arguments);
     QApplication application(argc, argv);
+    program::EndDisplayCatch();
     nameTheProgram();
     // The program ends when the main menu closes, not when the last window does:
     // screens hand over to each other by closing themselves.
@@ -197,6 +225,10 @@ int runScreens(int argc, char *argv[], const program::CommandLine &options)
     StartUp(app, {[](AppContext &ctx) { SkinsAndColors::LoadColors(ctx); },
                   [&](AppContext &ctx) {
                       ports.setLocalIniPath(ctx.state.skin.LocalIniPath);
+                      if (!options.replay.isEmpty()) {
+                          showReplay(ctx, options.replay);
+                          return;
+                      }
                       flow.showMainMenu();
                       reportStart(ctx);
                   }});
@@ -241,6 +273,14 @@ int main(int argc, char *argv[])
     // file and writes another.
     if (!options.report.isEmpty())
         return report::RunReport({options.report, options.reportOutput, options.home});
+    // A capture that cannot play is said before any window is made.
+    if (!options.replay.isEmpty()) {
+        QString error;
+        if (!screens::ReadPlayableCapture(options.replay, &error)) {
+            PrintTo(stderr, QStringLiteral("vortana: %1\n").arg(error));
+            return 1;
+        }
+    }
     return options.diagnose || options.codes ? diagnose(argc, argv, options)
-                                             : runScreens(argc, argv, options);
+                                             : runScreens(argc, argv, arguments, options);
 }

@@ -1,5 +1,6 @@
 #include "ReportMain.h"
 
+#include "DriveLevels.h"
 #include "DriveLogReader.h"
 #include "DriveSummary.h"
 #include "Paths.h"
@@ -41,7 +42,9 @@ int RunReport(const ReportOptions &options)
     }
     const QString output =
         options.output.isEmpty() ? DefaultReportPath(options.log) : options.output;
-    const drivelog::DriveSummary summary = drivelog::Summarise(*record);
+    const auto bounds =
+        drivelog::BoundsOfColumns(*record, HomeFile(options.home, QStringLiteral("Local.Ini")));
+    const drivelog::DriveSummary summary = drivelog::Summarise(*record, bounds);
     const QByteArray page = ReportHtml(*record, summary, DriveTitle(*record, options.log));
     if (!ReplaceFileContents(output, page)) {
         say(stderr, QStringLiteral("vortana: the report %1 could not be written\n").arg(output));

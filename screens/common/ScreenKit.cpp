@@ -89,4 +89,16 @@ QString NotSavedMessage(const QString &filePath)
     return name.isEmpty() ? QStringLiteral("NOT SAVED") : QStringLiteral("NOT SAVED: ") + name;
 }
 
+void CentreButtonCaption(ui::Screen &screen, int index)
+{
+    QWidget *image = screen.control(QStringLiteral("imgButtons"), index);
+    auto *caption = screen.controlAs<ui::SkinLabel>(QStringLiteral("lblButtons"), index);
+    if (!image || !caption)
+        return;
+    caption->adjustSize();
+    const QPoint centre = image->geometry().center();
+    caption->move(centre.x() + 1 - caption->width() / 2, centre.y() + 1 - caption->height() / 2);
+    caption->raise();
+}
+
 } // namespace vortana::screens

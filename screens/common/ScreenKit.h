@@ -71,6 +71,10 @@ ui::SkinLabel *addCentredLabel(ui::Screen &screen, const QString &name, int inde
 ui::BarGauge *addBarGauge(ui::Screen &screen, const QString &name, int min, int max, int start,
                           const QString &text);
 
+// Centres lblButtons(index) on imgButtons(index), for a caption whose text
+// changes after the layout put it in place.
+void CentreButtonCaption(ui::Screen &screen, int index);
+
 // What the message dialog says when a save did not reach its file: that it
 // was not stored, and the name of the file, so the user can look for the cause.
 QString NotSavedMessage(const QString &filePath);

@@ -10,8 +10,11 @@
 #include "ImageBox.h"
 #include "LayoutPass.h"
 #include "NumberFormat.h"
+#include "Playback.h"
 #include "ProcessPids.h"
+#include "ReviewLayout.h"
 #include "ScreenKit.h"
+#include "SeekBar.h"
 #include "SerialLink.h"
 #include "ShapeFrame.h"
 #include "SkinLabel.h"
@@ -81,6 +84,18 @@ constexpr DesignPlace kDesign[] = {
     {"imgButtons", 4, 3075, 3930, kButtonWidth, kButtonHeight},
     {"lblButtons", 4, 3510, 4005},
 };
+
+// The play bar of a review: play and speed left of CLOSE, the seek bar right of it.
+constexpr DesignPlace kReviewDesign[] = {
+    {"imgButtons", 5, 390, 3930, 1035, kButtonHeight},
+    {"imgButtons", 6, 1500, 3930, 690, kButtonHeight},
+    {"picSeek", -1, 4590, 3945, 2520, 315},
+};
+
+QString speedText(int speed)
+{
+    return QStringLiteral("\u00D7%1").arg(speed);
+}
 
 } // namespace
 
@@ -320,12 +335,68 @@ void frmEngine::LoadINISettings()
 {
     skin::LayoutPass(*this, layoutkeys::kEngineLayout);
     skin::LayoutPass(*this, layoutkeys::kEngineReadingLayout);
+    if (m_playback)
+        skin::RunLayoutPass(*this, layoutkeys::kReviewBarLayout);
+}
+
+QString frmEngine::reviewTitle(const QString &driveName)
+{
+    return QStringLiteral("REVIEW - ") + driveName;
+}
+
+void frmEngine::makeReview(const QString &driveName, Playback *playback, const UserChoices &units)
+{
+    if (m_playback || !playback)
+        return;
+    m_playback = playback;
+    m_reviewUnits = units;
+    m_reviewTitle = reviewTitle(driveName);
+    const skin::ButtonPair play = skin::AddButtonPair(*this, 5, QStringLiteral("PLAY"), 8.25);
+    skin::WireButtonPair(*this, play.image, play.caption, [this] {
+        if (m_playback)
+            m_playback->togglePlaying();
+    });
+    const skin::ButtonPair speed = skin::AddButtonPair(*this, 6, speedText(1), 8.25);
+    skin::WireButtonPair(*this, speed.image, speed.caption, [this] {
+        if (m_playback)
+            m_playback->nextSpeed();
+    });
+    m_playCaption = play.caption;
+    m_speedCaption = speed.caption;
+    m_seek =
+        addControl(new SeekBar, QStringLiteral("picSeek"), -1, QStringLiteral("nocolorchange"));
+    connect(m_seek, &SeekBar::seekRequested, this, [this](double fraction) {
+        if (m_playback)
+            m_playback->seekFraction(fraction);
+    });
+    connect(playback, &Playback::changed, this, &frmEngine::showPlayback);
+    PlaceDesign(*this, kReviewDesign);
+}
+
+void frmEngine::showPlayback()
+{
+    if (!m_playback || !m_seek)
+        return;
+    m_playCaption->setText(m_playback->playing() ? QStringLiteral("PAUSE")
+                                                 : QStringLiteral("PLAY"));
+    m_speedCaption->setText(speedText(m_playback->speed()));
+    m_seek->setPosition(m_playback->position() - m_playback->start(),
+                        m_playback->end() - m_playback->start());
+    centreCaptions();
+}
+
+void frmEngine::centreCaptions()
+{
+    CentreButtonCaption(*this, 5);
+    CentreButtonCaption(*this, 6);
 }
 
 void frmEngine::LayOutAgain()
 {
     LoadINISettings();
     holdSmallLayoutSize();
+    if (m_playback)
+        centreCaptions();
 }
 
 void frmEngine::holdSmallLayoutSize()
@@ -342,16 +413,18 @@ void frmEngine::Load()
     AppState &s = app().state;
     SkinsAndColors::RunLoadSequence(app(), *this);
 
+    // A review's numbers are in the units they were recorded in.
+    const UserChoices &units = m_playback ? m_reviewUnits : s.choices;
     ui::SkinLabel *speed = Label1(kSpeedCaption);
-    if (s.choices.SpeedUnit == QLatin1String("MPH"))
+    if (units.SpeedUnit == QLatin1String("MPH"))
         speed->setText(speed->text() + QStringLiteral(" - MPH"));
-    else if (s.choices.SpeedUnit == QLatin1String("KPH"))
+    else if (units.SpeedUnit == QLatin1String("KPH"))
         speed->setText(speed->text() + QStringLiteral(" - KPH"));
 
     QString suffix;
-    if (s.choices.TemperatureUnit == QLatin1String("F"))
+    if (units.TemperatureUnit == QLatin1String("F"))
         suffix = QStringLiteral(" - {F}");
-    else if (s.choices.TemperatureUnit == QLatin1String("C"))
+    else if (units.TemperatureUnit == QLatin1String("C"))
         suffix = QStringLiteral(" - {C}");
     if (!suffix.isEmpty()) {
         for (const int index : kTemperatureCaptions)
@@ -359,13 +432,22 @@ void frmEngine::Load()
     }
 
     const LevelTable levels =
-        ReadGaugeLevels(s.skin.LocalIniPath, s.choices.TemperatureUnit == QLatin1String("F"));
+        ReadGaugeLevels(s.skin.LocalIniPath, units.TemperatureUnit == QLatin1String("F"));
     for (int n = 1; n <= int(levels.size()); ++n)
         ProgressBar(n)->state()->setLevels(levels[n - 1]);
     m_shiftRpm = ReadShiftLightRpm(s.skin.LocalIniPath);
 
     holdSmallLayoutSize();
     placeShiftBorder();
+    if (m_playback) {
+        m_lblCaption->setText(m_reviewTitle);
+        m_speedCaption->setFont(m_playCaption->font());
+        const ColorValues &c = s.colors;
+        m_seek->setColors(ui::colorFromPacked(c.ListBoxBackColor),
+                          ui::colorFromPacked(c.TitleColor), ui::colorFromPacked(c.LabelForeColor));
+        m_playback->seek(m_playback->start());
+        showPlayback();
+    }
 }
 
 void frmEngine::resizeEvent(QResizeEvent *event)

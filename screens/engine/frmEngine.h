@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AppState.h"
+#include "Playback.h"
 #include "Screen.h"
 #include "StreamWatch.h"
 
@@ -24,6 +26,8 @@ class SkinLabel;
 } // namespace vortana::ui
 
 namespace vortana::screens {
+
+class SeekBar;
 
 // The live display: twenty gauges fed by the stream, a frame around them and
 // CLOSE. Closing takes two rounds: the first request stops the stream (0x30 on
@@ -80,6 +84,18 @@ public:
     // "LO 80 AV 95 HI 115", in the gauge's decimals.
     QString statsText(int gauge) const;
 
+    // A recorded drive played on these gauges instead of the stream: the title
+    // says it is a review and of which drive, and a play bar (play and pause,
+    // x1/x4/x16, a seek bar moved by touch) sits beside CLOSE. No port is
+    // touched. Call before Load; the playback is the caller's and outlives it.
+    // units are the drive's, for the captions' suffixes.
+    void makeReview(const QString &driveName, Playback *playback, const UserChoices &units);
+    static QString reviewTitle(const QString &driveName);
+    bool isReview() const { return m_playback != nullptr; }
+    SeekBar *seekBar() const { return m_seek; }
+    ui::SkinLabel *playCaption() const { return m_playCaption; }
+    ui::SkinLabel *speedCaption() const { return m_speedCaption; }
+
 protected:
     bool QueryUnload() override;
     void resizeEvent(QResizeEvent *event) override;
@@ -94,6 +110,8 @@ private:
     void followFlashing();
     void showStats(int gauge, const QString &text);
     void placeShiftBorder();
+    void showPlayback();
+    void centreCaptions();
     void holdSmallLayoutSize();
 
     QPointer<SerialLink> m_streamLink;
@@ -116,6 +134,13 @@ private:
     ui::ShapeFrame *m_shape1 = nullptr;
     ui::ImageBox *m_imgButton = nullptr;
     ui::SkinLabel *m_lblButton = nullptr;
+
+    QPointer<Playback> m_playback;
+    QString m_reviewTitle;
+    UserChoices m_reviewUnits;
+    SeekBar *m_seek = nullptr;
+    ui::SkinLabel *m_playCaption = nullptr;
+    ui::SkinLabel *m_speedCaption = nullptr;
 };
 
 } // namespace vortana::screens

@@ -18,6 +18,7 @@
 #include "SkinsAndColors.h"
 #include "StreamReceiver.h"
 #include "frmEngine.h"
+#include "frmReview.h"
 
 #include <QCoreApplication>
 
@@ -100,6 +101,8 @@ void frmMenu::buttonClicked(int index)
         Data1();
         break;
     case 1:
+        Data2();
+        break;
     case 2:
         m_services.showMessage(app(), kNotImplemented, this);
         break;
@@ -109,6 +112,23 @@ void frmMenu::buttonClicked(int index)
     default:
         break;
     }
+}
+
+void frmMenu::Data2()
+{
+    // A home from before the review keeps the placeholder.
+    if (!ReviewEnabled(app().state.skin.LocalIniPath)) {
+        m_services.showMessage(app(), kNotImplemented, this);
+        return;
+    }
+    if (m_review)
+        return;
+    auto *review = new frmReview(app());
+    m_review = review;
+    connect(review, &ui::Screen::closed, this, [this] { show(); });
+    review->Load();
+    review->show();
+    hide();
 }
 
 QString frmMenu::portFailedMessage(int port)

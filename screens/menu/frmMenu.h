@@ -4,6 +4,7 @@
 #include "Screen.h"
 #include "ScreenServices.h"
 #include "frmEngine.h"
+#include "frmReview.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -21,9 +22,9 @@ class DriveLog;
 namespace vortana::screens {
 
 // The data menu: DATA 1 opens the engine data screen and streams on this
-// screen's channel NissanComAuto; DATA 2 and DTC are not there yet; MAIN MENU
-// (or the close box) ends the link and brings the main menu back. A close is
-// never refused.
+// screen's channel NissanComAuto; DATA 2 reviews the drive logs; DTC is not
+// there yet; MAIN MENU (or the close box) ends the link and brings the main
+// menu back. A close is never refused.
 class frmMenu : public ui::Screen
 {
     Q_OBJECT
@@ -38,6 +39,9 @@ public:
     // The button actions by index: 0 DATA 1, 1 DATA 2, 2 DTC, 3 MAIN MENU.
     void buttonClicked(int index);
     void Data1();
+    // The drive review, when Local.Ini turns it on; else the placeholder.
+    void Data2();
+    frmReview *reviewScreen() const { return m_review; }
 
     SerialLink *NissanComAuto() const { return m_auto; }
     SerialLink *NissanComCodes() const { return m_codes; }
@@ -62,6 +66,7 @@ private:
     SerialLink *m_codes = nullptr;
     EngineGauges m_gauges;
     QPointer<frmEngine> m_engine;
+    QPointer<frmReview> m_review;
     std::unique_ptr<drivelog::DriveLog> m_driveLog;
     QElapsedTimer m_sessionClock;
 };

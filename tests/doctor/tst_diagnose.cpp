@@ -260,6 +260,11 @@ void TestDiagnose::aPortThatWillNotOpenSaysWhy_data()
     QTest::newRow("a device of a group the user is not in")
         << "unit" << false << true << "no-permission"
         << "usermod -aG dialout";
+    // Each opens (a pipe would even wait in its open), and none is a serial device,
+    // whoever else has it open.
+    for (const char *path : {"/dev/zero", "/dev/null", "a regular file", "a pipe"})
+        QTest::addRow("%s", path) << path << false << false << "not-serial"
+                                  << "is not a serial device";
 }
 
 void TestDiagnose::aPortThatWillNotOpenSaysWhy()
@@ -282,6 +287,15 @@ void TestDiagnose::aPortThatWillNotOpenSaysWhy()
         device = rig.startUnit({});
         QVERIFY(!device.isEmpty());
     }
+    QTemporaryDir folder;
+    if (device == QLatin1String("a regular file")) {
+        device = folder.filePath(QStringLiteral("Local.Ini"));
+        QFile file(device);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else if (device == QLatin1String("a pipe")) {
+        device = folder.filePath(QStringLiteral("pipe"));
+        QCOMPARE(::mkfifo(QFile::encodeName(device).constData(), 0600), 0);
+    }
     if (asNobody) {
         const QByteArray path = QFile::encodeName(device);
         QCOMPARE(::chown(path.constData(), 0, ::getgrnam("dialout")->gr_gid), 0);
@@ -300,6 +314,11 @@ void TestDiagnose::aPortThatWillNotOpenSaysWhy()
     QCOMPARE(open["failure"].toString(), failure);
     QVERIFY2(open["reason"].toString().contains(reasonHas), qPrintable(open["reason"].toString()));
     QVERIFY(open["reason"].toString().contains(device));
+    // The holders named are those of that very terminal: this test among them.
+    if (held)
+        QVERIFY2(open["reason"].toString().contains(
+                     QStringLiteral("(pid %1)").arg(QCoreApplication::applicationPid())),
+                 qPrintable(open["reason"].toString()));
 }
 
 QJsonArray shownValues(const QJsonObject &report)
@@ -348,15 +367,23 @@ void TestDiagnose::ctrlCStopsTheUnitAndClosesThePort_data()
     QTest::addColumn<QString>("heardLast");
 
     QTest::addColumn<int>("framesBefore"); // ...and once the doctor has taken this many frames
+    QTest::addColumn<int>("signal");
 
     // A stream cut short is judged on the frames that came.
     QTest::newRow("while streaming")
         << QStringList{"--registers", "00-01,0C"} << QByteArray("Scan:")
-        << QByteArray("Verdict: the link works.") << 0 << "F0 30" << 3;
+        << QByteArray("Verdict: the link works.") << 0 << "F0 30" << 3 << int(SIGINT);
     // The doctor listens on for a late answer; Ctrl+C ends that at once.
     QTest::newRow("while listening for an answer")
         << QStringList{"--fault", "silent"} << QByteArray("Device:") << QByteArray("interrupted: ")
-        << 1 << "FF FF EF 30" << 0;
+        << 1 << "FF FF EF 30" << 0 << int(SIGINT);
+    // What timeout(1) sends, and what a dropped SSH session does: as Ctrl+C.
+    QTest::newRow("SIGTERM while streaming")
+        << QStringList{"--registers", "00-01,0C"} << QByteArray("Scan:")
+        << QByteArray("Verdict: the link works.") << 0 << "F0 30" << 3 << int(SIGTERM);
+    QTest::newRow("SIGHUP while listening for an answer")
+        << QStringList{"--fault", "silent"} << QByteArray("Device:") << QByteArray("interrupted: ")
+        << 1 << "FF FF EF 30" << 0 << int(SIGHUP);
 }
 
 void TestDiagnose::ctrlCStopsTheUnitAndClosesThePort()
@@ -367,6 +394,7 @@ void TestDiagnose::ctrlCStopsTheUnitAndClosesThePort()
     QFETCH(int, exitCode);
     QFETCH(QString, heardLast);
     QFETCH(int, framesBefore);
+    QFETCH(int, signal);
     Rig rig;
     const QString pty = rig.startUnit(unit);
     QVERIFY(!pty.isEmpty());
@@ -387,7 +415,7 @@ void TestDiagnose::ctrlCStopsTheUnitAndClosesThePort()
     QTest::qWait(600);
     // A process that is gone has no id, and kill(0) would hit this test's own group.
     QVERIFY2(doctor.state() == QProcess::Running && doctor.processId() > 0, text.constData());
-    ::kill(pid_t(doctor.processId()), SIGINT);
+    ::kill(pid_t(doctor.processId()), signal);
     QVERIFY(doctor.waitForFinished(5000));
     QCOMPARE(doctor.exitStatus(), QProcess::NormalExit);
     text += doctor.readAllStandardOutput();

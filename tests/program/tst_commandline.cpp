@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
 #include <vector>
 
 using namespace vortana;
@@ -158,7 +159,10 @@ private slots:
         QTest::newRow("--report without a log") << QStringList{"--report"} << usage << "report";
         QTest::newRow("a report and a diagnosis at once")
             << QStringList{"--report", "a.csv", "--diagnose"} << usage << "give one";
+        QTest::newRow("a report and a replay at once")
+            << QStringList{"--report", "a.csv", "--replay", "b.txt"} << usage << "give one";
         QTest::newRow("help offers the report") << QStringList{"--help"} << help << "--report";
+        QTest::newRow("help offers the replay") << QStringList{"--help"} << help << "--replay";
         QTest::newRow("help offers the fault codes") << QStringList{"--help"} << help << "--codes";
         QTest::newRow("--codes and --diagnose at once")
             << QStringList{"--codes", "--diagnose"} << usage << "give one";
@@ -213,13 +217,67 @@ private slots:
         QVERIFY(plain.port.isEmpty());
     }
 
-    void reportFilesAreAbsolute()
+    void recordTargets_data()
+    {
+        QTest::addColumn<QString>("target");  // below HOME, the home of the run, or OUT beside it
+        QTest::addColumn<QString>("refused"); // a piece of the message; empty: taken
+        const QString own = QStringLiteral("a file the program keeps in its home");
+        QTest::newRow("Local.Ini") << "HOME/Local.Ini" << own;
+        QTest::newRow("Local.Ini in other letters") << "HOME/local.ini" << own;
+        QTest::newRow("the error log") << "HOME/ErrorLog.Txt" << own;
+        QTest::newRow("a drive log") << "HOME/Logs/2026-12-31_09-50-12.csv" << own;
+        QTest::newRow("a skin's layout file") << "HOME/Skins/Blue/500x300/Blue.Ini" << own;
+        QTest::newRow("a colour picture") << "HOME/Bitmaps/ColorPicker.Jpg" << own;
+        QTest::newRow("a link to Local.Ini") << "OUT/settings-link" << own;
+        QTest::newRow("a device") << "/dev/null"
+                                  << "is not a regular file";
+        QTest::newRow("a pipe") << "OUT/pipe"
+                                << "is not a regular file";
+        QTest::newRow("a folder") << "OUT"
+                                  << "is not a regular file";
+        QTest::newRow("a capture of its own in the home") << "HOME/drive.txt"
+                                                          << "";
+        QTest::newRow("an earlier capture, replaced") << "OUT/drive.txt"
+                                                      << "";
+    }
+    void recordTargets()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, refused);
+        QTemporaryDir dir;
+        const QString home = dir.filePath("home");
+        const QString out = dir.filePath("out");
+        writeFile(home + "/Local.Ini", "[Skins]\nUseSkins=True\n");
+        writeFile(out + "/drive.txt", "# an earlier drive\n");
+        QVERIFY(QFile::link(home + "/Local.Ini", out + "/settings-link"));
+        QCOMPARE(::mkfifo(QFile::encodeName(out + "/pipe").constData(), 0600), 0);
+        target.replace("HOME", home).replace("OUT", out);
+        for (const QStringList &args :
+             {QStringList{"vortana", "--home", home, "--record", target},
+              QStringList{"vortana", "--diagnose", "--home", home, "--record", target}}) {
+            const CommandLine line = ParseCommandLine(args, {});
+            if (refused.isEmpty()) {
+                QCOMPARE(int(line.action), int(CommandLine::Action::Run));
+                QCOMPARE(line.record, target);
+            } else {
+                QCOMPARE(int(line.action), int(CommandLine::Action::UsageError));
+                QVERIFY2(line.message.contains(refused) && line.message.contains(target),
+                         qPrintable(line.message));
+            }
+        }
+        QCOMPARE(readFile(home + "/Local.Ini"), QByteArray("[Skins]\nUseSkins=True\n"));
+    }
+
+    void reportAndReplayFilesAreAbsolute()
     {
         const CommandLine report =
             ParseCommandLine({"vortana", "--report", "Logs/drive.csv", "-o", "out.html"}, {});
         QCOMPARE(int(report.action), int(CommandLine::Action::Run));
         QCOMPARE(report.report, QDir::current().absoluteFilePath("Logs/drive.csv"));
         QCOMPARE(report.reportOutput, QDir::current().absoluteFilePath("out.html"));
+        const CommandLine replay = ParseCommandLine({"vortana", "--replay", "drive.txt"}, {});
+        QCOMPARE(replay.replay, QDir::current().absoluteFilePath("drive.txt"));
+        QVERIFY(replay.report.isEmpty());
     }
 
     void seedingNeverReplacesTheUsersFiles()

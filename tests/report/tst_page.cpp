@@ -65,6 +65,11 @@ private:
 void TestPage::initTestCase()
 {
     m_page = QDir(m_dir.path()).filePath(QStringLiteral("drive.html"));
+    // The home's levels: coolant warns at 100 and is critical at 110.
+    QFile ini(QDir(m_dir.path()).filePath(QStringLiteral("Local.Ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Levels]\r\nGauge12.WarningAbove=100\r\nGauge12.CriticalAbove=110\r\n");
+    ini.close();
     const Run run = vortana({"--report", kFixture, "-o", m_page}, m_dir.path());
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.contains(m_page.toLocal8Bit()), run.out.constData());
@@ -96,6 +101,10 @@ void TestPage::pageHoldsTheSummaryAndFetchesNothing()
     QVERIFY(html.count(QLatin1String("<polyline class=\"trace\"")) >= 5);
     QCOMPARE(html.count(QLatin1String("class=\"event warning\"")), 3);
     QCOMPARE(html.count(QLatin1String("class=\"event critical\"")), 1);
+    // The levels drawn on the coolant graph, and the time at each in the table.
+    QCOMPARE(html.count(QLatin1String("class=\"level warning\"")), 1);
+    QCOMPARE(html.count(QLatin1String("class=\"level critical\"")), 1);
+    QVERIFY(html.contains(QLatin1String("warning above 100: 1 s<br>critical above 110: 0 s")));
     // A caption is text, never markup.
     QVERIFY(html.contains(QLatin1String("A/F (LH) - (%) [%]")));
 }

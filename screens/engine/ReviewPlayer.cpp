@@ -1,0 +1,95 @@
+#include "ReviewPlayer.h"
+
+#include "AppContext.h"
+#include "Capture.h"
+#include "DriveLogReader.h"
+#include "EngineGauges.h"
+#include "IniFile.h"
+#include "Playback.h"
+#include "PlaybackSources.h"
+#include "frmEngine.h"
+
+#include <QFileInfo>
+
+namespace vortana::screens {
+
+namespace {
+
+// What a review's screen keeps alive: the gauge slots its playback writes and
+// the drive it plays. A child of the screen, so it goes with it.
+struct ReviewHolder : QObject
+{
+    EngineGauges gauges;
+    std::shared_ptr<const drivelog::DriveRecord> record;
+    CaptureFrames capture;
+};
+
+UserChoices unitsOf(bool english)
+{
+    UserChoices units;
+    units.TypeUnits = english ? QStringLiteral("2") : QStringLiteral("1");
+    units.SpeedUnit = english ? QStringLiteral("MPH") : QStringLiteral("KPH");
+    units.TemperatureUnit = english ? QStringLiteral("F") : QStringLiteral("C");
+    return units;
+}
+
+frmEngine *open(AppContext &app, ReviewHolder *holder, std::vector<double> times,
+                std::function<void(qsizetype)> apply, const QString &name, const UserChoices &units)
+{
+    auto *engine = new frmEngine(app, nullptr, &holder->gauges);
+    holder->setParent(engine);
+    auto *playback = new Playback(std::move(times), std::move(apply), engine);
+    engine->makeReview(name, playback, units);
+    engine->Load();
+    return engine;
+}
+
+} // namespace
+
+frmEngine *OpenDriveReview(AppContext &app, std::shared_ptr<const drivelog::DriveRecord> record,
+                           const QString &driveName)
+{
+    if (!record)
+        return nullptr;
+    auto *holder = new ReviewHolder;
+    holder->record = std::move(record);
+    bool english = false;
+    for (const drivelog::LogColumn &column : holder->record->columns)
+        english =
+            english || column.unit == QLatin1String("MPH") || column.unit == QLatin1String("F");
+    return open(
+        app, holder, DriveTimes(*holder->record),
+        [holder](qsizetype row) { ShowDriveRow(*holder->record, row, holder->gauges); }, driveName,
+        unitsOf(english));
+}
+
+std::optional<ecusim::Capture> ReadPlayableCapture(const QString &path, QString *error)
+{
+    std::optional<ecusim::Capture> capture = ecusim::readCaptureFile(path, error);
+    if (capture && capture->frameCount() == 0) {
+        if (error)
+            *error = QStringLiteral("%1 holds no stream frame to play").arg(path);
+        return std::nullopt;
+    }
+    return capture;
+}
+
+frmEngine *OpenCaptureReplay(AppContext &app, const QString &path, QString *error)
+{
+    const std::optional<ecusim::Capture> capture = ReadPlayableCapture(path, error);
+    if (!capture)
+        return nullptr;
+    auto *holder = new ReviewHolder;
+    holder->capture = FramesOfCapture(*capture);
+    const bool english = ReadIniValue(QStringLiteral("frmMain"), QStringLiteral("TypeUnits"),
+                                      app.state.skin.LocalIniPath) == QLatin1String("2");
+    const UserChoices units = unitsOf(english);
+    return open(
+        app, holder, holder->capture.times,
+        [holder, units](qsizetype frame) {
+            ShowCaptureFrame(holder->capture, frame, units, holder->gauges);
+        },
+        QFileInfo(path).fileName(), units);
+}
+
+} // namespace vortana::screens

@@ -1,0 +1,299 @@
+#include "frmReview.h"
+
+#include "ControlTags.h"
+#include "DesignUnits.h"
+#include "DriveGraph.h"
+#include "DriveLevels.h"
+#include "Flags.h"
+#include "IniFile.h"
+#include "LayoutPass.h"
+#include "Paths.h"
+#include "ReportPage.h"
+#include "ReviewLayout.h"
+#include "ReviewPlayer.h"
+#include "ScreenKit.h"
+#include "SkinLabel.h"
+#include "SkinnedButtons.h"
+#include "SkinsAndColors.h"
+#include "frmEngine.h"
+
+#include <QDir>
+#include <QListWidget>
+#include <QScroller>
+#include <QTextEdit>
+
+#include <algorithm>
+
+namespace vortana::screens {
+
+namespace {
+
+constexpr const char *kCaptions[] = {"PLAY", "GRAPH", "SUMMARY", "CLOSE"};
+const QString kBack = QStringLiteral("LIST");
+
+constexpr DesignPlace kDesign[] = {
+    {"lblCaption", -1, 765, 75},
+    kMinimizeBoxPlace,
+    kCloseBoxPlace,
+    {"lstDrives", -1, 390, 480, 6720, 3390},
+    {"imgButtons", 0, 390, 3930, kButtonWidth, kButtonHeight},
+    {"imgButtons", 1, 2165, 3930, kButtonWidth, kButtonHeight},
+    {"imgButtons", 2, 3940, 3930, kButtonWidth, kButtonHeight},
+    {"imgButtons", 3, 5715, 3930, kButtonWidth, kButtonHeight},
+};
+
+QString number(double value, int decimals)
+{
+    return QString::number(value, 'f', decimals);
+}
+
+} // namespace
+
+QString DriveEntry::rowText() const
+{
+    QString text = title + QStringLiteral("   ") + report::LengthText(length);
+    if (topSpeed)
+        text += QStringLiteral("   TOP %1 %2").arg(number(*topSpeed, speedDecimals), speedUnit);
+    return text;
+}
+
+QList<DriveEntry> ListDrives(const QString &logFolder)
+{
+    QStringList names = QDir(logFolder).entryList({QStringLiteral("*.csv")}, QDir::Files);
+    std::sort(names.begin(), names.end(), std::greater<>());
+    QList<DriveEntry> drives;
+    for (const QString &name : std::as_const(names)) {
+        const QString path = QDir(logFolder).filePath(name);
+        const std::optional<drivelog::DriveRecord> record = drivelog::ReadDriveLogFile(path);
+        if (!record)
+            continue;
+        const drivelog::DriveSummary summary = drivelog::Summarise(*record);
+        DriveEntry entry;
+        entry.path = path;
+        entry.title = report::DriveTitle(*record, path);
+        entry.length = summary.length;
+        entry.topSpeed = summary.topSpeed;
+        entry.speedUnit = summary.speedUnit;
+        const int speed = record->columnOfGauge(drivelog::kSpeedGaugeNumber);
+        entry.speedDecimals = speed >= 0 ? record->columns[speed].decimals : 0;
+        drives.append(entry);
+    }
+    return drives;
+}
+
+bool ReviewEnabled(const QString &localIniPath)
+{
+    return ParseFlag(
+               ReadIniValue(QStringLiteral("Review"), QStringLiteral("Enabled"), localIniPath))
+        .value_or(false);
+}
+
+frmReview::frmReview(AppContext &app, QWidget *parent) : ui::Screen(app, Unit::Twips, parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildControls();
+}
+
+frmReview::~frmReview() = default;
+
+void frmReview::buildControls()
+{
+    addChromeAndTitle(*this, QStringLiteral("REVIEW"));
+    // The list, the graph and the summary share one place; one shows at a time.
+    m_list = addControl(new QListWidget, QStringLiteral("lstDrives"), -1,
+                        QStringLiteral("nocolorchange"));
+    m_list->setFont(QFont(layoutkeys::kDesignFont));
+    ui::setFontPoints(m_list, 9.75);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // A finger drags the list; a tap chooses a drive.
+    QScroller::grabGesture(m_list->viewport(), QScroller::LeftMouseButtonGesture);
+    connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && row < m_drives.size())
+            m_chosen = row;
+    });
+    for (int i = 0; i < int(std::size(kCaptions)); ++i)
+        skin::AddButtonPair(*this, i, QString::fromLatin1(kCaptions[i]), 8.25);
+    PlaceDesign(*this, kDesign);
+    skin::WireButtonArrays(*this, int(std::size(kCaptions)), [this](int i) { buttonClicked(i); });
+
+    m_graph = new DriveGraph(this);
+    m_graph->hide();
+    m_summaryView = new QTextEdit(this);
+    m_summaryView->setReadOnly(true);
+    m_summaryView->setTextInteractionFlags(Qt::NoTextInteraction);
+    m_summaryView->setFrameShape(QFrame::NoFrame);
+    m_summaryView->hide();
+    QScroller::grabGesture(m_summaryView->viewport(), QScroller::LeftMouseButtonGesture);
+}
+
+void frmReview::LoadINISettings()
+{
+    skin::LayoutPass(*this, layoutkeys::kReviewLayout);
+}
+
+void frmReview::Load()
+{
+    SkinsAndColors::RunLoadSequence(app(), *this);
+    // One font size key serves the four captions.
+    for (int i = 1; i < int(std::size(kCaptions)); ++i)
+        control(QStringLiteral("lblButtons"), i)
+            ->setFont(control(QStringLiteral("lblButtons"), 0)->font());
+    for (int i = 0; i < int(std::size(kCaptions)); ++i)
+        CentreButtonCaption(*this, i);
+    styleViews();
+    fillList();
+}
+
+void frmReview::styleViews()
+{
+    const ColorValues &c = app().state.colors;
+    const QColor back = ui::colorFromPacked(c.ListBoxBackColor);
+    const QColor text = ui::colorFromPacked(c.LabelForeColor);
+    const QColor accent = ui::colorFromPacked(c.TitleColor);
+    m_list->setStyleSheet(QStringLiteral("QListWidget{background:%1;color:%2;border:1px solid %3}"
+                                         "QListWidget::item:selected{background:%3;color:%1}")
+                              .arg(back.name(), text.name(), accent.name()));
+    m_summaryView->setStyleSheet(
+        QStringLiteral("QTextEdit{background:%1;color:%2}").arg(back.name(), text.name()));
+    m_graph->setColors(back, accent, text);
+    for (QWidget *view : {static_cast<QWidget *>(m_graph), static_cast<QWidget *>(m_summaryView)}) {
+        view->setGeometry(m_list->geometry());
+        view->setFont(m_list->font());
+    }
+}
+
+void frmReview::fillList()
+{
+    m_drives = ListDrives(HomeFile(app().home, QStringLiteral("Logs")));
+    m_list->clear();
+    // A row a finger can pick: about 2.6 lines of its text, 48 px at 800 x 480.
+    const int rowHeight = std::max(24, QFontMetrics(m_list->font()).height() * 5 / 2);
+    for (const DriveEntry &drive : std::as_const(m_drives)) {
+        auto *item = new QListWidgetItem(drive.rowText(), m_list);
+        item->setSizeHint(QSize(0, rowHeight));
+    }
+    if (m_drives.isEmpty()) {
+        auto *item = new QListWidgetItem(QStringLiteral("NO DRIVE LOGS YET"), m_list);
+        item->setFlags(Qt::NoItemFlags);
+        item->setSizeHint(QSize(0, rowHeight));
+        m_chosen = -1;
+        return;
+    }
+    m_list->setCurrentRow(0);
+    m_chosen = 0;
+}
+
+void frmReview::choose(int row)
+{
+    if (row >= 0 && row < m_drives.size())
+        m_list->setCurrentRow(row);
+}
+
+bool frmReview::readChosen()
+{
+    if (m_chosen < 0 || m_chosen >= m_drives.size())
+        return false;
+    const QString path = m_drives[m_chosen].path;
+    if (m_record && m_recordPath == path)
+        return true;
+    std::optional<drivelog::DriveRecord> record = drivelog::ReadDriveLogFile(path);
+    if (!record)
+        return false;
+    m_record = std::make_shared<drivelog::DriveRecord>(std::move(*record));
+    m_recordPath = path;
+    m_summary = drivelog::Summarise(
+        *m_record, drivelog::BoundsOfColumns(*m_record, app().state.skin.LocalIniPath));
+    m_graph->setDrive(m_record.get(), &m_summary);
+    m_summaryView->setHtml(summaryHtml(*m_record, m_summary, m_drives[m_chosen].title));
+    return true;
+}
+
+void frmReview::setView(View view)
+{
+    m_view = view;
+    m_list->setVisible(view == View::List);
+    m_graph->setVisible(view == View::Graph);
+    m_summaryView->setVisible(view == View::Summary);
+    auto caption = [this](int i) {
+        return controlAs<ui::SkinLabel>(QStringLiteral("lblButtons"), i);
+    };
+    caption(1)->setText(view == View::Graph ? kBack : QStringLiteral("GRAPH"));
+    caption(2)->setText(view == View::Summary ? kBack : QStringLiteral("SUMMARY"));
+    CentreButtonCaption(*this, 1);
+    CentreButtonCaption(*this, 2);
+}
+
+void frmReview::buttonClicked(int index)
+{
+    switch (index) {
+    case 0: {
+        if (m_engine || !readChosen())
+            return;
+        frmEngine *engine = OpenDriveReview(app(), m_record, m_drives[m_chosen].title);
+        m_engine = engine;
+        // Back to this list when the playback's screen closes.
+        connect(engine, &ui::Screen::closed, this, [this] { show(); });
+        engine->show();
+        hide();
+        break;
+    }
+    case 1:
+        if (m_view == View::Graph)
+            setView(View::List);
+        else if (readChosen())
+            setView(View::Graph);
+        break;
+    case 2:
+        if (m_view == View::Summary)
+            setView(View::List);
+        else if (readChosen())
+            setView(View::Summary);
+        break;
+    case 3:
+        close();
+        break;
+    default:
+        break;
+    }
+}
+
+QString frmReview::summaryHtml(const drivelog::DriveRecord &record,
+                               const drivelog::DriveSummary &summary, const QString &title)
+{
+    QString html = QStringLiteral("<p><b>%1</b><br>LENGTH %2")
+                       .arg(title.toHtmlEscaped(), report::LengthText(summary.length));
+    const int speed = record.columnOfGauge(drivelog::kSpeedGaugeNumber);
+    if (summary.topSpeed)
+        html += QStringLiteral(" &nbsp; TOP SPEED %1 %2")
+                    .arg(number(*summary.topSpeed, record.columns[speed].decimals),
+                         summary.speedUnit.toHtmlEscaped());
+    html += QStringLiteral(" &nbsp; WARNINGS %1 &nbsp; CRITICAL %2</p>")
+                .arg(summary.warnings)
+                .arg(summary.criticals);
+    html += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\" width=\"100%\">"
+                           "<tr><th align=\"left\">GAUGE</th><th align=\"right\">LOW</th>"
+                           "<th align=\"right\">AVG</th><th align=\"right\">HIGH</th>"
+                           "<th align=\"left\">AT LEVELS</th></tr>");
+    for (const drivelog::GaugeSummary &gauge : summary.gauges) {
+        const drivelog::LogColumn &column = record.columns[gauge.column];
+        if (gauge.readings == 0)
+            continue;
+        const int d = column.decimals;
+        QStringList levels;
+        for (const drivelog::BoundTime &over : gauge.overLevels)
+            levels << QStringLiteral("%1 %2: %3")
+                          .arg(over.bound.name(), number(over.bound.value, d),
+                               report::LengthText(over.seconds));
+        html +=
+            QStringLiteral("<tr><td>%1</td><td align=\"right\">%2</td><td align=\"right\">%3</td>"
+                           "<td align=\"right\">%4</td><td>%5</td></tr>")
+                .arg(column.header.toHtmlEscaped(), number(gauge.lowest, d),
+                     number(gauge.average, d + 1), number(gauge.highest, d),
+                     levels.join(QStringLiteral("<br>")));
+    }
+    html += QStringLiteral("</table>");
+    return html;
+}
+
+} // namespace vortana::screens

@@ -1,0 +1,298 @@
+// The drive review on real widgets: DATA 2 and its key, the list of a home's
+// logs, a drive played on the engine data screen, its graph and summary, and a
+// wire capture replayed through the program's decoders. No channel is made.
+#include "ScreenRig.h"
+
+#include "BarGauge.h"
+#include "DriveGraph.h"
+#include "Playback.h"
+#include "ReviewPlayer.h"
+#include "SeekBar.h"
+#include "SkinLabel.h"
+#include "frmEngine.h"
+#include "frmMenu.h"
+#include "frmReview.h"
+
+#include <QFile>
+#include <QListWidget>
+#include <QTextEdit>
+#include <QtTest>
+
+using namespace vortana;
+using namespace vortana::test;
+using namespace vortana::screens;
+
+namespace {
+
+const QString kFixture = QStringLiteral(VORTANA_FIXTURES "/short-drive.csv");
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray fixture()
+{
+    QFile file(kFixture);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A home with the shipped skins and Local.Ini (the review on), and two drives:
+// the fixture, and an older, shorter log without a start line.
+void layOutHome(ScreenRig &rig)
+{
+    QVERIFY(rig.home.writeShipped(assets::HomePart::Skins | assets::HomePart::LocalIni));
+    QVERIFY(rig.useSkin(QStringLiteral("Night"), QStringLiteral("500x300")));
+    rig.app.state.skin.LocalIniPath = rig.localIni();
+    write(rig.home.path(QStringLiteral("Logs/2026-12-31_09-50-12.csv")), fixture());
+    write(rig.home.path(QStringLiteral("Logs/2026-12-30_17-02-11.csv")),
+          "seconds,RPM [rpm],SPEED [MPH]\n0.022,750,0\n61.5,900,31\n");
+    write(rig.home.path(QStringLiteral("Logs/notes.csv")), "not a drive\n");
+}
+
+QString gaugeText(frmEngine &engine, int gauge)
+{
+    return engine.ProgressBar(gauge)->Text();
+}
+
+} // namespace
+
+class TestReview : public QObject
+{
+    Q_OBJECT
+private slots:
+    void playbackKeepsTheDrivesPace();
+    void data2FollowsTheKey_data();
+    void data2FollowsTheKey();
+    void listsTheDrivesNewestFirst();
+    void aChosenDrivePlaysOnTheGauges();
+    void graphAndSummaryAgreeWithTheLog();
+    void aCaptureReplaysThroughTheDecoders();
+};
+
+void TestReview::playbackKeepsTheDrivesPace()
+{
+    QList<qsizetype> shown;
+    Playback playback({0.0, 0.5, 1.0, 1.5, 2.0}, [&](qsizetype i) { shown << i; });
+    playback.seek(playback.start());
+    QCOMPARE(shown, (QList<qsizetype>{0}));
+    playback.play();
+    QVERIFY(playback.playing());
+    playback.advance(0.6); // x1: 0.6 s of the drive
+    QCOMPARE(playback.shown(), 1);
+    playback.setSpeed(16);
+    playback.advance(0.05); // x16: 0.8 s more
+    QCOMPARE(playback.shown(), 2);
+    playback.pause();
+    QVERIFY(!playback.playing());
+    playback.seekFraction(0.76); // 1.52 s
+    QCOMPARE(playback.shown(), 3);
+    playback.play();
+    playback.advance(10); // past the end: held there, and stopped
+    QCOMPARE(playback.shown(), 4);
+    QCOMPARE(playback.position(), 2.0);
+    QVERIFY(!playback.playing());
+    QCOMPARE(shown, (QList<qsizetype>{0, 1, 2, 3, 4})); // each sample once, in order
+    playback.setSpeed(3);                               // no such speed
+    QCOMPARE(playback.speed(), 16);
+    playback.nextSpeed();
+    QCOMPARE(playback.speed(), 1);
+}
+
+void TestReview::data2FollowsTheKey_data()
+{
+    QTest::addColumn<QString>("enabled");
+    QTest::addColumn<bool>("review");
+    QTest::newRow("a Local.Ini without the key keeps the placeholder") << QString() << false;
+    QTest::newRow("Enabled=False keeps the placeholder") << "False" << false;
+    QTest::newRow("Enabled=True opens the review") << "True" << true;
+}
+
+void TestReview::data2FollowsTheKey()
+{
+    QFETCH(QString, enabled);
+    QFETCH(bool, review);
+    ScreenRig rig;
+    rig.setLocal(QStringLiteral("Skins"), QStringLiteral("UseSkins"), QStringLiteral("False"));
+    if (!enabled.isEmpty())
+        rig.setLocal(QStringLiteral("Review"), QStringLiteral("Enabled"), enabled);
+    rig.app.state.link.LinkActive = true;
+    frmMenu menu(rig.app, rig.services(), {});
+    menu.setAttribute(Qt::WA_DeleteOnClose, false);
+    menu.Load();
+    menu.show();
+    const qsizetype linksBefore = rig.links.size();
+    clickButton(menu, 1);
+    QCOMPARE(bool(menu.reviewScreen()), review);
+    QCOMPARE(rig.messages, review ? QStringList{} : QStringList{"NOT IMPLEMENTED AT THIS TIME"});
+    QCOMPARE(menu.isVisible(), !review);
+    if (review) {
+        clickButton(*menu.reviewScreen(), 3); // CLOSE: back to the data menu
+        QTRY_VERIFY(menu.isVisible());
+    }
+    // The review made no channel and sent nothing on the menu's.
+    QCOMPARE(rig.links.size(), linksBefore);
+    for (const auto &link : std::as_const(rig.links))
+        QVERIFY(!link || link->written().isEmpty());
+}
+
+void TestReview::listsTheDrivesNewestFirst()
+{
+    ScreenRig rig;
+    layOutHome(rig);
+    frmReview review(rig.app);
+    review.setAttribute(Qt::WA_DeleteOnClose, false);
+    review.Load();
+    review.show();
+    QCOMPARE(review.drives().size(), 2); // notes.csv is no drive log
+    QCOMPARE(review.lstDrives()->count(), 2);
+    QCOMPARE(review.lstDrives()->item(0)->text(),
+             QStringLiteral("2026-12-31 08:50 UTC   2 s   TOP 80 KPH"));
+    QCOMPARE(review.lstDrives()->item(1)->text(),
+             QStringLiteral("2026-12-30_17-02-11   1 min 01 s   TOP 31 MPH"));
+    QCOMPARE(review.chosen(), 0);
+    // A tap chooses.
+    const QRect second = review.lstDrives()->visualItemRect(review.lstDrives()->item(1));
+    QTest::mouseClick(review.lstDrives()->viewport(), Qt::LeftButton, {}, second.center());
+    QTRY_COMPARE(review.chosen(), 1);
+}
+
+void TestReview::aChosenDrivePlaysOnTheGauges()
+{
+    ScreenRig rig;
+    layOutHome(rig);
+    auto *review = new frmReview(rig.app);
+    review->Load();
+    review->show();
+    clickButton(*review, 0);
+    QPointer<frmEngine> engine = review->playing();
+    QVERIFY(engine);
+    QVERIFY(engine->isVisible());
+    QVERIFY(!review->isVisible());
+    QCOMPARE(engine->lblCaption()->text(), QStringLiteral("REVIEW - 2026-12-31 08:50 UTC"));
+    QCOMPARE(engine->Label1(4)->text(), QStringLiteral("SPEED - KPH"));
+    // Paused at the first row, as logged: rpm 750, 0 km/h, coolant 85, battery 14.08.
+    QCOMPARE(gaugeText(*engine, 1), QStringLiteral("750"));
+    QCOMPARE(gaugeText(*engine, 12), QStringLiteral("85"));
+    QCOMPARE(gaugeText(*engine, 9), QStringLiteral("14.08"));
+    QCOMPARE(engine->ProgressBar(9)->Value(), 1408);
+    QCOMPARE(gaugeText(*engine, 6), QStringLiteral("N/A")); // not in the log
+    auto *playback = engine->findChild<Playback *>();
+    QVERIFY(playback && !playback->playing());
+
+    clickButton(*engine, 5); // PLAY
+    QVERIFY(playback->playing());
+    QCOMPARE(engine->playCaption()->text(), QStringLiteral("PAUSE"));
+    playback->advance(1.1); // x1
+    QCOMPARE(gaugeText(*engine, 1), QStringLiteral("3000"));
+    QCOMPARE(gaugeText(*engine, 5), QStringLiteral("40"));
+    clickButton(*engine, 6);
+    clickButton(*engine, 6);
+    QCOMPARE(engine->speedCaption()->text(), QStringLiteral("\u00D716"));
+    playback->advance(0.05); // x16: 0.8 s, so 1.9 s: the row of 1.5 s
+    QCOMPARE(gaugeText(*engine, 12), QStringLiteral("112"));
+    QCOMPARE(gaugeText(*engine, 5), QStringLiteral("80"));
+    clickButton(*engine, 5); // PAUSE
+    QVERIFY(!playback->playing());
+    QCOMPARE(engine->playCaption()->text(), QStringLiteral("PLAY"));
+    // The time goes on; a paused drive does not.
+    QTest::qWait(3 * Playback::kTickMs);
+    QCOMPARE(gaugeText(*engine, 12), QStringLiteral("112"));
+
+    // A finger on the seek bar: a fifth of the way is 0.5 s, the second row,
+    // whose empty A/F cell shows N/A.
+    SeekBar *seek = engine->seekBar();
+    QTest::mouseClick(seek, Qt::LeftButton, {}, QPoint(seek->width() / 5 + 1, seek->height() / 2));
+    QCOMPARE(gaugeText(*engine, 1), QStringLiteral("1500"));
+    QCOMPARE(gaugeText(*engine, 17), QStringLiteral("N/A"));
+    QCOMPARE(seek->fraction(), playback->position() / 2.5);
+
+    // Played on the real timer to its end at x16, then CLOSE brings the list back.
+    playback->seek(2.0);
+    playback->play();
+    QTRY_VERIFY(!playback->playing());
+    QCOMPARE(gaugeText(*engine, 1), QStringLiteral("800"));
+    clickButton(*engine, 4);
+    QTRY_VERIFY(!engine);
+    QVERIFY(review->isVisible());
+    review->close();
+}
+
+void TestReview::graphAndSummaryAgreeWithTheLog()
+{
+    ScreenRig rig;
+    layOutHome(rig);
+    frmReview review(rig.app);
+    review.setAttribute(Qt::WA_DeleteOnClose, false);
+    review.Load();
+    review.show();
+    clickButton(review, 1);
+    QCOMPARE(review.view(), frmReview::View::Graph);
+    QVERIFY(review.picGraph()->isVisible() && !review.lstDrives()->isVisible());
+    QCOMPARE(review.picGraph()->shownColumns(), (QList<int>{0, 1, 2, 3}));
+    QTest::mouseClick(review.picGraph(), Qt::LeftButton); // a tap: the next gauges
+    QCOMPARE(review.picGraph()->shownColumns(), (QList<int>{4}));
+
+    // The shipped levels: coolant warns at 100 and is critical at 110; the
+    // battery warns under 12.0 and over 14.8.
+    const drivelog::DriveSummary &summary = review.summary();
+    QCOMPARE(summary.length, 2.5);
+    QCOMPARE(summary.topSpeed, std::optional(80.0));
+    const drivelog::GaugeSummary &coolant = summary.gauges[2];
+    QCOMPARE(coolant.lowest, 85.0);
+    QCOMPARE(coolant.highest, 112.0);
+    QCOMPARE(coolant.average, (85.0 + 90 + 100 + 112 + 105 + 95) / 6);
+    QCOMPARE(coolant.overLevels.size(), 2);
+    QCOMPARE(coolant.overLevels[0].seconds, 1.5);
+    QCOMPARE(coolant.overLevels[1].seconds, 0.5);
+
+    clickButton(review, 2);
+    QCOMPARE(review.view(), frmReview::View::Summary);
+    const QString text = review.txtSummary()->toPlainText();
+    QVERIFY2(text.contains(QStringLiteral("TOP SPEED 80 KPH")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("warning above 100: 1 s")));
+    QVERIFY(text.contains(QStringLiteral("2675.0")));
+    clickButton(review, 2); // LIST
+    QCOMPARE(review.view(), frmReview::View::List);
+    QVERIFY(review.lstDrives()->isVisible());
+}
+
+void TestReview::aCaptureReplaysThroughTheDecoders()
+{
+    ScreenRig rig;
+    rig.setLocal(QStringLiteral("frmMain"), QStringLiteral("TypeUnits"), QStringLiteral("2"));
+    // Engine speed (two bytes), coolant and battery: 750 rpm, 85 C, 14.00 V, then
+    // 3200 rpm, 95 C, 14.80 V.
+    const QString path = rig.home.path(QStringLiteral("drive.txt"));
+    write(path, "# vortana wire capture, started 2026-12-31 08:57:33 UTC\n"
+                "0.000 > 5A 00 5A 01 5A 08 5A 0C F0\n"
+                "0.010 < A5 00 A5 01 A5 08 A5 0C\n"
+                "0.100 < FF 04 00 3C 87 AF\n"
+                "0.122 < FF 04 00 50 8C B4\n"
+                "0.144 < FF 04 01 00 91 B9\n");
+    QPointer<frmEngine> engine = OpenCaptureReplay(rig.app, path);
+    QVERIFY(engine);
+    engine->show();
+    QCOMPARE(engine->lblCaption()->text(), QStringLiteral("REVIEW - drive.txt"));
+    // The units stored on the main menu: English.
+    QCOMPARE(gaugeText(*engine, 1), QStringLiteral("750"));
+    QCOMPARE(gaugeText(*engine, 12), QStringLiteral("185")); // 85 C
+    QCOMPARE(gaugeText(*engine, 9), QStringLiteral("14.00"));
+    QCOMPARE(engine->Label1(11)->text(), QStringLiteral("COOLANT - {F}"));
+    engine->seekBar()->seekRequested(1.0);
+    QCOMPARE(gaugeText(*engine, 1), QStringLiteral("3200"));
+    QCOMPARE(gaugeText(*engine, 9), QStringLiteral("14.80"));
+    engine->close();
+    QTRY_VERIFY(!engine);
+
+    QString error;
+    write(path, "# vortana wire capture\n0.000 > FF\n");
+    QVERIFY(!OpenCaptureReplay(rig.app, path, &error));
+    QVERIFY2(error.contains(path), qPrintable(error));
+}
+
+QTEST_MAIN(TestReview)
+#include "tst_review.moc"
