@@ -1,3 +1,4 @@
+#include "CodesLayout.h"
 #include "ColorsLayout.h"
 #include "DataMenuLayout.h"
 #include "EngineLayout.h"
@@ -68,6 +69,7 @@ private slots:
         const Table tables[] = {{"main menu", layoutkeys::kMainMenuLayout},
                                 {"data menu", layoutkeys::kDataMenuLayout},
                                 {"engine data", layoutkeys::kEngineLayout},
+                                {"fault codes", layoutkeys::kCodesLayout},
                                 {"colour settings", layoutkeys::kColorsLayout}};
         for (const Table &table : tables) {
             test::TableScreen screen(app, table.rows);
