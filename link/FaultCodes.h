@@ -37,12 +37,21 @@ QString IdentityHex(const QByteArray &identity);
 // and digits, or the frame is too short to hold one.
 QString IdentityPartNumber(const QByteArray &identity);
 
+// The result of an exchange that never ran because the line had gone.
+inline ExchangeResult NotAsked(UnitCommand command)
+{
+    ExchangeResult result;
+    result.command = command;
+    result.failure = ExchangeFailure::LineGone;
+    return result;
+}
+
 // What an awake unit told about its stored codes and itself, in one visit.
 struct CodesReading
 {
     ExchangeResult codes;
     // Not asked for when the line went away over the codes.
-    ExchangeResult identity{UnitCommand::ReadIdentity, ExchangeFailure::LineGone};
+    ExchangeResult identity = NotAsked(UnitCommand::ReadIdentity);
 
     bool read() const { return codes.ok(); }
     // False for a unit that did not answer 0xD1 at all: it has no codes to offer.

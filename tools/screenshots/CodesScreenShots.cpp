@@ -5,6 +5,7 @@
 #include "HomeWriter.h"
 #include "ListFile.h"
 #include "QtSerialLink.h"
+#include "SavePng.h"
 #include "SimulatorThread.h"
 #include "SkinsAndColors.h"
 #include "TempHome.h"
@@ -13,8 +14,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QListWidget>
-#include <QThread>
 
 #include <cstdio>
 
@@ -22,15 +21,6 @@ using namespace vortana;
 using namespace vortana::screens;
 
 namespace {
-
-bool save(QWidget &screen, const QString &dir, const QString &name)
-{
-    QCoreApplication::processEvents();
-    const QString path = QDir(dir).filePath(name + QStringLiteral(".png"));
-    const bool ok = screen.grab().save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
-    return ok;
-}
 
 // The data menu reads the codes of a unit the main menu has woken.
 bool wake(const QString &device)
@@ -96,10 +86,10 @@ int main(int argc, char *argv[])
             auto *codes = new frmCodes(app, &channel);
             codes->show();
             codes->Load();
-            failures += !save(*codes, out, QStringLiteral("codes_") + tag);
+            failures += !savePng(*codes, out, QStringLiteral("codes_") + tag);
             services.prompter.answers.push_back(Answer::Yes);
             codes->Erase();
-            failures += !save(*codes, out, QStringLiteral("codes_erased_") + tag);
+            failures += !savePng(*codes, out, QStringLiteral("codes_erased_") + tag);
             codes->close();
             delete codes;
             QCoreApplication::processEvents();
