@@ -69,6 +69,7 @@ private slots:
         const Table tables[] = {{"main menu", layoutkeys::kMainMenuLayout},
                                 {"data menu", layoutkeys::kDataMenuLayout},
                                 {"engine data", layoutkeys::kEngineLayout},
+                                {"engine readings", layoutkeys::kEngineReadingLayout},
                                 {"fault codes", layoutkeys::kCodesLayout},
                                 {"colour settings", layoutkeys::kColorsLayout}};
         for (const Table &table : tables) {
