@@ -153,8 +153,6 @@ void frmEngine::buildControls()
 
     const skin::ButtonPair close = skin::AddButtonPair(*this, 4, QStringLiteral("CLOSE"), 8.25);
     skin::WireButtonPair(*this, close.image, close.caption, [this] { this->close(); });
-    m_imgButton = close.image;
-    m_lblButton = close.caption;
 
     PlaceDesign(*this, kDesign);
 }

@@ -52,9 +52,6 @@ public:
     ui::SkinLabel *Label1(int index) const;      // 0 to 19
     ui::ShapeFrame *Shape1() const { return m_shape1; }
     ui::SkinLabel *lblCaption() const { return m_lblCaption; }
-    ui::ImageBox *closeImage() const { return m_imgButton; }
-    ui::SkinLabel *closeLabel() const { return m_lblButton; }
-    bool unloadPending() const { return m_timerUnload.isActive(); }
 
     // The stream was requested: from now on, a second without a whole frame
     // marks the title ("ENGINE - NO DATA") until the next frame comes.
@@ -94,8 +91,6 @@ private:
 
     ui::SkinLabel *m_lblCaption = nullptr;
     ui::ShapeFrame *m_shape1 = nullptr;
-    ui::ImageBox *m_imgButton = nullptr;
-    ui::SkinLabel *m_lblButton = nullptr;
 
     QPointer<Playback> m_playback;
     QString m_reviewTitle;

@@ -7,6 +7,7 @@
 #include "ListFile.h"
 #include "PortMap.h"
 #include "QtSerialLink.h"
+#include "SavePng.h"
 #include "SimulatorThread.h"
 #include "SkinsAndColors.h"
 #include "TempHome.h"
@@ -118,24 +119,24 @@ int main(int argc, char *argv[])
                 screen.setAttribute(Qt::WA_DeleteOnClose, false);
                 screen.Load();
                 screen.show();
-                failures += !save(screen, out, QStringLiteral("main_") + tag);
+                failures += !savePng(screen, out, QStringLiteral("main_") + tag);
                 screen.hide();
             }
             {
                 frmAdvance screen(app);
                 screen.Load();
                 screen.show();
-                failures += !save(screen, out, QStringLiteral("advance_") + tag);
+                failures += !savePng(screen, out, QStringLiteral("advance_") + tag);
                 screen.hide();
             }
             auto *menu = new frmMenu(app, withPort, {});
             menu->Load();
             menu->show();
-            failures += !save(*menu, out, QStringLiteral("menu_") + tag);
+            failures += !savePng(*menu, out, QStringLiteral("menu_") + tag);
             menu->Data1();
             if (frmEngine *engine = menu->engineScreen()) {
                 runEventsFor(2500);
-                failures += !save(*engine, out, QStringLiteral("engine_") + tag);
+                failures += !savePng(*engine, out, QStringLiteral("engine_") + tag);
                 engine->close();
                 runEventsFor(400);
             }
