@@ -38,27 +38,27 @@ const QList<PictureFile> &pictureFiles()
     using S = const SkinScheme &;
     using P = const PictureSizes &;
     static const QList<PictureFile> files{
-        {"ButtonUP.Jpg", [](S s, P p) { return paintButton(s, p.button, false); }},
-        {"ButtonDN.Jpg", [](S s, P p) { return paintButton(s, p.button, true); }},
-        {"CheckON.Jpg", [](S s, P p) { return paintCheck(s, p.mark, true); }},
-        {"CheckOFF.Jpg", [](S s, P p) { return paintCheck(s, p.mark, false); }},
+        {"ButtonUP.Jpg", [](S s, P p) { return PaintButton(s, p.button, false); }},
+        {"ButtonDN.Jpg", [](S s, P p) { return PaintButton(s, p.button, true); }},
+        {"CheckON.Jpg", [](S s, P p) { return PaintCheck(s, p.mark, true); }},
+        {"CheckOFF.Jpg", [](S s, P p) { return PaintCheck(s, p.mark, false); }},
         {"CloseUP.Jpg",
-         [](S s, P p) { return paintChromeBox(s, p.close, ChromeGlyph::Close, false); }},
+         [](S s, P p) { return PaintChromeBox(s, p.close, ChromeGlyph::Close, false); }},
         {"CloseDN.Jpg",
-         [](S s, P p) { return paintChromeBox(s, p.close, ChromeGlyph::Close, true); }},
+         [](S s, P p) { return PaintChromeBox(s, p.close, ChromeGlyph::Close, true); }},
         {"MinimizeUP.Jpg",
-         [](S s, P p) { return paintChromeBox(s, p.minimise, ChromeGlyph::Minimise, false); }},
+         [](S s, P p) { return PaintChromeBox(s, p.minimise, ChromeGlyph::Minimise, false); }},
         {"MinimizeDN.Jpg",
-         [](S s, P p) { return paintChromeBox(s, p.minimise, ChromeGlyph::Minimise, true); }},
-        {"RadioON.Jpg", [](S s, P p) { return paintRadio(s, p.mark, true); }},
-        {"RadioOFF.Jpg", [](S s, P p) { return paintRadio(s, p.mark, false); }},
+         [](S s, P p) { return PaintChromeBox(s, p.minimise, ChromeGlyph::Minimise, true); }},
+        {"RadioON.Jpg", [](S s, P p) { return PaintRadio(s, p.mark, true); }},
+        {"RadioOFF.Jpg", [](S s, P p) { return PaintRadio(s, p.mark, false); }},
         {"RestoreUP.Jpg",
-         [](S s, P p) { return paintChromeBox(s, p.restore, ChromeGlyph::Restore, false); }},
+         [](S s, P p) { return PaintChromeBox(s, p.restore, ChromeGlyph::Restore, false); }},
         {"RestoreDN.Jpg",
-         [](S s, P p) { return paintChromeBox(s, p.restore, ChromeGlyph::Restore, true); }},
-        {"ProgressBarImage.Jpg", [](S s, P p) { return paintGaugeFill(s, p.gauge); }},
-        {"ProgressBarWarning.Jpg", [](S s, P p) { return paintWarningFill(s, p.gauge); }},
-        {"ProgressBarCritical.Jpg", [](S s, P p) { return paintCriticalFill(s, p.gauge); }},
+         [](S s, P p) { return PaintChromeBox(s, p.restore, ChromeGlyph::Restore, true); }},
+        {"ProgressBarImage.Jpg", [](S s, P p) { return PaintGaugeFill(s, p.gauge); }},
+        {"ProgressBarWarning.Jpg", [](S s, P p) { return PaintWarningFill(s, p.gauge); }},
+        {"ProgressBarCritical.Jpg", [](S s, P p) { return PaintCriticalFill(s, p.gauge); }},
     };
     return files;
 }
@@ -247,29 +247,29 @@ private:
 
 void writeSkins(Writer &w)
 {
-    const QList<SkinScheme> &schemes = defaultSchemes();
+    const QList<SkinScheme> &schemes = DefaultSchemes();
     QStringList schemeNames;
     for (const SkinScheme &scheme : schemes)
         schemeNames << scheme.name;
 
     QStringList resolutionNames;
-    for (const Resolution &res : defaultResolutions()) {
+    for (const Resolution &res : DefaultResolutions()) {
         resolutionNames << res.name;
         for (const SkinScheme &scheme : schemes) {
             const QString dir = QStringLiteral("Skins/%1/%2/").arg(scheme.name, res.name);
             for (const PictureFile &file : pictureFiles())
                 w.picture(dir + QString::fromLatin1(file.name), file.paint(scheme, res.pictures));
             w.picture(dir + res.name + QLatin1String(".jpg"),
-                      paintBackground(scheme, res.screen, res.chrome.headerHeight));
+                      PaintBackground(scheme, res.screen, res.chrome.headerHeight));
             w.picture(dir + vortana::layoutkeys::kDialogSizeClass + QLatin1String(".jpg"),
-                      paintBackground(scheme, kDialogSize, 0));
-            w.ini(dir + scheme.name + QLatin1String(".Ini"), layoutFile(res, scheme));
+                      PaintBackground(scheme, kDialogSize, 0));
+            w.ini(dir + scheme.name + QLatin1String(".Ini"), LayoutFile(res, scheme));
         }
         w.text(QStringLiteral("Skins/%1List.ini").arg(res.name), schemeNames);
     }
     w.text(QStringLiteral("DisplayList.ini"), resolutionNames);
-    w.picture(QStringLiteral("Bitmaps/ColorPicker.Jpg"), paintColorPicker(QSize(201, 201)));
-    w.picture(QStringLiteral("Bitmaps/ColorSquare.Jpg"), paintColorSquare());
+    w.picture(QStringLiteral("Bitmaps/ColorPicker.Jpg"), PaintColorPicker(QSize(201, 201)));
+    w.picture(QStringLiteral("Bitmaps/ColorSquare.Jpg"), PaintColorSquare());
 }
 
 // What a new home warns of, in metric: coolant, battery both ways, intake air.
@@ -299,8 +299,8 @@ void writeLocalIni(Writer &w)
         {
             {QStringLiteral("Skins"),
              {{QStringLiteral("UseSkins"), QStringLiteral("True")},
-              {QStringLiteral("SkinScheme"), defaultSchemes().first().name},
-              {QStringLiteral("Form Resolution"), defaultResolutions().first().name}}},
+              {QStringLiteral("SkinScheme"), DefaultSchemes().first().name},
+              {QStringLiteral("Form Resolution"), DefaultResolutions().first().name}}},
             {QStringLiteral("frmMain"),
              {{QStringLiteral("Com Port"), QStringLiteral("1")},
               {QStringLiteral("TypeUnits"), QStringLiteral("1")}}},
@@ -323,7 +323,7 @@ void writeLocalIni(Writer &w)
 
 } // namespace
 
-bool writeHome(const QString &home, HomeParts parts, QString *error, const QString &record,
+bool WriteHome(const QString &home, HomeParts parts, QString *error, const QString &record,
                QStringList *kept)
 {
     Writer w(home, record);
@@ -339,12 +339,12 @@ bool writeHome(const QString &home, HomeParts parts, QString *error, const QStri
     return w.ok();
 }
 
-bool writeIcons(const QString &dir, QString *error)
+bool WriteIcons(const QString &dir, QString *error)
 {
     Writer w(dir, QString());
     for (int size : kIconSizes)
         w.picture(QStringLiteral("%1x%1/apps/vortana.png").arg(size),
-                  paintAppIcon(defaultSchemes().first(), size), "png", -1);
+                  PaintAppIcon(DefaultSchemes().first(), size), "png", -1);
     if (error)
         *error = w.error();
     return w.ok();

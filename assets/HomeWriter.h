@@ -22,7 +22,7 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(HomeParts)
 // exactly what was written before, so the colours a user saved into a layout file survive
 // a rebuild of the defaults; `kept` lists the files left alone. Without a record, skin
 // files are replaced and an existing Local.Ini is kept.
-bool writeHome(const QString &home, HomeParts parts, QString *error = nullptr,
+bool WriteHome(const QString &home, HomeParts parts, QString *error = nullptr,
                const QString &record = QString(), QStringList *kept = nullptr);
 
 // The sizes of the program's icon in the hicolor theme.
@@ -30,6 +30,6 @@ inline constexpr int kIconSizes[] = {32, 48, 64, 128, 256};
 
 // Writes <dir>/<n>x<n>/apps/vortana.png for every icon size, dir being a hicolor theme
 // folder. Returns false with a description of the first file that could not be written.
-bool writeIcons(const QString &dir, QString *error = nullptr);
+bool WriteIcons(const QString &dir, QString *error = nullptr);
 
 } // namespace vortana::assets

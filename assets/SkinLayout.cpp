@@ -521,7 +521,7 @@ QList<IniEntry> chromeKeys(const ChromeGeometry *chrome)
 
 QList<IniEntry> colorKeys(const SkinScheme &s)
 {
-    const auto packed = [](const QColor &c) { return QString::number(packedColor(c)); };
+    const auto packed = [](const QColor &c) { return QString::number(PackedColor(c)); };
     return {
         {QStringLiteral("LabelForeColor"), packed(s.labelFore)},
         {QStringLiteral("TitleColor"), packed(s.title)},
@@ -535,13 +535,13 @@ QList<IniEntry> colorKeys(const SkinScheme &s)
 
 } // namespace
 
-const QList<Resolution> &defaultResolutions()
+const QList<Resolution> &DefaultResolutions()
 {
     static const QList<Resolution> resolutions{small(), large()};
     return resolutions;
 }
 
-QList<IniSection> layoutFile(const Resolution &resolution, const SkinScheme &scheme)
+QList<IniSection> LayoutFile(const Resolution &resolution, const SkinScheme &scheme)
 {
     QList<IniEntry> screens;
     screens << mainMenuKeys(resolution) << dataMenuKeys(resolution) << engineKeys(resolution)

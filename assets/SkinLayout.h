@@ -151,7 +151,7 @@ struct Resolution
     CodesGeometry codes;
 };
 
-const QList<Resolution> &defaultResolutions();
+const QList<Resolution> &DefaultResolutions();
 
 // The fixed size of the advanced settings screen and the dialogs (size class kDialogSizeClass).
 inline constexpr QSize kDialogSize{306, 184};
@@ -170,6 +170,6 @@ struct IniSection
 
 // The whole layout file of one scheme at one resolution. Needs a QGuiApplication: captions are
 // centred with the metrics of the screens' font.
-QList<IniSection> layoutFile(const Resolution &resolution, const SkinScheme &scheme);
+QList<IniSection> LayoutFile(const Resolution &resolution, const SkinScheme &scheme);
 
 } // namespace vortana::assets

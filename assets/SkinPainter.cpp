@@ -84,7 +84,7 @@ void addTexture(QImage &image, const SkinScheme &s, int fromY)
 
 } // namespace
 
-QImage paintBackground(const SkinScheme &s, QSize size, int headerHeight)
+QImage PaintBackground(const SkinScheme &s, QSize size, int headerHeight)
 {
     QImage image = blank(size, s.backgroundBottom);
     const QRectF all(QPointF(0, 0), QSizeF(size));
@@ -121,7 +121,7 @@ QImage paintBackground(const SkinScheme &s, QSize size, int headerHeight)
     return image;
 }
 
-QImage paintButton(const SkinScheme &s, QSize size, bool pressed)
+QImage PaintButton(const SkinScheme &s, QSize size, bool pressed)
 {
     QImage image = blank(size, s.buttonBottom);
     QPainter p(&image);
@@ -150,7 +150,7 @@ QImage paintButton(const SkinScheme &s, QSize size, bool pressed)
     return image;
 }
 
-QImage paintCheck(const SkinScheme &s, QSize size, bool on)
+QImage PaintCheck(const SkinScheme &s, QSize size, bool on)
 {
     QImage image = blank(size, bodyColor(s));
     QPainter p(&image);
@@ -173,7 +173,7 @@ QImage paintCheck(const SkinScheme &s, QSize size, bool on)
     return image;
 }
 
-QImage paintRadio(const SkinScheme &s, QSize size, bool on)
+QImage PaintRadio(const SkinScheme &s, QSize size, bool on)
 {
     QImage image = blank(size, bodyColor(s));
     QPainter p(&image);
@@ -192,7 +192,7 @@ QImage paintRadio(const SkinScheme &s, QSize size, bool on)
     return image;
 }
 
-QImage paintChromeBox(const SkinScheme &s, QSize size, ChromeGlyph glyph, bool pressed)
+QImage PaintChromeBox(const SkinScheme &s, QSize size, ChromeGlyph glyph, bool pressed)
 {
     QImage image = blank(size, s.chromeFill);
     QPainter p(&image);
@@ -277,22 +277,22 @@ QImage paintFill(QSize size, const QColor &start, const QColor &end, bool stripe
 }
 } // namespace
 
-QImage paintGaugeFill(const SkinScheme &s, QSize size)
+QImage PaintGaugeFill(const SkinScheme &s, QSize size)
 {
     return paintFill(size, s.gaugeStart, s.gaugeEnd, false);
 }
 
-QImage paintWarningFill(const SkinScheme &s, QSize size)
+QImage PaintWarningFill(const SkinScheme &s, QSize size)
 {
     return paintFill(size, s.warningStart, s.warningEnd, true);
 }
 
-QImage paintCriticalFill(const SkinScheme &s, QSize size)
+QImage PaintCriticalFill(const SkinScheme &s, QSize size)
 {
     return paintFill(size, s.criticalStart, s.criticalEnd, false);
 }
 
-QImage paintColorPicker(QSize size)
+QImage PaintColorPicker(QSize size)
 {
     QImage image = blank(size, Qt::black);
     const int greyRows = std::max(8, size.height() / 14);
@@ -315,7 +315,7 @@ QImage paintColorPicker(QSize size)
     return image;
 }
 
-QImage paintColorSquare()
+QImage PaintColorSquare()
 {
     static const QRgb swatches[4][8] = {
         {0x000000, 0x404040, 0x808080, 0xc0c0c0, 0xffffff, 0xffb428, 0x0b3d91, 0xc8cdd4},
@@ -332,7 +332,7 @@ QImage paintColorSquare()
     return image;
 }
 
-QImage paintAppIcon(const SkinScheme &s, int size)
+QImage PaintAppIcon(const SkinScheme &s, int size)
 {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);

@@ -18,23 +18,23 @@ enum class ChromeGlyph
 // leaves free are painted in the background colour the picture will sit on.
 
 // headerHeight 0 paints the frame of the fixed-size dialogs instead of a header band.
-QImage paintBackground(const SkinScheme &scheme, QSize size, int headerHeight);
-QImage paintButton(const SkinScheme &scheme, QSize size, bool pressed);
-QImage paintCheck(const SkinScheme &scheme, QSize size, bool on);
-QImage paintRadio(const SkinScheme &scheme, QSize size, bool on);
-QImage paintChromeBox(const SkinScheme &scheme, QSize size, ChromeGlyph glyph, bool pressed);
+QImage PaintBackground(const SkinScheme &scheme, QSize size, int headerHeight);
+QImage PaintButton(const SkinScheme &scheme, QSize size, bool pressed);
+QImage PaintCheck(const SkinScheme &scheme, QSize size, bool on);
+QImage PaintRadio(const SkinScheme &scheme, QSize size, bool on);
+QImage PaintChromeBox(const SkinScheme &scheme, QSize size, ChromeGlyph glyph, bool pressed);
 // Stretched along the bar and possibly drawn block by block: a gentle ramp, no marks.
-QImage paintGaugeFill(const SkinScheme &scheme, QSize size);
-QImage paintWarningFill(const SkinScheme &scheme, QSize size);
-QImage paintCriticalFill(const SkinScheme &scheme, QSize size);
+QImage PaintGaugeFill(const SkinScheme &scheme, QSize size);
+QImage PaintWarningFill(const SkinScheme &scheme, QSize size);
+QImage PaintCriticalFill(const SkinScheme &scheme, QSize size);
 
 // Hue across, white to full colour to black down, and a grey ramp along the bottom.
-QImage paintColorPicker(QSize size);
+QImage PaintColorPicker(QSize size);
 // Solid swatches; each swatch is a whole number of 8-pixel blocks so JPEG keeps it flat.
-QImage paintColorSquare();
+QImage PaintColorSquare();
 
 // The program's icon, square, with a transparent margin: a dial over three bar gauges in
 // the colours of the scheme.
-QImage paintAppIcon(const SkinScheme &scheme, int size);
+QImage PaintAppIcon(const SkinScheme &scheme, int size);
 
 } // namespace vortana::assets

@@ -104,7 +104,7 @@ SkinScheme dayScheme()
 
 } // namespace
 
-const QList<SkinScheme> &defaultSchemes()
+const QList<SkinScheme> &DefaultSchemes()
 {
     static const QList<SkinScheme> schemes{nightScheme(), dayScheme()};
     return schemes;

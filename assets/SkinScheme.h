@@ -64,10 +64,10 @@ struct SkinScheme
     int buttonDownPaletteIndex = 0; // index into the 16-colour palette
 };
 
-const QList<SkinScheme> &defaultSchemes();
+const QList<SkinScheme> &DefaultSchemes();
 
 // Colours are stored as red + 256 * green + 65536 * blue.
-inline qint64 packedColor(const QColor &c)
+inline qint64 PackedColor(const QColor &c)
 {
     return c.red() + 256LL * c.green() + 65536LL * c.blue();
 }

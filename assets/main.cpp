@@ -39,7 +39,7 @@ int main(int argc, char **argv)
     }
     QString error;
     if (parser.value(only) == QLatin1String("icons")) {
-        if (!vortana::assets::writeIcons(parser.value(out), &error)) {
+        if (!vortana::assets::WriteIcons(parser.value(out), &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }
@@ -60,7 +60,7 @@ int main(int argc, char **argv)
     }
 
     QStringList kept;
-    if (!vortana::assets::writeHome(parser.value(out), parts, &error, parser.value(record),
+    if (!vortana::assets::WriteHome(parser.value(out), parts, &error, parser.value(record),
                                     &kept)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;

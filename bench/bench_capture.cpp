@@ -67,7 +67,7 @@ template <QByteArray (*Make)(qsizetype)> void readOf(benchmark::State &state)
     const QByteArray capture = Make(state.range(0));
     qsizetype frames = 0;
     for (auto _ : state) {
-        const std::optional<Capture> read = readCapture(capture);
+        const std::optional<Capture> read = ReadCapture(capture);
         frames = read ? read->frameCount() : 0;
         benchmark::DoNotOptimize(frames);
     }

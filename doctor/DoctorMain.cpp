@@ -43,7 +43,7 @@ void print(const QString &text, FILE *stream = stdout)
 // The question before an erase, on the terminal the run was started from.
 bool askToClear(const DoctorReport &report)
 {
-    print(codesText(report.codes));
+    print(CodesText(report.codes));
     print(QStringLiteral("Erase the stored fault codes? Some units forget what they have "
                          "learned as well. The engine must be off, the ignition on. [y/N] "),
           stderr);
@@ -128,12 +128,12 @@ int RunDiagnosis(const DoctorOptions &options)
     if (!options.json)
         services.progress = [codes = options.codes](Step step, const DoctorReport &report) {
             if (!codes || worthTelling(step, report))
-                print(stepText(step, report));
+                print(StepText(step, report));
         };
 
     const DoctorReport report = RunLinkDoctor(setup, services);
     if (options.json)
-        print(QString::fromUtf8(reportJsonText(report)));
+        print(QString::fromUtf8(ReportJsonText(report)));
     for (std::size_t i = 0; i < std::size(kEndSignals); ++i)
         ::sigaction(kEndSignals[i], &previous[i], nullptr);
     if (capture)

@@ -72,12 +72,12 @@ const FailureRow &rowOf(Failure failure)
 }
 } // namespace
 
-QString failureName(Failure failure)
+QString FailureName(Failure failure)
 {
     return QString::fromLatin1(rowOf(failure).name);
 }
 
-QString failureAdvice(Failure failure)
+QString FailureAdvice(Failure failure)
 {
     return QString::fromUtf8(rowOf(failure).advice);
 }

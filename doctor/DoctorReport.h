@@ -33,9 +33,9 @@ enum class Failure
 };
 
 // The stable name of a class in the JSON report ("no-device", ...).
-QString failureName(Failure failure);
+QString FailureName(Failure failure);
 // One line of advice for the class.
-QString failureAdvice(Failure failure);
+QString FailureAdvice(Failure failure);
 
 struct OpenStep
 {

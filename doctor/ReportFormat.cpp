@@ -52,7 +52,7 @@ QString gaugeLine(const GaugeReading &reading)
 
 } // namespace
 
-QString codesText(const CodesStep &codes)
+QString CodesText(const CodesStep &codes)
 {
     QString text;
     if (!codes.read)
@@ -110,7 +110,7 @@ QJsonObject codesJson(const CodesStep &codes, QJsonObject json)
 
 } // namespace
 
-QString registerName(int reg)
+QString RegisterName(int reg)
 {
     using namespace ProcessPids;
     if (reg < 0 || reg > 0xFF)
@@ -131,7 +131,7 @@ QString registerName(int reg)
     return captionOf(row->gauge);
 }
 
-QString stepText(Step step, const DoctorReport &report)
+QString StepText(Step step, const DoctorReport &report)
 {
     QString text;
     switch (step) {
@@ -186,7 +186,7 @@ QString stepText(Step step, const DoctorReport &report)
                     .arg(count(scan.offered.size(), "register", "registers"), seconds(scan.ms),
                          seconds(scan.floorMs));
         for (const int reg : scan.offered)
-            text += QStringLiteral("  %1 %2\n").arg(hexByte(reg), registerName(reg));
+            text += QStringLiteral("  %1 %2\n").arg(hexByte(reg), RegisterName(reg));
         if (!scan.completed)
             text += report.interrupted
                         ? QStringLiteral("  interrupted before the scan was done\n")
@@ -194,7 +194,7 @@ QString stepText(Step step, const DoctorReport &report)
         break;
     }
     case Step::Codes:
-        text += codesText(report.codes);
+        text += CodesText(report.codes);
         break;
     case Step::Stream: {
         const StreamStep &stream = report.stream;
@@ -250,7 +250,7 @@ QString stepText(Step step, const DoctorReport &report)
             text += QStringLiteral("Verdict: the link does not work.\n");
             for (const Failure failure : report.failures)
                 text +=
-                    QStringLiteral("  %1: %2\n").arg(failureName(failure), failureAdvice(failure));
+                    QStringLiteral("  %1: %2\n").arg(FailureName(failure), FailureAdvice(failure));
         }
         if (!report.stopSent && report.open.opened)
             text += QStringLiteral("  (the stop byte could not be sent: the port was gone)\n");
@@ -259,7 +259,7 @@ QString stepText(Step step, const DoctorReport &report)
     return text;
 }
 
-QJsonObject reportJson(const DoctorReport &report)
+QJsonObject ReportJson(const DoctorReport &report)
 {
     QJsonObject json;
     json[QStringLiteral("device")] = report.open.device;
@@ -276,7 +276,7 @@ QJsonObject reportJson(const DoctorReport &report)
     json[QStringLiteral("open")] = QJsonObject{
         {QStringLiteral("opened"), open.opened},
         {QStringLiteral("failure"),
-         open.failure ? QJsonValue(failureName(*open.failure)) : QJsonValue(QJsonValue::Null)},
+         open.failure ? QJsonValue(FailureName(*open.failure)) : QJsonValue(QJsonValue::Null)},
         {QStringLiteral("reason"), open.reason},
         {QStringLiteral("otherHolders"), QJsonArray::fromStringList(open.otherHolders)},
     };
@@ -303,7 +303,7 @@ QJsonObject reportJson(const DoctorReport &report)
     for (const int reg : scan.offered)
         registers.append(QJsonObject{{QStringLiteral("number"), reg},
                                      {QStringLiteral("hex"), hexByte(reg)},
-                                     {QStringLiteral("name"), registerName(reg)}});
+                                     {QStringLiteral("name"), RegisterName(reg)}});
     json[QStringLiteral("scan")] = QJsonObject{
         {QStringLiteral("ran"), scan.ran},
         {QStringLiteral("completed"), scan.completed},
@@ -341,7 +341,7 @@ QJsonObject reportJson(const DoctorReport &report)
         {QStringLiteral("wrongLengthFrames"), stream.wrongLengthFrames},
         {QStringLiteral("lineDropped"), stream.lineDropped},
         {QStringLiteral("reopenFailure"), stream.reopenFailure
-                                              ? QJsonValue(failureName(*stream.reopenFailure))
+                                              ? QJsonValue(FailureName(*stream.reopenFailure))
                                               : QJsonValue(QJsonValue::Null)},
         {QStringLiteral("reopenReason"), stream.reopenReason},
         {QStringLiteral("silentMs"), stream.silentMs},
@@ -353,8 +353,8 @@ QJsonObject reportJson(const DoctorReport &report)
 
     QJsonArray failures;
     for (const Failure failure : report.failures)
-        failures.append(QJsonObject{{QStringLiteral("class"), failureName(failure)},
-                                    {QStringLiteral("advice"), failureAdvice(failure)}});
+        failures.append(QJsonObject{{QStringLiteral("class"), FailureName(failure)},
+                                    {QStringLiteral("advice"), FailureAdvice(failure)}});
     json[QStringLiteral("stopSent")] = report.stopSent;
     json[QStringLiteral("interrupted")] = report.interrupted;
     json[QStringLiteral("verdict")] =
@@ -364,9 +364,9 @@ QJsonObject reportJson(const DoctorReport &report)
     return json;
 }
 
-QByteArray reportJsonText(const DoctorReport &report)
+QByteArray ReportJsonText(const DoctorReport &report)
 {
-    return QJsonDocument(reportJson(report)).toJson(QJsonDocument::Indented);
+    return QJsonDocument(ReportJson(report)).toJson(QJsonDocument::Indented);
 }
 
 } // namespace vortana::doctor

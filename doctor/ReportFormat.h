@@ -11,17 +11,17 @@ namespace vortana::doctor {
 
 // What a register is to the program: the caption of the gauge it feeds, or
 // why it feeds none ("second byte of RPM", "shown nowhere", "never requested").
-QString registerName(int reg);
+QString RegisterName(int reg);
 
 // The fault codes, their meanings and states, the identity and the erase.
-QString codesText(const CodesStep &codes);
+QString CodesText(const CodesStep &codes);
 
 // The lines a person reads for one step, as soon as the step is done.
-QString stepText(Step step, const DoctorReport &report);
+QString StepText(Step step, const DoctorReport &report);
 
 // The whole report as one JSON object; the field names are kept stable for
 // scripts (the README lists them).
-QJsonObject reportJson(const DoctorReport &report);
-QByteArray reportJsonText(const DoctorReport &report);
+QJsonObject ReportJson(const DoctorReport &report);
+QByteArray ReportJsonText(const DoctorReport &report);
 
 } // namespace vortana::doctor

@@ -541,7 +541,7 @@ void CapturedFrames::append(qint64 atUs, QByteArrayView data)
     m_atUs.append(atUs);
 }
 
-std::optional<QList<CaptureChunk>> parseCaptureText(QByteArrayView text, QString *error)
+std::optional<QList<CaptureChunk>> ParseCaptureText(QByteArrayView text, QString *error)
 {
     QList<CaptureChunk> chunks;
     const bool read = forEachLine(text, error, [&](const CaptureLine &line) {
@@ -554,7 +554,7 @@ std::optional<QList<CaptureChunk>> parseCaptureText(QByteArrayView text, QString
     return chunks;
 }
 
-Capture captureFromChunks(const QList<CaptureChunk> &chunks)
+Capture CaptureFromChunks(const QList<CaptureChunk> &chunks)
 {
     ConversationReader reader;
     for (const CaptureChunk &chunk : chunks) {
@@ -565,7 +565,7 @@ Capture captureFromChunks(const QList<CaptureChunk> &chunks)
     return reader.finish();
 }
 
-std::optional<Capture> captureFromRawStream(QByteArrayView bytes, QString *error)
+std::optional<Capture> CaptureFromRawStream(QByteArrayView bytes, QString *error)
 {
     StreamCutter cutter(std::nullopt, {});
     for (qsizetype i = 0; i < bytes.size(); ++i)
@@ -583,12 +583,12 @@ std::optional<Capture> captureFromRawStream(QByteArrayView bytes, QString *error
     return capture;
 }
 
-std::optional<Capture> readCapture(QByteArrayView contents, QString *error)
+std::optional<Capture> ReadCapture(QByteArrayView contents, QString *error)
 {
     if (contents.startsWith("\xEF\xBB\xBF"))
         contents = contents.sliced(3);
     if (looksRaw(contents))
-        return captureFromRawStream(contents, error);
+        return CaptureFromRawStream(contents, error);
     ConversationReader reader;
     const bool read = forEachLine(contents, error, [&](const CaptureLine &line) {
         forEachByte(line, [&](const TimedByte &b) { feed(reader, line.direction, b); });
@@ -603,7 +603,7 @@ std::optional<Capture> readCapture(QByteArrayView contents, QString *error)
     return capture;
 }
 
-std::optional<Capture> readCaptureFile(const QString &path, QString *error)
+std::optional<Capture> ReadCaptureFile(const QString &path, QString *error)
 {
     auto refuse = [&](const QString &why) {
         fail(error, QStringLiteral("%1: %2").arg(path, why));
@@ -642,7 +642,7 @@ std::optional<Capture> readCaptureFile(const QString &path, QString *error)
         return refuse(QStringLiteral("too large for a capture"));
     file.close();
     QString why;
-    std::optional<Capture> capture = readCapture(contents, &why);
+    std::optional<Capture> capture = ReadCapture(contents, &why);
     if (!capture)
         return refuse(why);
     return capture;

@@ -132,20 +132,20 @@ struct Capture
 
 // The lines of a text capture; nothing, with the line number and the reason, when
 // a line is not of the form above.
-std::optional<QList<CaptureChunk>> parseCaptureText(QByteArrayView text, QString *error = nullptr);
+std::optional<QList<CaptureChunk>> ParseCaptureText(QByteArrayView text, QString *error = nullptr);
 
 // What a conversation shows of the unit: the wake-up it answered, the registers it
 // echoed, and every stream with its frames cut out by the registers requested.
-Capture captureFromChunks(const QList<CaptureChunk> &chunks);
+Capture CaptureFromChunks(const QList<CaptureChunk> &chunks);
 
 // A raw capture: the stream's registers are the answers before the first frame.
-std::optional<Capture> captureFromRawStream(QByteArrayView bytes, QString *error = nullptr);
+std::optional<Capture> CaptureFromRawStream(QByteArrayView bytes, QString *error = nullptr);
 
 // Either kind, told apart by its contents; nothing, with a reason, when the file is
 // neither or holds nothing a unit could replay.
-std::optional<Capture> readCapture(QByteArrayView contents, QString *error = nullptr);
+std::optional<Capture> ReadCapture(QByteArrayView contents, QString *error = nullptr);
 // Only a regular file of at most 512 MB is read: a device or a pipe is refused
 // without waiting for it, and the read stops at the limit whatever the file claims.
-std::optional<Capture> readCaptureFile(const QString &path, QString *error = nullptr);
+std::optional<Capture> ReadCaptureFile(const QString &path, QString *error = nullptr);
 
 } // namespace vortana::ecusim

@@ -47,7 +47,7 @@ QByteArray CaptureReplay::takeFrame(const QList<quint8> &registers)
     return data;
 }
 
-EcuModel replayModel(const Capture &capture, const ReplayOptions &options, EcuOptions base)
+EcuModel ReplayModel(const Capture &capture, const ReplayOptions &options, EcuOptions base)
 {
     base.offered = capture.offered;
     if (options.wakeBytes)

@@ -41,6 +41,6 @@ private:
 
 // The unit a capture shows: its wake-up, exactly the registers it offered, and its
 // frames. Faults, reply latency and the like come from base.
-EcuModel replayModel(const Capture &capture, const ReplayOptions &options, EcuOptions base = {});
+EcuModel ReplayModel(const Capture &capture, const ReplayOptions &options, EcuOptions base = {});
 
 } // namespace vortana::ecusim

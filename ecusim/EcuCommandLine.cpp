@@ -42,7 +42,7 @@ int defaultOf(const IntFlag &flag)
 
 } // namespace
 
-void addEcuOptions(QCommandLineParser &parser)
+void AddEcuOptions(QCommandLineParser &parser)
 {
     parser.addOption({QStringLiteral("registers"),
                       QStringLiteral("Registers the unit offers: default, all, none, or hex "
@@ -50,7 +50,7 @@ void addEcuOptions(QCommandLineParser &parser)
                       QStringLiteral("list"), QStringLiteral("default")});
     parser.addOption(
         {QStringLiteral("fault"),
-         QStringLiteral("Misbehaviour: %1.").arg(faultNames().join(QStringLiteral(", "))),
+         QStringLiteral("Misbehaviour: %1.").arg(FaultNames().join(QStringLiteral(", "))),
          QStringLiteral("mode"), QStringLiteral("none")});
     parser.addOption({QStringLiteral("wake"),
                       QStringLiteral("The three wake-up bytes the unit listens for, in hex."),
@@ -63,7 +63,7 @@ void addEcuOptions(QCommandLineParser &parser)
     parser.addOption({QStringLiteral("identity"),
                       QStringLiteral("The 22 bytes the unit answers to 0xD0, in hex."),
                       QStringLiteral("hex"),
-                      QString::fromLatin1(defaultIdentity().toHex().toUpper())});
+                      QString::fromLatin1(DefaultIdentity().toHex().toUpper())});
     parser.addOption({QStringLiteral("ambient"),
                       QStringLiteral("Temperature the engine starts from, in degrees Celsius."),
                       QStringLiteral("celsius"), QStringLiteral("18")});
@@ -73,7 +73,7 @@ void addEcuOptions(QCommandLineParser &parser)
     }
 }
 
-std::optional<EcuOptions> ecuOptionsFromParser(const QCommandLineParser &parser, QString *error)
+std::optional<EcuOptions> EcuOptionsFromParser(const QCommandLineParser &parser, QString *error)
 {
     auto fail = [error](const QString &why) -> std::optional<EcuOptions> {
         if (error)
@@ -82,29 +82,29 @@ std::optional<EcuOptions> ecuOptionsFromParser(const QCommandLineParser &parser,
     };
 
     EcuOptions options;
-    const std::optional<RegisterSet> offered = parseRegisterList(parser.value("registers"));
+    const std::optional<RegisterSet> offered = ParseRegisterList(parser.value("registers"));
     if (!offered)
         return fail(QStringLiteral("bad register list: %1").arg(parser.value("registers")));
     options.offered = *offered;
 
-    const std::optional<Fault> fault = parseFault(parser.value("fault"));
+    const std::optional<Fault> fault = ParseFault(parser.value("fault"));
     if (!fault)
         return fail(QStringLiteral("unknown fault: %1").arg(parser.value("fault")));
     options.fault = *fault;
 
-    const std::optional<std::array<quint8, 3>> wake = parseWakeBytes(parser.value("wake"));
+    const std::optional<std::array<quint8, 3>> wake = ParseWakeBytes(parser.value("wake"));
     if (!wake)
         return fail(QStringLiteral("bad wake-up bytes: %1").arg(parser.value("wake")));
     options.wakeBytes = *wake;
 
     options.offersCodes = parser.value("codes").trimmed().toLower() != QLatin1String("unoffered");
     const std::optional<StoredCodes> codes =
-        options.offersCodes ? parseStoredCodes(parser.value("codes")) : noFaultsStored();
+        options.offersCodes ? ParseStoredCodes(parser.value("codes")) : NoFaultsStored();
     if (!codes)
         return fail(QStringLiteral("bad fault codes: %1").arg(parser.value("codes")));
     options.codes = *codes;
 
-    const std::optional<QByteArray> identity = parseIdentity(parser.value("identity"));
+    const std::optional<QByteArray> identity = ParseIdentity(parser.value("identity"));
     if (!identity)
         return fail(
             QStringLiteral("bad identity (22 bytes in hex): %1").arg(parser.value("identity")));

@@ -198,7 +198,7 @@ void EcuModel::startStream(qint64 nowTicks)
 {
     m_commandStream = m_command != 0;
     if (m_command == kEraseCodes)
-        m_codes = noFaultsStored();
+        m_codes = NoFaultsStored();
     m_streamRegisters = m_pending;
     m_pending.clear();
     m_streaming = true;

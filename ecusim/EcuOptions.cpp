@@ -37,7 +37,7 @@ std::optional<int> parseHexByte(const QString &text)
 
 } // namespace
 
-RegisterSet defaultOfferedRegisters()
+RegisterSet DefaultOfferedRegisters()
 {
     RegisterSet set;
     for (quint8 r : kDecodedRegisters)
@@ -45,7 +45,7 @@ RegisterSet defaultOfferedRegisters()
     return set;
 }
 
-RegisterSet allRegisters()
+RegisterSet AllRegisters()
 {
     RegisterSet set;
     for (int r = 0; r <= kLastProbedRegister; ++r)
@@ -53,7 +53,7 @@ RegisterSet allRegisters()
     return set;
 }
 
-QString faultName(Fault fault)
+QString FaultName(Fault fault)
 {
     for (const FaultRow &row : kFaults) {
         if (row.fault == fault)
@@ -62,7 +62,7 @@ QString faultName(Fault fault)
     return {};
 }
 
-QStringList faultNames()
+QStringList FaultNames()
 {
     QStringList names;
     for (const FaultRow &row : kFaults)
@@ -70,7 +70,7 @@ QStringList faultNames()
     return names;
 }
 
-std::optional<Fault> parseFault(const QString &name)
+std::optional<Fault> ParseFault(const QString &name)
 {
     const QString wanted = name.trimmed().toLower();
     for (const FaultRow &row : kFaults) {
@@ -80,13 +80,13 @@ std::optional<Fault> parseFault(const QString &name)
     return std::nullopt;
 }
 
-std::optional<RegisterSet> parseRegisterList(const QString &text)
+std::optional<RegisterSet> ParseRegisterList(const QString &text)
 {
     const QString trimmed = text.trimmed().toLower();
     if (trimmed == QLatin1String("default"))
-        return defaultOfferedRegisters();
+        return DefaultOfferedRegisters();
     if (trimmed == QLatin1String("all"))
-        return allRegisters();
+        return AllRegisters();
     if (trimmed == QLatin1String("none"))
         return RegisterSet{};
 
@@ -109,23 +109,23 @@ std::optional<RegisterSet> parseRegisterList(const QString &text)
     return set;
 }
 
-StoredCodes noFaultsStored()
+StoredCodes NoFaultsStored()
 {
     return {{0x55, 0}};
 }
 
-QByteArray defaultIdentity()
+QByteArray DefaultIdentity()
 {
     QByteArray bytes = QByteArray::fromHex("0004880000000000000000000000000000");
     bytes += "50F00";
     return bytes;
 }
 
-std::optional<StoredCodes> parseStoredCodes(const QString &text)
+std::optional<StoredCodes> ParseStoredCodes(const QString &text)
 {
     const QString trimmed = text.trimmed().toLower();
     if (trimmed == QLatin1String("none"))
-        return noFaultsStored();
+        return NoFaultsStored();
     const QStringList items =
         trimmed.split(QRegularExpression(QStringLiteral("[,\\s]+")), Qt::SkipEmptyParts);
     // One frame carries at most 127 pairs.
@@ -144,7 +144,7 @@ std::optional<StoredCodes> parseStoredCodes(const QString &text)
     return codes;
 }
 
-std::optional<QByteArray> parseIdentity(const QString &text)
+std::optional<QByteArray> ParseIdentity(const QString &text)
 {
     QString digits = text;
     digits.remove(QRegularExpression(QStringLiteral("[,\\s]")));
@@ -154,7 +154,7 @@ std::optional<QByteArray> parseIdentity(const QString &text)
     return QByteArray::fromHex(digits.toLatin1());
 }
 
-std::optional<std::array<quint8, 3>> parseWakeBytes(const QString &text)
+std::optional<std::array<quint8, 3>> ParseWakeBytes(const QString &text)
 {
     QString digits = text;
     digits.remove(QRegularExpression(QStringLiteral("[,\\s]")));

@@ -37,21 +37,21 @@ struct StoredCode
 };
 using StoredCodes = QList<StoredCode>;
 // What a unit with no fault stored holds: code 55, "no malfunction".
-StoredCodes noFaultsStored();
+StoredCodes NoFaultsStored();
 
 // Every register a gauge or decoder of the program reads, with the second bytes of
 // the two-byte registers; the registers the program never requests are left out.
-RegisterSet defaultOfferedRegisters();
+RegisterSet DefaultOfferedRegisters();
 // Registers 0x00 to 0x23, the whole range the program probes.
-RegisterSet allRegisters();
+RegisterSet AllRegisters();
 
 // A unit of part number 0488 23710-50F00.
-QByteArray defaultIdentity();
+QByteArray DefaultIdentity();
 
 struct EcuOptions
 {
     std::array<quint8, 3> wakeBytes{0xFF, 0xFF, 0xEF};
-    RegisterSet offered = defaultOfferedRegisters();
+    RegisterSet offered = DefaultOfferedRegisters();
     Fault fault = Fault::None;
     int replyLatencyMs = 2;    // think time before any answer leaves the unit
     int lateDelayMs = 1500;    // Fault::Late: extra delay, beyond the one-second reply bound
@@ -64,22 +64,22 @@ struct EcuOptions
     int silentForSeconds = 0;  // ignition off: hears nothing for this long after start
     quint64 seed = 1;          // engine model and garbage bytes
     double ambientC = 18.0;    // the engine starts cold at this temperature
-    StoredCodes codes = noFaultsStored();    // answered to 0xD1; 0xC1 leaves noFaultsStored()
-    QByteArray identity = defaultIdentity(); // the 22 bytes answered to 0xD0
+    StoredCodes codes = NoFaultsStored();    // answered to 0xD1; 0xC1 leaves NoFaultsStored()
+    QByteArray identity = DefaultIdentity(); // the 22 bytes answered to 0xD0
     bool offersCodes = true;                 // false: a unit that knows none of 0xD1, 0xC1, 0xD0
 };
 
-QString faultName(Fault fault);
-QStringList faultNames();
-std::optional<Fault> parseFault(const QString &name);
+QString FaultName(Fault fault);
+QStringList FaultNames();
+std::optional<Fault> ParseFault(const QString &name);
 
 // "default", "all", or hex numbers and ranges such as "00-0D,0F,11,14,15".
-std::optional<RegisterSet> parseRegisterList(const QString &text);
+std::optional<RegisterSet> ParseRegisterList(const QString &text);
 // "none", or code:starts pairs in hex and decimal such as "13:0,08:3".
-std::optional<StoredCodes> parseStoredCodes(const QString &text);
+std::optional<StoredCodes> ParseStoredCodes(const QString &text);
 // 22 bytes in hex, blanks allowed between bytes.
-std::optional<QByteArray> parseIdentity(const QString &text);
+std::optional<QByteArray> ParseIdentity(const QString &text);
 // Six hex digits, blanks and commas allowed between bytes: "FFFFEF", "FF FF EF".
-std::optional<std::array<quint8, 3>> parseWakeBytes(const QString &text);
+std::optional<std::array<quint8, 3>> ParseWakeBytes(const QString &text);
 
 } // namespace vortana::ecusim

@@ -69,7 +69,7 @@ int main(int argc, char *argv[])
         QStringLiteral("Simulated engine control unit served on a pseudo-terminal. Prints the "
                        "terminal's path as the first line and runs until interrupted."));
     parser.addHelpOption();
-    addEcuOptions(parser);
+    AddEcuOptions(parser);
     parser.addOption({QStringLiteral("link"),
                       QStringLiteral("Also make this path a symbolic link to the terminal."),
                       QStringLiteral("path")});
@@ -94,7 +94,7 @@ int main(int argc, char *argv[])
         return 2;
     };
     QString error;
-    const std::optional<EcuOptions> options = ecuOptionsFromParser(parser, &error);
+    const std::optional<EcuOptions> options = EcuOptionsFromParser(parser, &error);
     if (!options)
         return usageError(error);
 
@@ -109,7 +109,7 @@ int main(int argc, char *argv[])
             return usageError(QStringLiteral("--registers does not go with --replay: the "
                                              "capture tells which registers the unit offers"));
         const std::optional<Capture> capture =
-            readCaptureFile(parser.value(QStringLiteral("replay")), &error);
+            ReadCaptureFile(parser.value(QStringLiteral("replay")), &error);
         if (!capture)
             return usageError(error);
         ReplayOptions replay;
@@ -125,7 +125,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "vortana-ecusim: replaying %lld frames; registers offered: %s\n",
                      static_cast<long long>(capture->frameCount()),
                      qPrintable(offered.join(QLatin1Char(' '))));
-        model.emplace(replayModel(*capture, replay, *options));
+        model.emplace(ReplayModel(*capture, replay, *options));
     } else {
         model.emplace(*options);
     }

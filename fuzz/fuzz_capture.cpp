@@ -35,7 +35,7 @@ void replay(const Capture &capture, bool lineRate)
     ReplayOptions options;
     options.lineRate = lineRate;
     options.loop = true;
-    EcuModel unit = replayModel(capture, options);
+    EcuModel unit = ReplayModel(capture, options);
     const std::array<quint8, 3> wake =
         capture.wakeBytes.value_or(std::array<quint8, 3>{0xFF, 0xFF, 0xEF});
     qint64 now = 0;
@@ -84,12 +84,12 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QByteArrayView input(reinterpret_cast<const char *>(data), qsizetype(size));
-    if (const auto chunks = parseCaptureText(input)) {
-        const auto again = parseCaptureText(asText(*chunks));
+    if (const auto chunks = ParseCaptureText(input)) {
+        const auto again = ParseCaptureText(asText(*chunks));
         if (!again || *again != *chunks)
             fail("a capture written back does not read the same");
     }
-    const std::optional<Capture> capture = readCapture(input);
+    const std::optional<Capture> capture = ReadCapture(input);
     if (!capture)
         return 0;
     for (const CapturedStream &stream : capture->streams) {

@@ -98,7 +98,7 @@ std::unique_ptr<ecusim::SimulatorThread> startDemoUnit(PortMap &ports)
     // stream may carry light up as many gauges as they can.
     ecusim::EcuOptions unit;
     unit.offered =
-        ecusim::parseRegisterList(QStringLiteral("00-01,04-0D,0F,11-12,14-17,1A-1D,22-23"))
+        ecusim::ParseRegisterList(QStringLiteral("00-01,04-0D,0F,11-12,14-17,1A-1D,22-23"))
             .value_or(unit.offered);
     auto simulator = std::make_unique<ecusim::SimulatorThread>(unit);
     QString error;
@@ -180,7 +180,7 @@ int runScreens(int argc, char *argv[], const QStringList &arguments,
     app.clock = &clock;
     app.settings = &settings;
     app.prompter = &prompter;
-    app.yieldEvents = ui::yieldHoldingPaints;
+    app.yieldEvents = ui::YieldHoldingPaints;
 
     // Before any screen is made: the first one already fills the display.
     ui::Backdrop::Enable(options.fullscreen);

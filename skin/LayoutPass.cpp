@@ -57,7 +57,7 @@ bool apply(ui::Screen &screen, QWidget *target, const layoutkeys::LayoutRow &row
     if (row.property == P::FontSize) {
         if (value <= 0 || value > ui::kMaxFontPoints)
             return false;
-        ui::setFontPoints(target, value);
+        ui::SetFontPoints(target, value);
         return true;
     }
     if (row.property == P::FormWidth || row.property == P::FormHeight) {
@@ -75,7 +75,7 @@ bool apply(ui::Screen &screen, QWidget *target, const layoutkeys::LayoutRow &row
         row.unit == layoutkeys::LayoutUnit::Pixels ? value : screen.unitsToPixels(value);
     const bool isSize = row.property == P::Width || row.property == P::Height;
     // A size of 0 is a size a control can take (it is hidden); below 0 it has none.
-    if (!ui::fitsPixels(pixels) || (isSize && value < 0))
+    if (!ui::FitsPixels(pixels) || (isSize && value < 0))
         return false;
     const int px = int(std::lround(pixels));
     switch (row.property) {

@@ -83,8 +83,8 @@ struct Walk
     qint32 number = 0;
     QString description;
 
-    void fore(QWidget *w, qint32 color) { set(w, color, &ui::setForeColor); }
-    void back(QWidget *w, qint32 color) { set(w, color, &ui::setBackColor); }
+    void fore(QWidget *w, qint32 color) { set(w, color, &ui::SetForeColor); }
+    void back(QWidget *w, qint32 color) { set(w, color, &ui::SetBackColor); }
 
     void set(QWidget *w, qint32 color, void (*setter)(QWidget *, const QColor &))
     {
@@ -94,7 +94,7 @@ struct Walk
             description = QStringLiteral("Invalid property value");
             return;
         }
-        setter(w, ui::colorFromPacked(color));
+        setter(w, ui::ColorFromPacked(color));
     }
 };
 
@@ -108,7 +108,7 @@ void SetColors(AppContext &app, ui::Screen &screen)
     const bool haveColorFile = PathExists(skin::SkinIniPath(app));
     Walk walk;
     for (QWidget *control : screen.controls()) {
-        const QString tag = ui::tagOf(control);
+        const QString tag = ui::TagOf(control);
         if (tag.toLower().contains(QLatin1String("nocolorchange")))
             continue;
         if (tag == QLatin1String("Label")) {

@@ -18,14 +18,14 @@ namespace {
 void showPressed(ui::Screen &screen, ui::ImageBox *image, ui::SkinLabel *caption)
 {
     image->setPicture(screen.imgSkins(ui::SkinSlot::ButtonDown)->picture());
-    ui::setForeColor(caption, SkinsAndColors::PressedCaptionColor(
+    ui::SetForeColor(caption, SkinsAndColors::PressedCaptionColor(
                                   screen.app().state.colors.ButtonDownForeColor));
 }
 
 void showReleased(ui::Screen &screen, ui::ImageBox *image, ui::SkinLabel *caption)
 {
     image->setPicture(screen.imgSkins(ui::SkinSlot::ButtonUp)->picture());
-    ui::setForeColor(caption, ui::colorFromPacked(screen.app().state.colors.ButtonForeColor));
+    ui::SetForeColor(caption, ui::ColorFromPacked(screen.app().state.colors.ButtonForeColor));
 }
 
 // A chrome box: left press and left release swap its two pictures.
@@ -65,8 +65,8 @@ ButtonPair AddButtonPair(ui::Screen &screen, int index, const QString &caption, 
     auto *label = screen.addControl(new ui::SkinLabel, QStringLiteral("lblButtons"), index,
                                     QStringLiteral("ButtonLabel"));
     label->setFont(QFont(layoutkeys::kDesignFont));
-    ui::setFontPoints(label, fontPoints);
-    ui::setForeColor(label, Qt::white);
+    ui::SetFontPoints(label, fontPoints);
+    ui::SetForeColor(label, Qt::white);
     label->setText(caption);
     return {image, label};
 }

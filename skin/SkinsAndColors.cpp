@@ -65,7 +65,7 @@ constexpr std::array<ChromeRow, 4> kChrome{{
 double chromeValue(const ui::Screen &screen, const QString &text)
 {
     const double value = LeadingNumber(text);
-    return ui::fitsPixels(screen.unitsToPixels(value)) ? value : 0.0;
+    return ui::FitsPixels(screen.unitsToPixels(value)) ? value : 0.0;
 }
 
 void placeChromeControls(AppContext &app, ui::Screen &screen)
@@ -120,7 +120,7 @@ bool applyScheme(AppContext &app, ui::Screen &screen, bool placeChrome, Failure 
     screen.setBackgroundPicture(background);
 
     for (QWidget *control : screen.controls()) {
-        const QString tag = ui::tagOf(control);
+        const QString tag = ui::TagOf(control);
         if (auto *image = qobject_cast<ui::ImageBox *>(control)) {
             if (const std::optional<ui::SkinSlot> slot = SlotForTag(tag))
                 image->setPicture(screen.imgSkins(*slot)->picture());

@@ -236,7 +236,7 @@ void BarGauge::showText(const QString &text)
 QRect BarGauge::shownTextBounds()
 {
     if (!m_textBoundsKnown) {
-        m_textBounds = centredTextBounds(font(), layoutDirection(), rect(), m_shownText);
+        m_textBounds = CentredTextBounds(font(), layoutDirection(), rect(), m_shownText);
         m_textBoundsKnown = true;
     }
     return m_textBounds;
@@ -280,7 +280,7 @@ void BarGauge::stateChanged()
     if (changed.isEmpty())
         return;
     if (m_repaintAtOnce && isVisible())
-        repaintNow(*this);
+        RepaintNow(*this);
     else
         update(changed);
 }
@@ -371,18 +371,18 @@ void BarGauge::paintEvent(QPaintEvent *event)
         p.setFont(font());
         p.setPen(palette().color(QPalette::WindowText));
         if (plainArea.isEmpty()) {
-            drawCentredText(p, all, m_shownText);
+            DrawCentredText(p, all, m_shownText);
             return;
         }
         // Text in the text colour on the plain dark fill cannot be read; where
         // it lies over the fill it takes the back colour instead, as a
         // progress bar's text does, so a full bar reads as well as an empty one.
         p.setClipRegion(QRegion(all) - plainArea);
-        drawCentredText(p, all, m_shownText);
+        DrawCentredText(p, all, m_shownText);
         p.setClipRegion(plainArea);
         p.setPen(
             inkOn(under, palette().color(QPalette::Window), palette().color(QPalette::WindowText)));
-        drawCentredText(p, all, m_shownText);
+        DrawCentredText(p, all, m_shownText);
     }
 }
 

@@ -116,7 +116,7 @@ LaidOut *laidOut(const QString &text, const QFont &font, Qt::LayoutDirection dir
 
 } // namespace
 
-QRect centredTextBounds(const QFont &font, Qt::LayoutDirection direction, const QRect &rect,
+QRect CentredTextBounds(const QFont &font, Qt::LayoutDirection direction, const QRect &rect,
                         const QString &text)
 {
     if (text.isEmpty())
@@ -134,7 +134,7 @@ QRect centredTextBounds(const QFont &font, Qt::LayoutDirection direction, const 
     return QRect(left, rect.top(), right - left, rect.height()) & rect;
 }
 
-void drawCentredText(QPainter &painter, const QRect &rect, const QString &text)
+void DrawCentredText(QPainter &painter, const QRect &rect, const QString &text)
 {
     if (!plainLine(text)) {
         painter.drawText(rect, Qt::AlignCenter, text);

@@ -15,12 +15,12 @@ namespace vortana::ui {
 // and again, and laying it out (shaping) is most of what drawing it costs.
 // The cache holds the most recently drawn texts of every font, up to
 // kCentredTextsKept; UI thread only.
-void drawCentredText(QPainter &painter, const QRect &rect, const QString &text);
+void DrawCentredText(QPainter &painter, const QRect &rect, const QString &text);
 
-// The part of `rect` that drawCentredText() with `font` may touch: the
+// The part of `rect` that DrawCentredText() with `font` may touch: the
 // text's ink with a margin for antialiasing, across the whole height. Lays
 // the text out into the same cache, so the paint that follows finds it there.
-QRect centredTextBounds(const QFont &font, Qt::LayoutDirection direction, const QRect &rect,
+QRect CentredTextBounds(const QFont &font, Qt::LayoutDirection direction, const QRect &rect,
                         const QString &text);
 
 inline constexpr int kCentredTextsKept = 512;

@@ -23,12 +23,12 @@ bool usesTextRoles(const QWidget *w)
 }
 } // namespace
 
-void setTag(QWidget *control, const QString &tag)
+void SetTag(QWidget *control, const QString &tag)
 {
     control->setProperty(kTagProperty, tag);
 }
 
-QString tagOf(const QWidget *control)
+QString TagOf(const QWidget *control)
 {
     return control->property(kTagProperty).toString();
 }
@@ -44,7 +44,7 @@ void alsoOnPopup(QWidget *control, void (*setter)(QWidget *, const QColor &), co
 }
 } // namespace
 
-void setForeColor(QWidget *control, const QColor &color)
+void SetForeColor(QWidget *control, const QColor &color)
 {
     // A disabled control shows its text faded into what lies behind it, so an
     // unavailable button reads as such in any scheme.
@@ -57,10 +57,10 @@ void setForeColor(QWidget *control, const QColor &color)
     }
     control->setPalette(p);
     control->update();
-    alsoOnPopup(control, &setForeColor, color);
+    alsoOnPopup(control, &SetForeColor, color);
 }
 
-void setBackColor(QWidget *control, const QColor &color)
+void SetBackColor(QWidget *control, const QColor &color)
 {
     QPalette p = control->palette();
     p.setColor(QPalette::Window, color);
@@ -68,22 +68,22 @@ void setBackColor(QWidget *control, const QColor &color)
     p.setColor(QPalette::Button, color);
     control->setPalette(p);
     control->update();
-    alsoOnPopup(control, &setBackColor, color);
+    alsoOnPopup(control, &SetBackColor, color);
 }
 
-QColor foreColor(const QWidget *control)
+QColor ForeColor(const QWidget *control)
 {
     return control->palette().color(QPalette::Active,
                                     usesTextRoles(control) ? QPalette::Text : QPalette::WindowText);
 }
 
-QColor backColor(const QWidget *control)
+QColor BackColor(const QWidget *control)
 {
     return control->palette().color(QPalette::Active,
                                     usesTextRoles(control) ? QPalette::Base : QPalette::Window);
 }
 
-void setFontPoints(QWidget *control, double points)
+void SetFontPoints(QWidget *control, double points)
 {
     QFont f = control->font();
     f.setPixelSize(qMax(1, int(std::lround(points * layoutkeys::kPixelsPerPoint))));
@@ -91,7 +91,7 @@ void setFontPoints(QWidget *control, double points)
     control->setFont(f);
 }
 
-double fontPoints(const QWidget *control)
+double FontPoints(const QWidget *control)
 {
     const QVariant v = control->property(kPointsProperty);
     if (v.isValid())
@@ -100,12 +100,12 @@ double fontPoints(const QWidget *control)
     return f.pixelSize() > 0 ? f.pixelSize() / layoutkeys::kPixelsPerPoint : f.pointSizeF();
 }
 
-QColor colorFromPacked(qint64 packed)
+QColor ColorFromPacked(qint64 packed)
 {
     return QColor(int(packed & 0xFF), int((packed >> 8) & 0xFF), int((packed >> 16) & 0xFF));
 }
 
-qint64 packedColor(const QColor &color)
+qint64 PackedColor(const QColor &color)
 {
     return color.red() + 256LL * color.green() + 65536LL * color.blue();
 }

@@ -104,7 +104,7 @@ PaintHold &hold()
 
 } // namespace
 
-void yieldHoldingPaints()
+void YieldHoldingPaints()
 {
     if (!QCoreApplication::instance())
         return;
@@ -134,7 +134,7 @@ void yieldHoldingPaints()
     h.sinceTurn.start();
 }
 
-void repaintNow(QWidget &widget)
+void RepaintNow(QWidget &widget)
 {
     if (!QCoreApplication::instance()) {
         widget.repaint();

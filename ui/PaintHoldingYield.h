@@ -18,12 +18,12 @@ namespace vortana::ui {
 // manager, which does not post another request while one is outstanding; the
 // request delivered again paints them all. A window deleted meanwhile is
 // skipped. A nested event loop (a modal dialog opened by a click served here)
-// paints as usual, and so does a synchronous repaint made through repaintNow().
-void yieldHoldingPaints();
+// paints as usual, and so does a synchronous repaint made through RepaintNow().
+void YieldHoldingPaints();
 inline constexpr int kTurnSpacingMs = 5;
 
-// Paints `widget` at once, also inside yieldHoldingPaints(): for work that
+// Paints `widget` at once, also inside YieldHoldingPaints(): for work that
 // blocks the event loop and must still show its progress.
-void repaintNow(QWidget &widget);
+void RepaintNow(QWidget &widget);
 
 } // namespace vortana::ui

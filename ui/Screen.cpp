@@ -40,7 +40,7 @@ Screen::Screen(AppContext &app, Unit unit, QWidget *parent)
     : QWidget(parent, kScreenFlags), m_app(app), m_unit(unit)
 {
     setWindowTitle(QStringLiteral("VORTANA"));
-    resize(twipsToPixels(7500), twipsToPixels(4500));
+    resize(TwipsToPixels(7500), TwipsToPixels(4500));
 
     // The hidden holder of the image set; not a control, so no walk visits it.
     m_picture1 = new QWidget(this);
@@ -73,7 +73,7 @@ void Screen::registerControl(QWidget *control, const QString &name, int index, c
 {
     control->setParent(this);
     control->setObjectName(keyOf(name, index));
-    setTag(control, tag);
+    SetTag(control, tag);
     m_controls.append(control);
     m_byName.insert(keyOf(name, index), control);
     control->show();
@@ -86,9 +86,9 @@ QWidget *Screen::control(const QString &name, int index) const
 
 void Screen::placeTwips(QWidget *control, double left, double top, double width, double height)
 {
-    control->move(twipsToPixels(left), twipsToPixels(top));
+    control->move(TwipsToPixels(left), TwipsToPixels(top));
     if (width >= 0 && height >= 0)
-        control->resize(twipsToPixels(width), twipsToPixels(height));
+        control->resize(TwipsToPixels(width), TwipsToPixels(height));
 }
 
 double Screen::unitsToPixels(double units) const
@@ -108,12 +108,12 @@ void Screen::setControlTop(QWidget *control, double units)
 
 void Screen::setFormWidthTwips(double twips)
 {
-    resize(twipsToPixels(twips), height());
+    resize(TwipsToPixels(twips), height());
 }
 
 void Screen::setFormHeightTwips(double twips)
 {
-    resize(width(), twipsToPixels(twips));
+    resize(width(), TwipsToPixels(twips));
 }
 
 ImageBox *Screen::imgSkins(int slot) const

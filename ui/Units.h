@@ -11,7 +11,7 @@ namespace vortana::ui {
 // The toolkit keeps coordinates in 16 bits' worth of pixels; beyond that it misdraws.
 inline constexpr double kMaxPixels = 32767.0;
 // A place or size in pixels the toolkit can take.
-inline bool fitsPixels(double pixels)
+inline bool FitsPixels(double pixels)
 {
     return std::isfinite(pixels) && std::fabs(pixels) <= kMaxPixels;
 }
@@ -20,7 +20,7 @@ inline constexpr double kMaxFontPoints = 200.0;
 // size a skin could make it take gigabytes on a small car computer.
 inline constexpr double kMaxScreenPixels = 4096.0;
 
-inline int twipsToPixels(double twips)
+inline int TwipsToPixels(double twips)
 {
     return int(std::lround(twips / layoutkeys::kTwipsPerPixel));
 }

@@ -52,7 +52,7 @@ QLineEdit *addBox(ui::Screen &screen, const QString &name, int maxLength)
     box->setFrame(false);
     box->setTextMargins(0, 0, 0, 0);
     box->setFont(QFont(layoutkeys::kDesignFont));
-    ui::setFontPoints(box, 8.25);
+    ui::SetFontPoints(box, 8.25);
     return box;
 }
 
@@ -75,15 +75,15 @@ void frmAdvance::buildControls()
     auto *frame = addControl(new ui::ShapeFrame, QStringLiteral("Shape2"));
     frame->setBorderWidth(2);
 
-    auto *engineLabel = addLabel(*this, QStringLiteral("lblEngineStrings"), -1,
+    auto *engineLabel = AddLabel(*this, QStringLiteral("lblEngineStrings"), -1,
                                  QStringLiteral("ENGINE INIT:"), 9.75);
     for (int i = 0; i < 3; ++i)
         txtEngine[i] = addBox(*this, QStringLiteral("txtEngine%1").arg(i + 1), 2);
     auto *delayLabel =
-        addLabel(*this, QStringLiteral("Label1"), -1, QStringLiteral("D1 - D5:"), 9.75);
+        AddLabel(*this, QStringLiteral("Label1"), -1, QStringLiteral("D1 - D5:"), 9.75);
     for (int i = 0; i < 5; ++i)
         txtD[i] = addBox(*this, QStringLiteral("txtD%1").arg(i + 1), 3);
-    auto *d6Label = addLabel(*this, QStringLiteral("Label2"), -1, QStringLiteral("D6:"), 9.75);
+    auto *d6Label = AddLabel(*this, QStringLiteral("Label2"), -1, QStringLiteral("D6:"), 9.75);
     txtD[5] = addBox(*this, QStringLiteral("txtD6"), 3);
     for (ui::SkinLabel *label : {engineLabel, delayLabel, d6Label})
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -78,11 +78,11 @@ frmCodes::~frmCodes()
 
 void frmCodes::buildControls()
 {
-    addChromeAndTitle(*this, QStringLiteral("FAULT CODES"));
+    AddChromeAndTitle(*this, QStringLiteral("FAULT CODES"));
     m_list = addControl(new QListWidget, QStringLiteral("lstCodes"), -1,
                         QStringLiteral("nocolorchange"));
     m_list->setFont(QFont(layoutkeys::kDesignFont));
-    ui::setFontPoints(m_list, 9.75);
+    ui::SetFontPoints(m_list, 9.75);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setWordWrap(true);
@@ -90,7 +90,7 @@ void frmCodes::buildControls()
     m_list->setFocusPolicy(Qt::NoFocus);
     // A finger drags a long list.
     QScroller::grabGesture(m_list->viewport(), QScroller::LeftMouseButtonGesture);
-    m_identity = addLabel(*this, QStringLiteral("lblIdentity"), -1, QString(), 8.25);
+    m_identity = AddLabel(*this, QStringLiteral("lblIdentity"), -1, QString(), 8.25);
     for (int i = 0; i < int(std::size(kCaptions)); ++i)
         skin::AddButtonPair(*this, i, QString::fromLatin1(kCaptions[i]), 8.25);
     PlaceDesign(*this, kDesign);
@@ -118,9 +118,9 @@ void frmCodes::Load()
 void frmCodes::styleList()
 {
     const ColorValues &c = app().state.colors;
-    const QColor back = ui::colorFromPacked(c.ListBoxBackColor);
-    const QColor text = ui::colorFromPacked(c.LabelForeColor);
-    const QColor accent = ui::colorFromPacked(c.TitleColor);
+    const QColor back = ui::ColorFromPacked(c.ListBoxBackColor);
+    const QColor text = ui::ColorFromPacked(c.LabelForeColor);
+    const QColor accent = ui::ColorFromPacked(c.TitleColor);
     m_list->setStyleSheet(QStringLiteral("QListWidget{background:%1;color:%2;border:1px solid %3}"
                                          "QListWidget::item{border-bottom:1px solid %3}")
                               .arg(back.name(), text.name(), accent.name()));

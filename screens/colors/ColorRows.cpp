@@ -63,7 +63,7 @@ const std::array<TargetSpread, 6> kTargetSpreads = {{
     {"TitleColor", {{{"lblTitleColor", F}, {"lblCaption", F}}}, 2, {{{"lblTitleColor", F}}}, 1},
 }};
 
-const ColorRow *rowByIndex(int index)
+const ColorRow *RowByIndex(int index)
 {
     for (const ColorRow &row : kColorRows)
         if (row.index == index)
@@ -71,7 +71,7 @@ const ColorRow *rowByIndex(int index)
     return nullptr;
 }
 
-const ColorRow *rowByTarget(const QString &target)
+const ColorRow *RowByTarget(const QString &target)
 {
     for (const ColorRow &row : kColorRows)
         if (target == QLatin1String(row.target))
@@ -79,7 +79,7 @@ const ColorRow *rowByTarget(const QString &target)
     return nullptr;
 }
 
-const TargetSpread *spreadOf(const QString &target)
+const TargetSpread *SpreadOf(const QString &target)
 {
     for (const TargetSpread &spread : kTargetSpreads)
         if (target == QLatin1String(spread.target))

@@ -53,8 +53,8 @@ inline constexpr int kRowCount = 7;
 
 // In the order the colours are saved; the scheme row last, with no key.
 extern const std::array<ColorRow, kRowCount> kColorRows;
-const ColorRow *rowByIndex(int index);
-const ColorRow *rowByTarget(const QString &target);
+const ColorRow *RowByIndex(int index);
+const ColorRow *RowByTarget(const QString &target);
 
 // Where a new colour goes for a target, as a pick from the pictures or as the
 // chooser's answer: up to three controls, changed in order.
@@ -68,7 +68,7 @@ struct TargetSpread
 };
 
 extern const std::array<TargetSpread, 6> kTargetSpreads;
-const TargetSpread *spreadOf(const QString &target);
+const TargetSpread *SpreadOf(const QString &target);
 
 inline constexpr char kSkinSchemesTarget[] = "SkinSchemes";
 

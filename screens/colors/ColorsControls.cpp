@@ -227,12 +227,12 @@ void addControl(ui::Screen &screen, const ControlSpec &spec)
         control->hide();
     }
     control->setFont(QFont(layoutkeys::kDesignFont));
-    ui::setFontPoints(control, spec.points);
+    ui::SetFontPoints(control, spec.points);
 }
 
 void placeDesign(ui::Screen &screen)
 {
-    screen.resize(ui::twipsToPixels(kDesignWidth), ui::twipsToPixels(kDesignHeight));
+    screen.resize(ui::TwipsToPixels(kDesignWidth), ui::TwipsToPixels(kDesignHeight));
     screens::PlaceDesign(screen, kColorsDesignPlaces);
 }
 

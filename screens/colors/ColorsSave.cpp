@@ -49,7 +49,7 @@ QList<ColorValue> frmColors::sampleColors() const
     for (const ColorRow &row : kColorRows)
         if (row.saveKey)
             values.append(
-                {QLatin1String(row.saveKey), QString::number(ui::packedColor(sampleColor(row)))});
+                {QLatin1String(row.saveKey), QString::number(ui::PackedColor(sampleColor(row)))});
     return values;
 }
 

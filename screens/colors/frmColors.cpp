@@ -33,9 +33,9 @@ void setPart(QWidget *control, ColorPart part, const QColor &color)
     if (!control)
         return;
     if (part == ColorPart::Fore)
-        ui::setForeColor(control, color);
+        ui::SetForeColor(control, color);
     else
-        ui::setBackColor(control, color);
+        ui::SetBackColor(control, color);
 }
 
 } // namespace
@@ -186,7 +186,7 @@ void frmColors::clearRadioMarks()
 
 void frmColors::selectRow(int index)
 {
-    const ColorRow *row = rowByIndex(index);
+    const ColorRow *row = RowByIndex(index);
     if (!row)
         return;
     clearRadioMarks();
@@ -196,7 +196,7 @@ void frmColors::selectRow(int index)
 
 void frmColors::setTargetColor(const QColor &color, bool fromPicture)
 {
-    const TargetSpread *spread = spreadOf(m_colorTarget);
+    const TargetSpread *spread = SpreadOf(m_colorTarget);
     if (!spread)
         return;
     const auto &parts = fromPicture ? spread->fromPicture : spread->fromChooser;
@@ -215,13 +215,13 @@ void frmColors::pickAt(PixelPicture *picture, const QPoint &pos)
 QColor frmColors::sampleColor(const ColorRow &row) const
 {
     const QWidget *sample = control(QLatin1String(row.sample.control));
-    return row.sample.part == ColorPart::Fore ? ui::foreColor(sample) : ui::backColor(sample);
+    return row.sample.part == ColorPart::Fore ? ui::ForeColor(sample) : ui::BackColor(sample);
 }
 
 void frmColors::moreColor()
 {
     QColor initial = m_lastChooserColor;
-    if (const ColorRow *row = rowByTarget(m_colorTarget); row && row->sample.control)
+    if (const ColorRow *row = RowByTarget(m_colorTarget); row && row->sample.control)
         initial = sampleColor(*row);
     if (!m_services.chooseColor)
         return;

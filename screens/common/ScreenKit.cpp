@@ -35,38 +35,38 @@ void SetDialogSize(ui::Screen &screen)
     screen.setFormHeightTwips(kDialogHeight);
 }
 
-ui::SkinLabel *addChromeAndTitle(ui::Screen &screen, const QString &title, double titlePoints)
+ui::SkinLabel *AddChromeAndTitle(ui::Screen &screen, const QString &title, double titlePoints)
 {
-    auto *caption = addLabel(screen, QStringLiteral("lblCaption"), -1, title, titlePoints,
+    auto *caption = AddLabel(screen, QStringLiteral("lblCaption"), -1, title, titlePoints,
                              QStringLiteral("TitleColor"));
     skin::AddChrome(screen);
     return caption;
 }
 
-ui::SkinLabel *addLabel(ui::Screen &screen, const QString &name, int index, const QString &text,
+ui::SkinLabel *AddLabel(ui::Screen &screen, const QString &name, int index, const QString &text,
                         double fontPoints, const QString &tag)
 {
     auto *label = screen.addControl(new ui::SkinLabel(text), name, index, tag);
     label->setFont(QFont(layoutkeys::kDesignFont));
-    ui::setFontPoints(label, fontPoints);
-    ui::setForeColor(label, Qt::black);
+    ui::SetFontPoints(label, fontPoints);
+    ui::SetForeColor(label, Qt::black);
     return label;
 }
 
-ui::SkinLabel *addCentredLabel(ui::Screen &screen, const QString &name, int index,
+ui::SkinLabel *AddCentredLabel(ui::Screen &screen, const QString &name, int index,
                                const QString &text, const QString &family, double points, bool bold)
 {
     auto *label = screen.addControl(new ui::SkinLabel, name, index, QStringLiteral("Label"));
     QFont f(family);
     f.setBold(bold);
     label->setFont(f);
-    ui::setFontPoints(label, points);
+    ui::SetFontPoints(label, points);
     label->setKeepCentre(true);
     label->setText(text);
     return label;
 }
 
-ui::BarGauge *addBarGauge(ui::Screen &screen, const QString &name, int min, int max, int start,
+ui::BarGauge *AddBarGauge(ui::Screen &screen, const QString &name, int min, int max, int start,
                           const QString &text)
 {
     auto *gauge = screen.addControl(new ui::BarGauge, name, -1, QStringLiteral("ProgressBar"));
@@ -76,9 +76,9 @@ ui::BarGauge *addBarGauge(ui::Screen &screen, const QString &name, int min, int 
     gauge->setText(text);
     gauge->setTextVisible(true);
     gauge->setFont(QFont(layoutkeys::kDesignFont));
-    ui::setFontPoints(gauge, 15.75);
-    ui::setBackColor(gauge, Qt::white);
-    ui::setForeColor(gauge, Qt::black);
+    ui::SetFontPoints(gauge, 15.75);
+    ui::SetBackColor(gauge, Qt::white);
+    ui::SetForeColor(gauge, Qt::black);
     return gauge;
 }
 

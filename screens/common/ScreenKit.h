@@ -51,24 +51,24 @@ inline constexpr double kDialogCaptionWidth = 255;
 
 // Adds the title lblCaption and the close and minimise boxes, and wires them
 // with the window drag.
-ui::SkinLabel *addChromeAndTitle(ui::Screen &screen, const QString &title,
+ui::SkinLabel *AddChromeAndTitle(ui::Screen &screen, const QString &title,
                                  double titlePoints = 9.75);
 
 // A caption label: the design font at the given size, black on transparent,
 // sized to its text.
-ui::SkinLabel *addLabel(ui::Screen &screen, const QString &name, int index, const QString &text,
+ui::SkinLabel *AddLabel(ui::Screen &screen, const QString &name, int index, const QString &text,
                         double fontPoints, const QString &tag = QStringLiteral("Label"));
 
 // A label tagged "Label" that keeps its horizontal centre whatever its text
 // (its colour is the scheme's).
-ui::SkinLabel *addCentredLabel(ui::Screen &screen, const QString &name, int index,
+ui::SkinLabel *AddCentredLabel(ui::Screen &screen, const QString &name, int index,
                                const QString &text, const QString &family, double points,
                                bool bold);
 
 // A bar gauge tagged "ProgressBar" with its bounds, its bar before the first
 // reading and the text shown over it: the design font at 15.75 points, black
 // on white.
-ui::BarGauge *addBarGauge(ui::Screen &screen, const QString &name, int min, int max, int start,
+ui::BarGauge *AddBarGauge(ui::Screen &screen, const QString &name, int min, int max, int start,
                           const QString &text);
 
 // Centres lblButtons(index) on imgButtons(index), for a caption whose text

@@ -50,12 +50,12 @@ frmAbout::frmAbout(AppContext &app, QWidget *parent) : ui::Screen(app, Unit::Pix
     lblMessage->setAutoSize(false);
     lblMessage->setWordWrap(true);
     lblMessage->setFont(QFont(layoutkeys::kDesignFont));
-    ui::setFontPoints(lblMessage, 15.75);
+    ui::SetFontPoints(lblMessage, 15.75);
     lblMessage->setText(QStringLiteral("VORTANA NISSAN  -CAR PC EDITION-"));
 
     const std::array<QString, 3> lines = InformationLines();
     for (int i = 0; i < 3; ++i)
-        lblInfo[i] = screens::addCentredLabel(*this, QStringLiteral("lblInfo"), i, lines[i],
+        lblInfo[i] = screens::AddCentredLabel(*this, QStringLiteral("lblInfo"), i, lines[i],
                                               QStringLiteral("Tahoma"), 6, true);
     skin::AddButtonPair(*this, 0, QStringLiteral("OK"), 8.25).caption->setKeepCentre(true);
     screens::PlaceDesign(*this, kDesign);

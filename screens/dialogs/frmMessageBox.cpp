@@ -28,7 +28,7 @@ constexpr DesignPlace kDesign[] = {
 frmMessageBox::frmMessageBox(AppContext &app, QWidget *parent)
     : ui::Screen(app, Unit::Pixels, parent)
 {
-    lblMessage = screens::addCentredLabel(*this, QStringLiteral("lblMessage"), -1,
+    lblMessage = screens::AddCentredLabel(*this, QStringLiteral("lblMessage"), -1,
                                           QStringLiteral("-"), layoutkeys::kDesignFont, 12, false);
     skin::AddButtonPair(*this, 0, QStringLiteral("OK"), 8.25).caption->setKeepCentre(true);
     Image1 = addControl(new ui::ImageBox, QStringLiteral("Image1"));

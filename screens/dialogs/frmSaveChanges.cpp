@@ -30,7 +30,7 @@ constexpr DesignPlace kDesign[] = {
 frmSaveChanges::frmSaveChanges(AppContext &app, QWidget *parent)
     : ui::Screen(app, Unit::Pixels, parent)
 {
-    lblMessage = screens::addCentredLabel(*this, QStringLiteral("lblMessage"), -1,
+    lblMessage = screens::AddCentredLabel(*this, QStringLiteral("lblMessage"), -1,
                                           QStringLiteral("-"), layoutkeys::kDesignFont, 12, false);
     const char *captions[] = {"YES", "NO", "CANCEL"};
     for (int i = 0; i < 3; ++i)

@@ -65,7 +65,7 @@ frmEngine *OpenDriveReview(AppContext &app, std::shared_ptr<const drivelog::Driv
 
 std::optional<ecusim::Capture> ReadPlayableCapture(const QString &path, QString *error)
 {
-    std::optional<ecusim::Capture> capture = ecusim::readCaptureFile(path, error);
+    std::optional<ecusim::Capture> capture = ecusim::ReadCaptureFile(path, error);
     if (capture && capture->frameCount() == 0) {
         if (error)
             *error = QStringLiteral("%1 holds no stream frame to play").arg(path);

@@ -270,17 +270,17 @@ frmEngine::~frmEngine()
 
 void frmEngine::buildControls()
 {
-    m_lblCaption = addChromeAndTitle(*this, QStringLiteral("ENGINE"));
+    m_lblCaption = AddChromeAndTitle(*this, QStringLiteral("ENGINE"));
 
     m_shape1 = addControl(new ui::ShapeFrame, QStringLiteral("Shape1"));
     m_shape1->setBorderWidth(2);
 
     for (int i = 0; i < int(kEngineGauges.size()); ++i)
-        addLabel(*this, QStringLiteral("Label1"), i, QString::fromLatin1(kEngineGauges[i].caption),
+        AddLabel(*this, QStringLiteral("Label1"), i, QString::fromLatin1(kEngineGauges[i].caption),
                  8.25);
     for (int i = 0; i < int(kEngineGauges.size()); ++i) {
         const EngineGaugeRow &row = kEngineGauges[i];
-        auto *gauge = addBarGauge(*this, QStringLiteral("ProgressBar%1").arg(i + 1), row.min,
+        auto *gauge = AddBarGauge(*this, QStringLiteral("ProgressBar%1").arg(i + 1), row.min,
                                   row.max, row.start, kNotAvailable);
         if (m_gauges)
             m_gauges->set(i + 1, gauge->state());
@@ -441,8 +441,8 @@ void frmEngine::Load()
         m_lblCaption->setText(m_reviewTitle);
         m_speedCaption->setFont(m_playCaption->font());
         const ColorValues &c = s.colors;
-        m_seek->setColors(ui::colorFromPacked(c.ListBoxBackColor),
-                          ui::colorFromPacked(c.TitleColor), ui::colorFromPacked(c.LabelForeColor));
+        m_seek->setColors(ui::ColorFromPacked(c.ListBoxBackColor),
+                          ui::ColorFromPacked(c.TitleColor), ui::ColorFromPacked(c.LabelForeColor));
         m_playback->seek(m_playback->start());
         showPlayback();
     }

@@ -130,7 +130,7 @@ frmMain::~frmMain() = default;
 
 void frmMain::buildControls()
 {
-    addChromeAndTitle(*this, QStringLiteral("MAIN MENU (VER ") + QLatin1String(kVersion) +
+    AddChromeAndTitle(*this, QStringLiteral("MAIN MENU (VER ") + QLatin1String(kVersion) +
                                  QLatin1Char(')'));
 
     auto *shape1 = addControl(new ui::ShapeFrame, QStringLiteral("Shape1"));
@@ -147,7 +147,7 @@ void frmMain::buildControls()
         connect(m_imgSelected[i], &ui::ImageBox::clicked, this, [this, i] { portChoice(i); });
     }
     for (int i = 0; i < 4; ++i) {
-        m_lblPort[i] = addLabel(*this, QStringLiteral("lblPort%1").arg(i + 1), -1,
+        m_lblPort[i] = AddLabel(*this, QStringLiteral("lblPort%1").arg(i + 1), -1,
                                 QStringLiteral("COM %1").arg(i + 1), 9.75);
         connect(m_lblPort[i], &ui::SkinLabel::clicked, this, [this, i] { portChoice(i); });
     }
@@ -161,9 +161,9 @@ void frmMain::buildControls()
         m_imgUnits[i]->setPicture(imgSkins(ui::SkinSlot::RadioOff)->picture());
         connect(m_imgUnits[i], &ui::ImageBox::clicked, this, [this, i] { unitChoice(i); });
     }
-    m_lblMetric = addLabel(*this, QStringLiteral("lblMetric"), -1, QStringLiteral("METRIC"), 9.75);
+    m_lblMetric = AddLabel(*this, QStringLiteral("lblMetric"), -1, QStringLiteral("METRIC"), 9.75);
     m_lblEnglish =
-        addLabel(*this, QStringLiteral("lblEnglish"), -1, QStringLiteral("ENGLISH"), 9.75);
+        AddLabel(*this, QStringLiteral("lblEnglish"), -1, QStringLiteral("ENGLISH"), 9.75);
     connect(m_lblMetric, &ui::SkinLabel::clicked, this, [this] { unitChoice(0); });
     connect(m_lblEnglish, &ui::SkinLabel::clicked, this, [this] { unitChoice(1); });
 
@@ -173,7 +173,7 @@ void frmMain::buildControls()
                            [this](int i) { buttonClicked(i); });
 
     m_progress =
-        addBarGauge(*this, QStringLiteral("ProgressGauge"), 0, 100, 100, QStringLiteral("VORTANA"));
+        AddBarGauge(*this, QStringLiteral("ProgressGauge"), 0, 100, 100, QStringLiteral("VORTANA"));
     // The handshake and the scan move it without letting events run.
     m_progress->setRepaintsAtOnce(true);
 

@@ -77,7 +77,7 @@ frmMenu::~frmMenu() = default;
 
 void frmMenu::buildControls()
 {
-    addChromeAndTitle(*this, QStringLiteral("MENU"));
+    AddChromeAndTitle(*this, QStringLiteral("MENU"));
     for (int i = 0; i < int(std::size(kCaptions)); ++i)
         skin::AddButtonPair(*this, i, QString::fromLatin1(kCaptions[i]), 15.75);
     PlaceDesign(*this, kDesign);

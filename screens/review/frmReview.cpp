@@ -98,12 +98,12 @@ frmReview::~frmReview() = default;
 
 void frmReview::buildControls()
 {
-    addChromeAndTitle(*this, QStringLiteral("REVIEW"));
+    AddChromeAndTitle(*this, QStringLiteral("REVIEW"));
     // The list, the graph and the summary share one place; one shows at a time.
     m_list = addControl(new QListWidget, QStringLiteral("lstDrives"), -1,
                         QStringLiteral("nocolorchange"));
     m_list->setFont(QFont(layoutkeys::kDesignFont));
-    ui::setFontPoints(m_list, 9.75);
+    ui::SetFontPoints(m_list, 9.75);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     // A finger drags the list; a tap chooses a drive.
@@ -148,9 +148,9 @@ void frmReview::Load()
 void frmReview::styleViews()
 {
     const ColorValues &c = app().state.colors;
-    const QColor back = ui::colorFromPacked(c.ListBoxBackColor);
-    const QColor text = ui::colorFromPacked(c.LabelForeColor);
-    const QColor accent = ui::colorFromPacked(c.TitleColor);
+    const QColor back = ui::ColorFromPacked(c.ListBoxBackColor);
+    const QColor text = ui::ColorFromPacked(c.LabelForeColor);
+    const QColor accent = ui::ColorFromPacked(c.TitleColor);
     m_list->setStyleSheet(QStringLiteral("QListWidget{background:%1;color:%2;border:1px solid %3}"
                                          "QListWidget::item:selected{background:%3;color:%1}")
                               .arg(back.name(), text.name(), accent.name()));

@@ -227,7 +227,7 @@ private slots:
     {
         QVERIFY(m_home.isValid());
         QString error;
-        QVERIFY2(vortana::assets::writeHome(m_home.path(),
+        QVERIFY2(vortana::assets::WriteHome(m_home.path(),
                                             vortana::assets::HomePart::Skins |
                                                 vortana::assets::HomePart::LocalIni,
                                             &error),
@@ -462,7 +462,7 @@ private slots:
         const QString record = QDir(records.path()).filePath("home.record");
         const auto write = [&](QStringList *kept) {
             QString error;
-            QVERIFY2(vortana::assets::writeHome(home.path(),
+            QVERIFY2(vortana::assets::WriteHome(home.path(),
                                                 vortana::assets::HomePart::Skins |
                                                     vortana::assets::HomePart::LocalIni,
                                                 &error, record, kept),
@@ -518,7 +518,7 @@ private slots:
     {
         QTemporaryDir theme;
         QString error;
-        QVERIFY2(vortana::assets::writeIcons(theme.path(), &error), qPrintable(error));
+        QVERIFY2(vortana::assets::WriteIcons(theme.path(), &error), qPrintable(error));
         for (int size : {32, 48, 64, 128, 256}) {
             const QImage icon(
                 QDir(theme.path()).filePath(QString("%1x%1/apps/vortana.png").arg(size)));
@@ -537,7 +537,7 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(mine);
         }
-        QVERIFY(vortana::assets::writeHome(home.path(), vortana::assets::HomePart::LocalIni));
+        QVERIFY(vortana::assets::WriteHome(home.path(), vortana::assets::HomePart::LocalIni));
         QFile file(QDir(home.path()).filePath("Local.Ini"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), mine);
@@ -552,7 +552,7 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
         QString error;
-        QVERIFY(!vortana::assets::writeHome(blocked, vortana::assets::HomePart::Skins, &error));
+        QVERIFY(!vortana::assets::WriteHome(blocked, vortana::assets::HomePart::Skins, &error));
         QVERIFY(!error.isEmpty());
     }
 };

@@ -76,7 +76,7 @@ void chooseSchemeAt(const QString &resolution, const QString &scheme)
 // colour settings screen by a first scheme choice (Day at 500x300).
 void mainMenuBehindColours(ScreenRig &rig, std::unique_ptr<screens::ScreenFlow> &flow)
 {
-    QVERIFY(vortana::assets::writeHome(rig.home.path(), vortana::assets::HomePart::Skins |
+    QVERIFY(vortana::assets::WriteHome(rig.home.path(), vortana::assets::HomePart::Skins |
                                                             vortana::assets::HomePart::LocalIni));
     flow = start(rig);
     pressSkins(*flow);
@@ -135,7 +135,7 @@ void TestColorsFlow::pickOkThenSchemeAndResolutionSurviveARestart()
 {
     ScreenRig rig;
     ScreensClosedAtEnd closeScreens;
-    QVERIFY(vortana::assets::writeHome(rig.home.path(), vortana::assets::HomePart::Skins |
+    QVERIFY(vortana::assets::WriteHome(rig.home.path(), vortana::assets::HomePart::Skins |
                                                             vortana::assets::HomePart::LocalIni));
     auto flow = start(rig);
     QCOMPARE(rig.app.state.skin.SkinScheme, QString("Night"));
@@ -158,7 +158,7 @@ void TestColorsFlow::pickOkThenSchemeAndResolutionSurviveARestart()
 
     // The main menu is back, its labels in the colour just saved.
     QTRY_VERIFY(flow->mainMenu() && flow->mainMenu()->isVisible());
-    QCOMPARE(ui::foreColor(flow->mainMenu()->control(QStringLiteral("lblPort1"))).rgb(),
+    QCOMPARE(ui::ForeColor(flow->mainMenu()->control(QStringLiteral("lblPort1"))).rgb(),
              picked.rgb());
 
     // SKINS again: the other scheme at the other resolution.
@@ -238,7 +238,7 @@ void TestColorsFlow::mainMenuBehindTwoSchemeChoicesIsWhole()
     QFETCH(QSize, size);
     ScreenRig rig;
     ScreensClosedAtEnd closeScreens;
-    QVERIFY(vortana::assets::writeHome(rig.home.path(), vortana::assets::HomePart::Skins |
+    QVERIFY(vortana::assets::WriteHome(rig.home.path(), vortana::assets::HomePart::Skins |
                                                             vortana::assets::HomePart::LocalIni));
     auto flow = start(rig);
     pressSkins(*flow);
@@ -367,7 +367,7 @@ void TestColorsFlow::hiddenDataMenuTakesTheSchemeAndColours()
 
     // The hand-over of a connection made from the main menu, then DATA 1.
     screens::frmMenu *menu = flow->showDataMenu();
-    test::clickButton(*menu, 0);
+    test::ClickButton(*menu, 0);
     QTRY_VERIFY(!menu->isVisible());
     QVERIFY(ui::Screen::openScreens().contains(menu));
 
@@ -375,7 +375,7 @@ void TestColorsFlow::hiddenDataMenuTakesTheSchemeAndColours()
     QCOMPARE(rig.app.state.skin.SkinScheme, QString("Night"));
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *engine = qobject_cast<screens::frmEngine *>(w); engine && engine->isVisible())
-            test::clickButton(*engine, 4);
+            test::ClickButton(*engine, 4);
     QTRY_VERIFY(menu->isVisible());
 
     screens::frmMenu fresh(rig.app, rig.services(), [] {});

@@ -32,11 +32,11 @@ namespace {
 
 QColor fore(QWidget *w)
 {
-    return ui::foreColor(w);
+    return ui::ForeColor(w);
 }
 QColor back(QWidget *w)
 {
-    return ui::backColor(w);
+    return ui::BackColor(w);
 }
 QRgb pixel(const QPixmap &picture)
 {
@@ -305,7 +305,7 @@ void TestColorsScreen::layoutKeys()
     QCOMPARE(o.get("picColorPalette")->size(), QSize(100, 100)); // the picture's size
     QCOMPARE(o.get("picColorsSquare")->x(), 33);
     QCOMPARE(o.get("picColorsSquare")->parentWidget(), o.get("picColorPalette"));
-    QCOMPARE(ui::fontPoints(o.get("lblSave")), 12.5);
+    QCOMPARE(ui::FontPoints(o.get("lblSave")), 12.5);
     QCOMPARE(o.get("imgSelected", 5)->width(), 30);
 }
 

@@ -65,7 +65,7 @@ void TestParts::openFailures()
     facts.groupMayReadWrite = !QByteArray(QTest::currentDataTag()).contains("without read");
     facts.holders = holders;
     const OpenFailureReason why = ClassifyOpenFailure(facts);
-    QCOMPARE(failureName(why.failure), failure);
+    QCOMPARE(FailureName(why.failure), failure);
     QVERIFY2(why.reason.contains(reasonHas), qPrintable(why.reason));
     QVERIFY(why.reason.contains(facts.device));
 }
@@ -88,7 +88,7 @@ void TestParts::registerNames()
 {
     QFETCH(int, reg);
     QFETCH(QString, name);
-    QCOMPARE(registerName(reg), name);
+    QCOMPARE(RegisterName(reg), name);
 }
 
 QTEST_GUILESS_MAIN(TestParts)

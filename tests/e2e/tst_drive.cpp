@@ -150,7 +150,7 @@ void TestDrive::wholeDrive()
     QVERIFY(dataMenu && dataMenu->isVisible());
     QTRY_VERIFY(!mainMenu);
     QCOMPARE(d.finished->count(), 0);
-    const ecusim::RegisterSet offered = ecusim::defaultOfferedRegisters();
+    const ecusim::RegisterSet offered = ecusim::DefaultOfferedRegisters();
     for (int r = 0; r < 36; ++r)
         QCOMPARE(d.app.state.registers.AvailableRegisters[r], offered.test(r));
 
@@ -300,11 +300,11 @@ void TestDrive::recordedDriveReplaysTheSame()
     }
 
     QString error;
-    const std::optional<ecusim::Capture> drive = ecusim::readCaptureFile(path, &error);
+    const std::optional<ecusim::Capture> drive = ecusim::ReadCaptureFile(path, &error);
     QVERIFY2(drive, qPrintable(error));
     QVERIFY(drive->frameCount() > 50);
 
-    Drive d([&] { return ecusim::replayModel(*drive, {}); });
+    Drive d([&] { return ecusim::ReplayModel(*drive, {}); });
     QVERIFY(d.start());
     QPointer<frmEngine> engine = connectAndStream(d);
     QVERIFY(engine);

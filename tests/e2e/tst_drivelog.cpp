@@ -21,7 +21,7 @@ public:
     void start(const QStringList &extra)
     {
         // A home as the build lays it out, so no skin error waits for a click.
-        QVERIFY(vortana::assets::writeHome(m_home.path(), vortana::assets::HomePart::Skins |
+        QVERIFY(vortana::assets::WriteHome(m_home.path(), vortana::assets::HomePart::Skins |
                                                               vortana::assets::HomePart::LocalIni));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config.path());
@@ -139,7 +139,7 @@ void TestDriveLog::rowsMatchTheFramesAndColumnsTheGauges()
 
     // One row per frame the program took off the wire, in order.
     QString error;
-    const auto capture = vortana::ecusim::readCaptureFile(drive.file("drive.txt"), &error);
+    const auto capture = vortana::ecusim::ReadCaptureFile(drive.file("drive.txt"), &error);
     QVERIFY2(capture, qPrintable(error));
     QCOMPARE(capture->streams.size(), 1);
     const vortana::ecusim::CapturedStream &stream = capture->streams.first();

@@ -144,7 +144,7 @@ void TestCapture::textLines()
     QFETCH(QByteArray, text);
     QFETCH(QList<CaptureChunk>, chunks);
     QString error;
-    const auto parsed = parseCaptureText(text, &error);
+    const auto parsed = ParseCaptureText(text, &error);
     QVERIFY2(parsed, qPrintable(error));
     QCOMPARE(*parsed, chunks);
 }
@@ -166,15 +166,15 @@ void TestCapture::badTextNamesTheLine()
     QFETCH(QByteArray, text);
     QFETCH(QString, error);
     QString why;
-    QVERIFY(!parseCaptureText(text, &why));
+    QVERIFY(!ParseCaptureText(text, &why));
     QVERIFY2(why.startsWith(error), qPrintable(why));
 }
 
 void TestCapture::drive()
 {
-    const auto chunks = parseCaptureText(kDrive);
+    const auto chunks = ParseCaptureText(kDrive);
     QVERIFY(chunks);
-    const Capture capture = captureFromChunks(*chunks);
+    const Capture capture = CaptureFromChunks(*chunks);
 
     // 02 was answered FE; the stop byte sent while asleep wakes nothing.
     QCOMPARE(registersOf(capture.offered), QStringLiteral("00,01,0C"));
@@ -222,7 +222,7 @@ void TestCapture::streamLayout()
     QFETCH(QByteArray, text);
     QFETCH(QString, registers);
     QFETCH(int, frames);
-    const Capture capture = captureFromChunks(*parseCaptureText(text));
+    const Capture capture = CaptureFromChunks(*ParseCaptureText(text));
     QStringList layouts;
     for (const CapturedStream &s : capture.streams)
         layouts << registersOf(s.registers);
@@ -251,7 +251,7 @@ void TestCapture::rawStream()
     QFETCH(QString, registers);
     QFETCH(QList<QByteArray>, frames);
     QString error;
-    const auto capture = readCapture(bytes, &error);
+    const auto capture = ReadCapture(bytes, &error);
     QVERIFY2(capture, qPrintable(error));
     QStringList sorted = registers.split(QLatin1Char(','));
     sorted.sort();
@@ -275,20 +275,20 @@ void TestCapture::filesOfEitherKind()
     };
     QString error;
     const auto text =
-        readCaptureFile(write("drive.txt", "\xEF\xBB\xBF" + QByteArray(kDrive)), &error);
+        ReadCaptureFile(write("drive.txt", "\xEF\xBB\xBF" + QByteArray(kDrive)), &error);
     QVERIFY2(text, qPrintable(error));
     QCOMPARE(text->frameCount(), 3);
-    const auto raw = readCaptureFile(write("drive.bin", hex("A508FF0150")), &error);
+    const auto raw = ReadCaptureFile(write("drive.bin", hex("A508FF0150")), &error);
     QVERIFY2(raw, qPrintable(error));
     QCOMPARE(raw->frameCount(), 1);
 
     // Each refusal names the file and why.
     const QString empty = write("empty.txt", "# nothing\n");
-    QVERIFY(!readCaptureFile(empty, &error));
+    QVERIFY(!ReadCaptureFile(empty, &error));
     QVERIFY2(error.startsWith(empty) && error.contains("no register"), qPrintable(error));
-    QVERIFY(!readCaptureFile(write("frames.bin", hex("FF0150FF0151")), &error));
+    QVERIFY(!ReadCaptureFile(write("frames.bin", hex("FF0150FF0151")), &error));
     QVERIFY2(error.contains("no stream frames"), qPrintable(error));
-    QVERIFY(!readCaptureFile(dir.filePath("missing.txt"), &error));
+    QVERIFY(!ReadCaptureFile(dir.filePath("missing.txt"), &error));
     QVERIFY2(error.startsWith(dir.filePath("missing.txt")), qPrintable(error));
 }
 
@@ -303,7 +303,7 @@ void TestCapture::onlyRegularFiles()
     for (const QString &path :
          {QStringLiteral("/dev/zero"), QStringLiteral("/dev/null"), link, pipe}) {
         QString error;
-        QVERIFY2(!readCaptureFile(path, &error), qPrintable(path));
+        QVERIFY2(!ReadCaptureFile(path, &error), qPrintable(path));
         QVERIFY2(error.startsWith(path) && error.contains("not a regular file"), qPrintable(error));
     }
 }
@@ -327,11 +327,11 @@ void TestCapture::cutInsideTheLastLine()
     QByteArray text(kDrive);
     text.truncate(text.indexOf("5.210 <"));
     QString error;
-    const auto capture = readCapture(text + tail, &error);
+    const auto capture = ReadCapture(text + tail, &error);
     QVERIFY2(capture, qPrintable(error));
     QCOMPARE(capture->frameCount(), frames);
     // Inside the capture a line that does not read still refuses the whole file.
-    QVERIFY(!readCapture(text + tail + "\n" + "5.300 > 30\n", &error) || frames == 3);
+    QVERIFY(!ReadCapture(text + tail + "\n" + "5.300 > 30\n", &error) || frames == 3);
 }
 
 void TestCapture::requestsAsLongAsAUnitTakes_data()
@@ -371,7 +371,7 @@ void TestCapture::requestsAsLongAsAUnitTakes()
     QFETCH(QByteArray, capture);
     QFETCH(int, registers);
     QFETCH(int, frames);
-    const auto read = readCapture(capture);
+    const auto read = ReadCapture(capture);
     QCOMPARE(read ? read->frameCount() : 0, frames);
     QCOMPARE(read && !read->streams.isEmpty() ? read->streams[0].registers.size() : 0, registers);
 }
@@ -382,7 +382,7 @@ void TestCapture::oneLongLine()
     QByteArray line("0 > 5A 08 F0\n0 < A5 08");
     for (int i = 0; i < 100'000; ++i)
         line += " FF 01 " + QByteArray::number(i % 200, 16).rightJustified(2, '0');
-    const auto capture = readCapture(line);
+    const auto capture = ReadCapture(line);
     QVERIFY(capture);
     QCOMPARE(capture->frameCount(), 100'000);
     QCOMPARE(capture->streams[0].frames[99'999].data, QByteArray::fromHex("C7"));

@@ -173,7 +173,7 @@ void TestEcuModel::probe()
     QFETCH(QByteArray, answers);
 
     EcuOptions options;
-    options.offered = *parseRegisterList(offered);
+    options.offered = *ParseRegisterList(offered);
     Bench bench(options);
     QCOMPARE(bench.wake(), hex("10"));
     // Each answer must be waiting when the 25 ms pause after its byte ends.
@@ -196,7 +196,7 @@ void TestEcuModel::scanFindsTheOfferedRegisters()
 {
     QFETCH(QString, offered);
     EcuOptions options;
-    options.offered = *parseRegisterList(offered);
+    options.offered = *ParseRegisterList(offered);
     Bench bench(options);
     QCOMPARE(bench.wake(), hex("10"));
 

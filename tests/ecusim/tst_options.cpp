@@ -56,7 +56,7 @@ void TestEcuOptions::registerList()
     QFETCH(QString, text);
     QFETCH(bool, valid);
     QFETCH(QString, registers);
-    const std::optional<RegisterSet> set = parseRegisterList(text);
+    const std::optional<RegisterSet> set = ParseRegisterList(text);
     QCOMPARE(set.has_value(), valid);
     if (set)
         QCOMPARE(setText(*set), registers);
@@ -66,10 +66,10 @@ void TestEcuOptions::defaultSetCoversEveryDecodedRegister()
 {
     // Each decoded register and the second byte of each two-byte one; never the five
     // registers the program does not ask for.
-    QCOMPARE(setText(defaultOfferedRegisters()),
+    QCOMPARE(setText(DefaultOfferedRegisters()),
              QStringLiteral("00,01,02,03,04,05,06,07,08,09,0A,0B,0C,0D,0F,11,12,13,14,15,16,17,"
                             "1A,1B,1C,1D,1E,1F,21,22,23"));
-    QCOMPARE(allRegisters().count(), 36u);
+    QCOMPARE(AllRegisters().count(), 36u);
 }
 
 void TestEcuOptions::wakeBytes_data()
@@ -87,7 +87,7 @@ void TestEcuOptions::wakeBytes()
 {
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
-    const auto parsed = parseWakeBytes(text);
+    const auto parsed = ParseWakeBytes(text);
     QCOMPARE(parsed.has_value(), !bytes.isEmpty());
     if (parsed)
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(parsed->data()), 3), bytes);
@@ -95,11 +95,11 @@ void TestEcuOptions::wakeBytes()
 
 void TestEcuOptions::everyFaultHasAFlagName()
 {
-    const QStringList names = faultNames();
+    const QStringList names = FaultNames();
     QCOMPARE(names.size(), 8);
     for (const QString &name : names)
-        QCOMPARE(faultName(*parseFault(name)), name);
-    QVERIFY(!parseFault(QStringLiteral("sometimes")));
+        QCOMPARE(FaultName(*ParseFault(name)), name);
+    QVERIFY(!ParseFault(QStringLiteral("sometimes")));
 }
 
 void TestEcuOptions::commandLine_data()
@@ -111,11 +111,11 @@ void TestEcuOptions::commandLine_data()
     QTest::addColumn<QByteArray>("wake");
 
     QTest::newRow("defaults") << QStringList{} << int(Fault::None) << 1500
-                              << setText(defaultOfferedRegisters())
+                              << setText(DefaultOfferedRegisters())
                               << QByteArray::fromHex("FFFFEF");
     QTest::newRow("late unit with its delay")
         << QStringList{"--fault", "late", "--late-delay", "2500"} << int(Fault::Late) << 2500
-        << setText(defaultOfferedRegisters()) << QByteArray::fromHex("FFFFEF");
+        << setText(DefaultOfferedRegisters()) << QByteArray::fromHex("FFFFEF");
     QTest::newRow("few registers and other wake-up")
         << QStringList{"--registers", "00-01,0C", "--wake", "FFFF00", "--fault", "hang-up"}
         << int(Fault::HangUp) << 1500 << "00,01,0C" << QByteArray::fromHex("FFFF00");
@@ -130,10 +130,10 @@ void TestEcuOptions::commandLine()
     QFETCH(QByteArray, wake);
 
     QCommandLineParser parser;
-    addEcuOptions(parser);
+    AddEcuOptions(parser);
     QVERIFY(parser.parse(QStringList{"ecusim"} + args));
     QString error;
-    const std::optional<EcuOptions> options = ecuOptionsFromParser(parser, &error);
+    const std::optional<EcuOptions> options = EcuOptionsFromParser(parser, &error);
     QVERIFY2(options, qPrintable(error));
     QCOMPARE(int(options->fault), fault);
     QCOMPARE(options->lateDelayMs, lateDelay);
@@ -155,10 +155,10 @@ void TestEcuOptions::commandLineRejects()
 {
     QFETCH(QStringList, args);
     QCommandLineParser parser;
-    addEcuOptions(parser);
+    AddEcuOptions(parser);
     QVERIFY(parser.parse(QStringList{"ecusim"} + args));
     QString error;
-    QVERIFY(!ecuOptionsFromParser(parser, &error));
+    QVERIFY(!EcuOptionsFromParser(parser, &error));
     QVERIFY(!error.isEmpty());
 }
 

@@ -37,7 +37,7 @@ Capture threeFrames()
 struct Bench : vortana::test::UnitBench
 {
     explicit Bench(const Capture &capture, const ReplayOptions &options = {})
-        : UnitBench(replayModel(capture, options))
+        : UnitBench(ReplayModel(capture, options))
     {}
 
     // Starts a stream of these registers; returns the frames' data bytes that come

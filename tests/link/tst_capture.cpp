@@ -74,7 +74,7 @@ void TestCapture::readerGetsBackADrive()
     // A unit on the far end of the fake channel, answering in time.
     Rig rig;
     ecusim::EcuOptions options;
-    options.offered = *ecusim::parseRegisterList(QStringLiteral("00,01,08,0C"));
+    options.offered = *ecusim::ParseRegisterList(QStringLiteral("00,01,08,0C"));
     ecusim::EcuModel unit(options);
     QByteArray unitSent;
     rig.fake->setResponder([&](test::FakeSerialLink &, const QByteArray &sent) {
@@ -97,7 +97,7 @@ void TestCapture::readerGetsBackADrive()
 
     QString error;
     const QByteArray text = contents(rig.path());
-    const auto chunks = ecusim::parseCaptureText(text, &error);
+    const auto chunks = ecusim::ParseCaptureText(text, &error);
     QVERIFY2(chunks, qPrintable(error));
     QByteArray sent, received;
     qint64 last = 0;
@@ -111,7 +111,7 @@ void TestCapture::readerGetsBackADrive()
     QCOMPARE(received, unitSent);
     QVERIFY(received.startsWith(hex("10A500CFA501CF")));
 
-    const ecusim::Capture capture = ecusim::captureFromChunks(*chunks);
+    const ecusim::Capture capture = ecusim::CaptureFromChunks(*chunks);
     QCOMPARE(capture.offered.to_string(), options.offered.to_string());
     QCOMPARE(capture.streams.size(), 1);
     QCOMPARE(capture.streams[0].registers, (QList<quint8>{0x00, 0x01, 0x08, 0x0C}));

@@ -69,17 +69,17 @@ void TestCapturePty::recordedDriveReplaysTheSame()
     delete recording;
     capture.close();
     car.stop();
-    QCOMPARE(recorded.offered.size(), int(ecusim::defaultOfferedRegisters().count()));
+    QCOMPARE(recorded.offered.size(), int(ecusim::DefaultOfferedRegisters().count()));
     const QList<QByteArray> carFrames = test::FramesIn(recorded.wire, int(kRequested.size()));
     QVERIFY2(carFrames.size() > 30, qPrintable(QString::number(carFrames.size())));
 
     // The capture holds exactly what was said.
-    const std::optional<ecusim::Capture> drive = ecusim::readCaptureFile(path, &error);
+    const std::optional<ecusim::Capture> drive = ecusim::ReadCaptureFile(path, &error);
     QVERIFY2(drive, qPrintable(error));
     QCOMPARE(drive->frameCount(), carFrames.size());
 
     // The same drive from the replayed unit: the same registers, the same frames.
-    SimulatorThread replay([&] { return ecusim::replayModel(*drive, {}); });
+    SimulatorThread replay([&] { return ecusim::ReplayModel(*drive, {}); });
     QVERIFY(replay.start(&error));
     const QString replayPath = replay.slavePath();
     QtSerialLink plain([replayPath](int) { return replayPath; });

@@ -73,7 +73,7 @@ void TestLinkUnitExchangePty::readsErasesAndReadsAgain()
 
     const ExchangeResult id = RunUnitExchange(*unit.link, unit.clock, UnitCommand::ReadIdentity);
     QVERIFY2(id.ok(), qPrintable(ExchangeFailureText(id)));
-    QCOMPARE(id.frame, ecusim::defaultIdentity());
+    QCOMPARE(id.frame, ecusim::DefaultIdentity());
 
     const ExchangeResult erase = RunUnitExchange(*unit.link, unit.clock, UnitCommand::EraseCodes);
     QVERIFY2(erase.ok(), qPrintable(ExchangeFailureText(erase)));

@@ -91,13 +91,13 @@ struct ScreenRig : TestServices
 };
 
 // A click on the caption of imgButtons(index) / lblButtons(index).
-inline void clickButton(ui::Screen &screen, int index)
+inline void ClickButton(ui::Screen &screen, int index)
 {
     QTest::mouseClick(screen.control(QStringLiteral("lblButtons"), index), Qt::LeftButton);
 }
 
 // Bytes as the unit would count them on the wire.
-inline int countByte(const QByteArray &bytes, quint8 value)
+inline int CountByte(const QByteArray &bytes, quint8 value)
 {
     return int(std::count(bytes.begin(), bytes.end(), char(value)));
 }

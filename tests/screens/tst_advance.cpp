@@ -24,7 +24,7 @@ struct Advance
         screen.Load();
         screen.show();
     }
-    void click(int index) { clickButton(screen, index); }
+    void click(int index) { ClickButton(screen, index); }
     void type(QLineEdit *box, const QString &text)
     {
         box->clear();

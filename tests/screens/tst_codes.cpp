@@ -106,7 +106,7 @@ void TestCodesScreen::dtcFollowsTheKey()
     menu.setAttribute(Qt::WA_DeleteOnClose, false);
     menu.Load();
     menu.show();
-    clickButton(menu, 2);
+    ClickButton(menu, 2);
     QCOMPARE(bool(menu.codesScreen()), screen);
     QCOMPARE(rig.messages, screen ? QStringList{} : QStringList{"NOT IMPLEMENTED AT THIS TIME"});
     QCOMPARE(menu.isVisible(), !screen);
@@ -119,7 +119,7 @@ void TestCodesScreen::dtcFollowsTheKey()
         QCOMPARE(rig.links[1]->written().front(), char(0xD1));
         QCOMPARE(rig.links[1]->written().back(), char(0x30));
         QVERIFY(!rig.links[1]->isOpen());
-        clickButton(*menu.codesScreen(), 2); // CLOSE: back to the data menu
+        ClickButton(*menu.codesScreen(), 2); // CLOSE: back to the data menu
         QTRY_VERIFY(menu.isVisible());
     }
 }
@@ -128,7 +128,7 @@ void TestCodesScreen::listsErasesOnYesAndKeepsOnNo()
 {
     CodesRig rig(twoCodes());
     QVERIFY(rig.begin());
-    clickButton(*rig.menu, 2);
+    ClickButton(*rig.menu, 2);
     frmCodes *codes = rig.menu->codesScreen();
     QVERIFY(codes);
     QVERIFY(!rig.menu->isVisible());
@@ -138,22 +138,22 @@ void TestCodesScreen::listsErasesOnYesAndKeepsOnNo()
     QVERIFY(!rig.menu->NissanComCodes()->isOpen());
 
     rig.prompter.answers.push_back(Answer::No);
-    clickButton(*codes, 1);
+    ClickButton(*codes, 1);
     QCOMPARE(rig.prompter.shown.size(), 1);
     QCOMPARE(rig.prompter.shown[0].text, frmCodes::eraseQuestion());
     QVERIFY(rig.prompter.shown[0].text.contains(QStringLiteral("ENGINE MUST BE OFF")));
     QCOMPARE(codes->rows(), kTwoRows);
     QVERIFY(!rig.sim.received().contains(char(0xC1)));
 
-    clickButton(*codes, 0); // READ again: the same
+    ClickButton(*codes, 0); // READ again: the same
     QCOMPARE(codes->rows(), kTwoRows);
 
     rig.prompter.answers.push_back(Answer::Yes);
-    clickButton(*codes, 1);
+    ClickButton(*codes, 1);
     QCOMPARE(codes->rows(), QStringList{"NO FAULTS STORED"});
     QVERIFY(rig.sim.received().contains(QByteArray::fromHex("C1F030D1F030")));
 
-    clickButton(*codes, 2);
+    ClickButton(*codes, 2);
     QTRY_VERIFY(rig.menu->isVisible());
     QTRY_VERIFY(!rig.menu->codesScreen());
 }
@@ -165,7 +165,7 @@ void TestCodesScreen::aUnitThatDoesNotAnswerIsSaidSo()
     QVERIFY(rig.begin(false));
     QElapsedTimer timer;
     timer.start();
-    clickButton(*rig.menu, 2);
+    ClickButton(*rig.menu, 2);
     frmCodes *codes = rig.menu->codesScreen();
     QVERIFY(codes);
     QVERIFY(timer.elapsed() < 5000);

@@ -124,7 +124,7 @@ void TestEngineScreen::gaugesPaintOnceAndOpaque()
 {
     // The shipped default skin: gauges over a background picture.
     ScreenRig rig;
-    QVERIFY(vortana::assets::writeHome(rig.home.path(), vortana::assets::HomePart::Skins |
+    QVERIFY(vortana::assets::WriteHome(rig.home.path(), vortana::assets::HomePart::Skins |
                                                             vortana::assets::HomePart::LocalIni));
     StartUp(rig.app, {[](AppContext &ctx) { SkinsAndColors::LoadColors(ctx); }, {}});
     EngineGauges gauges;
@@ -266,12 +266,12 @@ void TestEngineScreen::closeStopsTheStreamThenClosesLater()
     screen->show();
     QSignalSpy closed(screen.data(), &ui::Screen::closed);
 
-    clickButton(*screen, 4);
+    ClickButton(*screen, 4);
     QCOMPARE(link.written(), linkOpen ? QByteArray(1, char(kStop)) : QByteArray());
     QVERIFY(!link.isOpen());
     QVERIFY(screen->isVisible()); // the last readings stay for a moment
     QCOMPARE(closed.count(), 0);
-    clickButton(*screen, 4); // a second press sends nothing more
+    ClickButton(*screen, 4); // a second press sends nothing more
     QCOMPARE(link.written().size(), linkOpen ? 1 : 0);
 
     QTRY_COMPARE(closed.count(), 1);
@@ -296,7 +296,7 @@ void TestEngineScreen::repeatedClosesDoNotPostponeTheClose()
     QElapsedTimer tapping;
     tapping.start();
     while (screen && closed.isEmpty() && tapping.elapsed() < 5000) {
-        clickButton(*screen, 4);
+        ClickButton(*screen, 4);
         QTest::qWait(frmEngine::kUnloadDelayMs / 4);
     }
     QCOMPARE(closed.count(), 1);
@@ -312,7 +312,7 @@ void TestEngineScreen::data1StreamsOnTheChosenPort()
 
     for (int round = 1; round <= 2; ++round) {
         rig.app.state.link.LinkActive = false; // DATA 1 sets it again
-        clickButton(*menu, 0);
+        ClickButton(*menu, 0);
         QPointer<frmEngine> engine = menu->engineScreen();
         QVERIFY(engine && engine->isVisible());
         QVERIFY(!menu->isVisible());
@@ -325,12 +325,12 @@ void TestEngineScreen::data1StreamsOnTheChosenPort()
         QCOMPARE(stream->receiveThreshold(), 1);
 
         const QByteArray before = stream->written();
-        clickButton(*engine, 4);
+        ClickButton(*engine, 4);
         QCOMPARE(stream->written().mid(before.size()), QByteArray(1, char(kStop)));
         QTRY_VERIFY(menu->isVisible());
         QTRY_VERIFY(!engine);
     }
-    QCOMPARE(countByte(stream->written(), kEndOfRequest), 2);
+    QCOMPARE(CountByte(stream->written(), kEndOfRequest), 2);
 }
 
 void TestEngineScreen::data1SaysWhyThePortWillNotOpen()
@@ -339,7 +339,7 @@ void TestEngineScreen::data1SaysWhyThePortWillNotOpen()
     const QString device = rig.home.path() + QStringLiteral("/ttyVORTANA0");
     rig.realDevice = device;
     auto menu = openDataMenu(rig, nullptr);
-    clickButton(*menu, 0);
+    ClickButton(*menu, 0);
     QCOMPARE(rig.messages, QStringList{QStringLiteral("UNABLE TO OPEN COM 2")});
     QCOMPARE(
         QString::fromLocal8Bit(rig.home.read("ErrorLog.Txt")),
@@ -348,7 +348,7 @@ void TestEngineScreen::data1SaysWhyThePortWillNotOpen()
     // The engine data screen that stayed up goes before the data menu does.
     QPointer<frmEngine> engine = menu->engineScreen();
     QVERIFY(engine);
-    clickButton(*engine, 4);
+    ClickButton(*engine, 4);
     QTRY_VERIFY(menu->isVisible());
     QTRY_VERIFY(!engine);
 }
@@ -358,7 +358,7 @@ void TestEngineScreen::data1WithAPortThatCannotBeOpened()
     ScreenRig rig;
     rig.openResult = false;
     auto menu = openDataMenu(rig, nullptr);
-    clickButton(*menu, 0);
+    ClickButton(*menu, 0);
 
     QCOMPARE(rig.messages, QStringList{QStringLiteral("UNABLE TO OPEN COM 2")});
     QPointer<frmEngine> engine = menu->engineScreen();
@@ -366,7 +366,7 @@ void TestEngineScreen::data1WithAPortThatCannotBeOpened()
     QCOMPARE(engine->ProgressBar(1)->Text(), QStringLiteral("N/A"));
     QVERIFY(rig.links.value(0)->written().isEmpty());
 
-    clickButton(*engine, 4);
+    ClickButton(*engine, 4);
     QTRY_VERIFY(menu->isVisible());
     QTRY_VERIFY(!engine);
 }
@@ -377,7 +377,7 @@ void TestEngineScreen::mainMenuEndsTheLink()
     int mainMenuShown = 0;
     auto menu = openDataMenu(rig, &mainMenuShown);
     QVERIFY(!rig.links.value(0)->isOpen());
-    clickButton(*menu, 3);
+    ClickButton(*menu, 3);
     QVERIFY(!menu->isVisible());
     QVERIFY(!rig.app.state.link.LinkActive);
     QCOMPARE(mainMenuShown, 1);
@@ -388,7 +388,7 @@ void TestEngineScreen::placeholdersShowTheMessageDialog()
 {
     ScreenRig rig;
     auto menu = openDataMenu(rig, nullptr);
-    clickButton(*menu, 1);
+    ClickButton(*menu, 1);
     QTest::mouseClick(menu->control(QStringLiteral("imgButtons"), 2), Qt::LeftButton);
     QCOMPARE(rig.messages, QStringList(2, QStringLiteral("NOT IMPLEMENTED AT THIS TIME")));
     QVERIFY(menu->isVisible());
@@ -406,7 +406,7 @@ frmEngine *streamTwoRegisters(ScreenRig &rig, frmMenu &menu,
     rig.app.state.choices.TemperatureUnit = temperatureUnit;
     rig.app.state.registers.AvailableRegisters[0x08] = true;
     rig.app.state.registers.AvailableRegisters[0x0C] = true;
-    clickButton(menu, 0);
+    ClickButton(menu, 0);
     return menu.engineScreen();
 }
 
@@ -442,7 +442,7 @@ void TestEngineScreen::aQuietStreamMarksTheTitleUntilTheNextFrame()
     QCOMPARE(engine->lblCaption()->text(), QStringLiteral("ENGINE"));
 
     // A stream ended by CLOSE is not a lost link.
-    clickButton(*engine, 4);
+    ClickButton(*engine, 4);
     QVERIFY(!engine->showsNoData());
     QTRY_VERIFY(!engine);
 }
@@ -503,7 +503,7 @@ void TestEngineScreen::aFrameThroughTheProgramsYieldPaintsInOnePass()
                               battery->Text() == QStringLiteral("14.00");
         if (midFrame)
             QCoreApplication::postEvent(&other, new QCloseEvent);
-        ui::yieldHoldingPaints();
+        ui::YieldHoldingPaints();
         if (midFrame) {
             closesMidFrame = recorder.closes;
             coolantPaintsMidFrame = int(recorder.paintedIn.value(coolant).size());
@@ -525,7 +525,7 @@ void TestEngineScreen::aFrameThroughTheProgramsYieldPaintsInOnePass()
 
     // The engine data screen goes before the data menu whose gauges it holds.
     rig.app.yieldEvents = [] {};
-    clickButton(*engine, 4);
+    ClickButton(*engine, 4);
     QTRY_VERIFY(!engine);
 }
 
@@ -547,7 +547,7 @@ void TestEngineScreen::driveLogHasARowPerFrameAndAColumnPerStreamedGauge()
         stream->feed(frame(quint8(130 + i), 175));
         QTRY_COMPARE(engine->ProgressBar(12)->Text(), QString::number(80 + i));
     }
-    clickButton(*engine, 4); // the session ends with its screen
+    ClickButton(*engine, 4); // the session ends with its screen
     QTRY_VERIFY(!engine);
     QVERIFY(!menu->driveLog());
 
@@ -622,7 +622,7 @@ void TestEngineScreen::coolantLevelsShowAndClear()
     QCOMPARE(engine->lblCaption()->text(), QStringLiteral("ENGINE"));
     QVERIFY(!engine->flashing());
     QVERIFY(coolant->flashPhase());
-    clickButton(*engine, 4);
+    ClickButton(*engine, 4);
     QTRY_VERIFY(!engine);
 }
 
@@ -669,7 +669,7 @@ void TestEngineScreen::tapShowsTheSessionAndLongPressResetsIt()
     QTest::touchEvent(coolant, screen.get()).press(0, QPoint(5, 5));
     QTest::touchEvent(coolant, screen.get()).release(0, QPoint(5, 5));
     QTRY_VERIFY(engine->statsLabel()->isVisible());
-    clickButton(*engine, 4);
+    ClickButton(*engine, 4);
     QTRY_VERIFY(!engine);
 }
 
@@ -681,7 +681,7 @@ void TestEngineScreen::shiftLightFlashesTheBorderAtItsSpeed()
     rig.app.state.link.ActiveDataScreen = QStringLiteral("ENGINE");
     rig.app.state.registers.AvailableRegisters[0x00] = true;
     rig.app.state.registers.AvailableRegisters[0x01] = true;
-    clickButton(*menu, 0);
+    ClickButton(*menu, 0);
     QPointer<frmEngine> engine = menu->engineScreen();
     QVERIFY(engine);
     FakeSerialLink *stream = rig.links.value(0);
@@ -712,7 +712,7 @@ void TestEngineScreen::shiftLightFlashesTheBorderAtItsSpeed()
     rpm(0x0100, "3200");
     QVERIFY(!engine->shiftLightOn());
     QCOMPARE(lit(), 0);
-    clickButton(*engine, 4);
+    ClickButton(*engine, 4);
     QTRY_VERIFY(!engine);
 }
 

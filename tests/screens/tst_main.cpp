@@ -180,7 +180,7 @@ void TestMainScreen::noLocalIniGivesPortOneAndMetricAndWritesNothing()
     QVERIFY(rig.links.value(0)->isOpen());
     QCOMPARE(rig.links.value(0)->written(), QByteArray(1, char(kStop)));
 
-    clickButton(*screen, 3);
+    ClickButton(*screen, 3);
     QVERIFY(!screen->isVisible());
     QVERIFY(!QFile::exists(rig.localIni()));
 }
@@ -199,7 +199,7 @@ void TestMainScreen::choicesOutliveALoadWithoutACompleteLayoutPass()
     QCOMPARE(rig.links.value(0)->openCount(), 1);
     QVERIFY(markedOn(*screen, screen->imgSelected(2)));
 
-    clickButton(*screen, 3);
+    ClickButton(*screen, 3);
     QCOMPARE(rig.local(QStringLiteral("frmMain"), QStringLiteral("Com Port")), QStringLiteral("3"));
     QCOMPARE(rig.local(QStringLiteral("frmMain"), QStringLiteral("TypeUnits")),
              QStringLiteral("2"));
@@ -245,11 +245,11 @@ void TestMainScreen::exitIsRefusedWhileConnecting()
     QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
     PaintCounter counter;
     screen->ProgressGauge()->installEventFilter(&counter);
-    clickButton(*screen, 0);
+    ClickButton(*screen, 0);
     QVERIFY(counter.paints >= 3);
     QVERIFY(rig.app.state.link.Connecting);
     QCOMPARE(screen->ProgressGauge()->Text(), QStringLiteral("INITIALIZING FAILED"));
-    clickButton(*screen, 3);
+    ClickButton(*screen, 3);
     QVERIFY(screen->isVisible());
     QVERIFY(screen->close() == false);
 
@@ -258,7 +258,7 @@ void TestMainScreen::exitIsRefusedWhileConnecting()
     QVERIFY(!rig.app.state.link.Connecting);
     QCOMPARE(screen->ProgressGauge()->Text(), QStringLiteral("VORTANA"));
 
-    clickButton(*screen, 3);
+    ClickButton(*screen, 3);
     QVERIFY(!screen->isVisible());
 }
 
@@ -289,7 +289,7 @@ void TestMainScreen::connectSaysWhyThePortWillNotOpen()
     auto screen = openMainMenu(rig);
     QVERIFY(rig.home.read("ErrorLog.Txt").isEmpty()); // choosing the port says nothing
 
-    clickButton(*screen, 0);
+    ClickButton(*screen, 0);
     const QString log = QString::fromLocal8Bit(rig.home.read("ErrorLog.Txt"));
     QVERIFY2(log.startsWith(QStringLiteral("frmMainConnect: COM 1 would not open: ")),
              qPrintable(log));
@@ -332,7 +332,7 @@ void TestMainScreen::exitStoresPortAndUnitsInOneReplacement()
     QTest::mouseClick(screen->lblPort(2), Qt::LeftButton);
     QTest::mouseClick(screen->lblEnglish(), Qt::LeftButton);
     SaveSteps steps;
-    clickButton(*screen, 3);
+    ClickButton(*screen, 3);
     QCOMPARE(steps.seen.count(FileFaults::Step::Rename), 1);
     QCOMPARE(fileBytes(rig.localIni()), QByteArray(kLocalIni)
                                             .replace("Com Port=1", "Com Port=3")
@@ -372,7 +372,7 @@ void TestMainScreen::exitSaveThatFailsIsSaid()
             QVERIFY(disk.fill());
         else
             failing.emplace(FileFaults::Step::Sync);
-        clickButton(*screen, 3);
+        ClickButton(*screen, 3);
     }
     QVERIFY(!screen->isVisible());
     QCOMPARE(fileBytes(ini), kLocalIni);
@@ -398,7 +398,7 @@ void TestMainScreen::exitEndsTheProgramOnlyFromTheMainMenu()
     QPointer<frmMain> first = flow.showMainMenu();
     rig.app.state.link.LinkActive = true;
     QPointer<screens::frmMenu> menu = flow.showDataMenu();
-    clickButton(*first, 3); // the data menu is still open
+    ClickButton(*first, 3); // the data menu is still open
     QVERIFY(!first->isVisible());
     QCOMPARE(finished.count(), 0);
 
@@ -407,7 +407,7 @@ void TestMainScreen::exitEndsTheProgramOnlyFromTheMainMenu()
     QPointer<frmMain> second = flow.mainMenu();
     QVERIFY(second && second != first && second->isVisible());
     QCOMPARE(finished.count(), 0);
-    clickButton(*second, 3);
+    ClickButton(*second, 3);
     QCOMPARE(finished.count(), 1);
 
     // Closed screens go away once their handlers have returned.
@@ -418,9 +418,9 @@ void TestMainScreen::placeholdersShowTheMessageDialog()
 {
     ScreenRig rig;
     auto screen = openMainMenu(rig);
-    clickButton(*screen, 4);
+    ClickButton(*screen, 4);
     QTest::mouseClick(screen->control(QStringLiteral("imgButtons"), 4), Qt::LeftButton);
-    clickButton(*screen, 5);
+    ClickButton(*screen, 5);
     QCOMPARE(rig.messages, QStringList(2, QStringLiteral("NOT IMPLEMENTED AT THIS TIME")));
     QCOMPARE(rig.aboutShown, 1);
     QVERIFY(screen->isVisible());
@@ -435,7 +435,7 @@ void TestMainScreen::skinsHandsOverToTheColourScreen()
     QSignalSpy finished(&flow, &screens::ScreenFlow::finished);
     QPointer<frmMain> first = flow.showMainMenu();
 
-    clickButton(*first, 2);
+    ClickButton(*first, 2);
     QVERIFY(!first->isVisible());
     QCOMPARE(finished.count(), 0);
     ui::Screen *colours = nullptr;
@@ -446,7 +446,7 @@ void TestMainScreen::skinsHandsOverToTheColourScreen()
     QVERIFY(colours);
     QVERIFY(colours->close());
     QTRY_VERIFY(flow.mainMenu() && flow.mainMenu() != first && flow.mainMenu()->isVisible());
-    clickButton(*flow.mainMenu(), 3);
+    ClickButton(*flow.mainMenu(), 3);
     QCOMPARE(finished.count(), 1);
 }
 

@@ -134,12 +134,12 @@ void TestReview::data2FollowsTheKey()
     menu.Load();
     menu.show();
     const qsizetype linksBefore = rig.links.size();
-    clickButton(menu, 1);
+    ClickButton(menu, 1);
     QCOMPARE(bool(menu.reviewScreen()), review);
     QCOMPARE(rig.messages, review ? QStringList{} : QStringList{"NOT IMPLEMENTED AT THIS TIME"});
     QCOMPARE(menu.isVisible(), !review);
     if (review) {
-        clickButton(*menu.reviewScreen(), 3); // CLOSE: back to the data menu
+        ClickButton(*menu.reviewScreen(), 3); // CLOSE: back to the data menu
         QTRY_VERIFY(menu.isVisible());
     }
     // The review made no channel and sent nothing on the menu's.
@@ -173,7 +173,7 @@ void TestReview::aChosenDrivePlaysOnTheGauges()
     ScreenRig rig;
     layOutHome(rig);
     QPointer<frmReview> review = openReview(rig);
-    clickButton(*review, 0);
+    ClickButton(*review, 0);
     QPointer<frmEngine> engine = review->playing();
     QVERIFY(engine);
     QVERIFY(engine->isVisible());
@@ -189,19 +189,19 @@ void TestReview::aChosenDrivePlaysOnTheGauges()
     auto *playback = engine->findChild<Playback *>();
     QVERIFY(playback && !playback->playing());
 
-    clickButton(*engine, 5); // PLAY
+    ClickButton(*engine, 5); // PLAY
     QVERIFY(playback->playing());
     QCOMPARE(engine->playCaption()->text(), QStringLiteral("PAUSE"));
     playback->advance(1.1); // x1
     QCOMPARE(gaugeText(*engine, 1), QStringLiteral("3000"));
     QCOMPARE(gaugeText(*engine, 5), QStringLiteral("40"));
-    clickButton(*engine, 6);
-    clickButton(*engine, 6);
+    ClickButton(*engine, 6);
+    ClickButton(*engine, 6);
     QCOMPARE(engine->speedCaption()->text(), QStringLiteral("\u00D716"));
     playback->advance(0.05); // x16: 0.8 s, so 1.9 s: the row of 1.5 s
     QCOMPARE(gaugeText(*engine, 12), QStringLiteral("112"));
     QCOMPARE(gaugeText(*engine, 5), QStringLiteral("80"));
-    clickButton(*engine, 5); // PAUSE
+    ClickButton(*engine, 5); // PAUSE
     QVERIFY(!playback->playing());
     QCOMPARE(engine->playCaption()->text(), QStringLiteral("PLAY"));
     // The time goes on; a paused drive does not.
@@ -221,7 +221,7 @@ void TestReview::aChosenDrivePlaysOnTheGauges()
     playback->play();
     QTRY_VERIFY(!playback->playing());
     QCOMPARE(gaugeText(*engine, 1), QStringLiteral("800"));
-    clickButton(*engine, 4);
+    ClickButton(*engine, 4);
     QTRY_VERIFY(!engine);
     QVERIFY(review->isVisible());
     delete review.data();
@@ -233,7 +233,7 @@ void TestReview::graphAndSummaryAgreeWithTheLog()
     layOutHome(rig);
     QPointer<frmReview> open = openReview(rig);
     frmReview &review = *open;
-    clickButton(review, 1);
+    ClickButton(review, 1);
     QCOMPARE(review.view(), frmReview::View::Graph);
     QVERIFY(review.picGraph()->isVisible() && !review.lstDrives()->isVisible());
     QCOMPARE(review.picGraph()->shownColumns(), (QList<int>{0, 1, 2, 3}));
@@ -253,13 +253,13 @@ void TestReview::graphAndSummaryAgreeWithTheLog()
     QCOMPARE(coolant.overLevels[0].seconds, 1.5);
     QCOMPARE(coolant.overLevels[1].seconds, 0.5);
 
-    clickButton(review, 2);
+    ClickButton(review, 2);
     QCOMPARE(review.view(), frmReview::View::Summary);
     const QString text = review.txtSummary()->toPlainText();
     QVERIFY2(text.contains(QStringLiteral("TOP SPEED 80 KPH")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("warning above 100: 1 s")));
     QVERIFY(text.contains(QStringLiteral("2675.0")));
-    clickButton(review, 2); // LIST
+    ClickButton(review, 2); // LIST
     QCOMPARE(review.view(), frmReview::View::List);
     QVERIFY(review.lstDrives()->isVisible());
     delete open.data();

@@ -24,7 +24,7 @@ public:
             placeTwips(images[i], 300 + 1800 * i, 1500, 1395, 345);
             captions[i] = addControl(new ui::SkinLabel("GO"), "lblButtons", i, "ButtonLabel");
             placeTwips(captions[i], 600 + 1800 * i, 1560);
-            ui::setForeColor(captions[i], Qt::white);
+            ui::SetForeColor(captions[i], Qt::white);
         }
         caption = addControl(new ui::SkinLabel("TITLE"), "lblCaption", -1, "TitleColor");
         placeTwips(caption, 1500, 150);
@@ -91,13 +91,13 @@ private slots:
                                     : static_cast<QWidget *>(f.screen.images[1]);
         QTest::mousePress(target, button);
         QCOMPARE(f.shows(f.screen.images[1], 1), pressedLook);
-        QCOMPARE(ui::foreColor(f.screen.captions[1]),
+        QCOMPARE(ui::ForeColor(f.screen.captions[1]),
                  pressedLook ? QColor(255, 0, 0) : QColor(255, 255, 255) /* design before */);
         QVERIFY(f.shows(f.screen.images[0], 0)); // the other button is untouched
         // Released outside the button, whichever button it was: the released look.
         QTest::mouseRelease(target, button, {}, QPoint(-50, -50));
         QVERIFY(f.shows(f.screen.images[1], 0));
-        QCOMPARE(ui::foreColor(f.screen.captions[1]), QColor(0, 0, 255));
+        QCOMPARE(ui::ForeColor(f.screen.captions[1]), QColor(0, 0, 255));
         QVERIFY(f.screen.clicks.isEmpty());
     }
 

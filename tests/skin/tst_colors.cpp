@@ -22,15 +22,15 @@ public:
                                 "xNOCOLORCHANGEx", "", "label"})
             labels << addControl(new ui::SkinLabel("X"), "lbl", labels.size(), tag);
         for (QWidget *w : labels)
-            ui::setForeColor(w, kDesign);
+            ui::SetForeColor(w, kDesign);
         textBox = addControl(new QLineEdit, "txtPlain");
         labelledBox = addControl(new QLineEdit, "txtLabel", -1, "Label");
         combo = addControl(new QComboBox, "cboList");
         list = addControl(new QListWidget, "lstList");
         for (QWidget *w : {static_cast<QWidget *>(textBox), static_cast<QWidget *>(labelledBox),
                            static_cast<QWidget *>(combo), static_cast<QWidget *>(list)}) {
-            ui::setForeColor(w, kDesign);
-            ui::setBackColor(w, kDesign);
+            ui::SetForeColor(w, kDesign);
+            ui::SetBackColor(w, kDesign);
         }
     }
 
@@ -109,14 +109,14 @@ private slots:
                                      design,
                                      design};
         for (int i = 0; i < expected.size(); ++i)
-            QCOMPARE(ui::foreColor(screen.labels[i]), expected[i]);
-        QCOMPARE(ui::foreColor(screen.textBox), QColor(10, 20, 30));
-        QCOMPARE(ui::backColor(screen.textBox), QColor(40, 50, 60));
-        QCOMPARE(ui::foreColor(screen.labelledBox), QColor(255, 0, 0));
-        QCOMPARE(ui::backColor(screen.labelledBox), design);
-        QCOMPARE(ui::backColor(screen.combo), QColor(70, 80, 90));
-        QCOMPARE(ui::foreColor(screen.combo), QColor(10, 20, 30));
-        QCOMPARE(ui::backColor(screen.list), QColor(70, 80, 90));
+            QCOMPARE(ui::ForeColor(screen.labels[i]), expected[i]);
+        QCOMPARE(ui::ForeColor(screen.textBox), QColor(10, 20, 30));
+        QCOMPARE(ui::BackColor(screen.textBox), QColor(40, 50, 60));
+        QCOMPARE(ui::ForeColor(screen.labelledBox), QColor(255, 0, 0));
+        QCOMPARE(ui::BackColor(screen.labelledBox), design);
+        QCOMPARE(ui::BackColor(screen.combo), QColor(70, 80, 90));
+        QCOMPARE(ui::ForeColor(screen.combo), QColor(10, 20, 30));
+        QCOMPARE(ui::BackColor(screen.list), QColor(70, 80, 90));
         QVERIFY(home.prompter.shown.isEmpty());
     }
 
@@ -130,9 +130,9 @@ private slots:
         home.app.state.colors.ButtonForeColor = packed(0, 0, 255);
         ColorScreen screen(home.app);
         SkinsAndColors::SetColors(home.app, screen);
-        QCOMPARE(ui::foreColor(screen.labels[0]), ColorScreen::kDesign);
-        QCOMPARE(ui::foreColor(screen.labels[1]), ColorScreen::kDesign);
-        QCOMPARE(ui::foreColor(screen.labels[2]), QColor(0, 0, 255)); // the walk went on
+        QCOMPARE(ui::ForeColor(screen.labels[0]), ColorScreen::kDesign);
+        QCOMPARE(ui::ForeColor(screen.labels[1]), ColorScreen::kDesign);
+        QCOMPARE(ui::ForeColor(screen.labels[2]), QColor(0, 0, 255)); // the walk went on
         QCOMPARE(home.prompter.shown.size(), 1);
         QCOMPARE(home.prompter.shown[0].style, 16);
         QVERIFY(home.prompter.shown[0].text.contains("Error Number: 380"));
@@ -149,9 +149,9 @@ private slots:
         SkinsAndColors::LoadColors(home.app);
         ColorScreen screen(home.app);
         SkinsAndColors::SetColors(home.app, screen);
-        QCOMPARE(ui::foreColor(screen.labels[0]), QColor(0, 0, 0));
-        QCOMPARE(ui::foreColor(screen.textBox), ColorScreen::kDesign);
-        QCOMPARE(ui::backColor(screen.combo), ColorScreen::kDesign);
+        QCOMPARE(ui::ForeColor(screen.labels[0]), QColor(0, 0, 0));
+        QCOMPARE(ui::ForeColor(screen.textBox), ColorScreen::kDesign);
+        QCOMPARE(ui::BackColor(screen.combo), ColorScreen::kDesign);
     }
 
     void pressedCaptionPalette_data()

@@ -91,8 +91,8 @@ private slots:
         QCOMPARE(box.message(), QStringLiteral("NOT IMPLEMENTED AT THIS TIME"));
         QVERIFY(box.lblMessage->width() > 150);
         QVERIFY(centredOnDialog(box.lblMessage));
-        QCOMPARE(ui::foreColor(box.lblMessage), QColor(255, 0, 0));
-        QCOMPARE(ui::foreColor(box.control("lblButtons", 0)), QColor(0, 255, 0));
+        QCOMPARE(ui::ForeColor(box.lblMessage), QColor(255, 0, 0));
+        QCOMPARE(ui::ForeColor(box.control("lblButtons", 0)), QColor(0, 255, 0));
         auto *ok = box.controlAs<ui::ImageBox>("imgButtons", 0);
         QVERIFY(test::SameColor(test::CentreColor(ok->picture()), SkinHome::slotColor(0, 4)));
         QVERIFY(test::SameColor(test::CentreColor(box.backgroundPicture()),
@@ -171,8 +171,8 @@ private slots:
         frmMessageBox box(home.app);
         QVERIFY(box.backgroundPicture().isNull());
         QCOMPARE(box.controlAs<ui::ImageBox>("imgButtons", 0)->picture().size(), QSize(95, 23));
-        QCOMPARE(ui::foreColor(box.lblMessage), QColor(0, 0, 0));
-        QCOMPARE(ui::foreColor(box.control("lblButtons", 0)), QColor(0, 0, 0));
+        QCOMPARE(ui::ForeColor(box.lblMessage), QColor(0, 0, 0));
+        QCOMPARE(ui::ForeColor(box.control("lblButtons", 0)), QColor(0, 0, 0));
         QCOMPARE(box.Image1->picture().size(), QSize(32, 32));
     }
 
@@ -185,7 +185,7 @@ private slots:
         for (ui::SkinLabel *line : about.lblInfo) {
             QVERIFY(!line->text().isEmpty());
             QVERIFY(centredOnDialog(line));
-            QCOMPARE(ui::foreColor(line), QColor(255, 0, 0));
+            QCOMPARE(ui::ForeColor(line), QColor(255, 0, 0));
         }
         QVERIFY(about.lblInfo[0]->text().contains(QStringLiteral(VORTANA_TEST_VERSION)));
         onceShown([&] { QTest::mouseClick(about.control("imgButtons", 0), Qt::LeftButton); });

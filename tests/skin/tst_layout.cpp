@@ -244,7 +244,7 @@ private slots:
         test::TableScreen screen(home.app, kDataMenuLayout);
         QVERIFY(LayoutPass(screen, kDataMenuLayout).complete);
         QCOMPARE(screen.control("imgButtons", 2)->x(), 101);
-        QCOMPARE(ui::fontPoints(screen.control("lblButtons", 0)), 12.5);
+        QCOMPARE(ui::FontPoints(screen.control("lblButtons", 0)), 12.5);
         QCOMPARE(screen.control("lblButtons", 0)->font().pixelSize(), 17);
     }
 

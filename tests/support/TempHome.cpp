@@ -59,7 +59,7 @@ QColor TempHome::asStored(const QColor &c)
 
 bool TempHome::writeShipped(vortana::assets::HomeParts parts, QString *error) const
 {
-    return vortana::assets::writeHome(path(), parts, error);
+    return vortana::assets::WriteHome(path(), parts, error);
 }
 
 QString TempHome::errorLog() const

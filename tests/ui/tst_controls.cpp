@@ -103,7 +103,7 @@ private slots:
             heldInNestedLoop = held->paints - heldBefore;
         });
         held->paints = 0;
-        yieldHoldingPaints();
+        YieldHoldingPaints();
         QVERIFY(!doomedAlive);
         QCOMPARE(atOnceRightAfter, 1);
         QCOMPARE(heldInNestedLoop, 1);
@@ -113,7 +113,7 @@ private slots:
         atOnce->setValue(80);
         QCOMPARE(atOnce->paints, 1);
         held->setValue(70);
-        yieldHoldingPaints();
+        YieldHoldingPaints();
         QCOMPARE(held->paints, 0);
         QTRY_COMPARE(held->paints, 1);
         QCOMPARE(atOnce->paints, 1);
@@ -311,7 +311,7 @@ private slots:
             p.setFont(font);
             p.setPen(QColor(20, 40, 200));
             if (cached)
-                drawCentredText(p, box, text);
+                DrawCentredText(p, box, text);
             else
                 p.drawText(box, Qt::AlignCenter, text);
             return image;
@@ -729,7 +729,7 @@ private slots:
         f.setPixelSize(30);
         caption->setFont(f);
         caption->move(60, 0);
-        setForeColor(caption, Qt::white);
+        SetForeColor(caption, Qt::white);
 
         auto brightest = [&] {
             const QImage image = screen.grab().toImage();
@@ -745,7 +745,7 @@ private slots:
         const auto [dimPicture, dimText] = brightest();
         QVERIFY2(dimPicture < 160, qPrintable(QString::number(dimPicture)));
         QVERIFY2(dimText < 160, qPrintable(QString::number(dimText)));
-        QCOMPARE(foreColor(caption), QColor(Qt::white)); // the colour itself is kept
+        QCOMPARE(ForeColor(caption), QColor(Qt::white)); // the colour itself is kept
         picture->setEnabled(true);
         caption->setEnabled(true);
         QCOMPARE(brightest(), std::pair(255, 255));

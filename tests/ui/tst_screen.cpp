@@ -122,9 +122,9 @@ private slots:
         twips.setFormHeightTwips(2760);
         QCOMPARE(twips.size(), QSize(306, 184));
 
-        setFontPoints(a, 15.75);
+        SetFontPoints(a, 15.75);
         QCOMPARE(a->font().pixelSize(), 21);
-        QCOMPARE(fontPoints(a), 15.75);
+        QCOMPARE(FontPoints(a), 15.75);
     }
 
     void controlsInDesignOrderWithTags()
@@ -139,7 +139,7 @@ private slots:
         QCOMPARE(screen.control("imgButtons", 0), nullptr);
         QCOMPARE(screen.control("imgButtons"), nullptr);
         QCOMPARE(screen.controlAs<BarGauge>("ProgressGauge"), gauge);
-        QCOMPARE(tagOf(lbl), QStringLiteral("ButtonLabel"));
+        QCOMPARE(TagOf(lbl), QStringLiteral("ButtonLabel"));
         QCOMPARE(img->parentWidget(), &screen);
         screen.setTag2("306x184");
         QCOMPARE(screen.Tag2(), QStringLiteral("306x184"));

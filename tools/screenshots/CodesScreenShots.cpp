@@ -65,9 +65,9 @@ int main(int argc, char *argv[])
     s.choices.ComPort = 1;
 
     int failures = 0;
-    for (const QString &resolution : lines(home.path(QStringLiteral("DisplayList.ini")))) {
+    for (const QString &resolution : ListFileLines(home.path(QStringLiteral("DisplayList.ini")))) {
         const QString list = home.path(QStringLiteral("Skins/%1List.ini").arg(resolution));
-        for (const QString &scheme : lines(list)) {
+        for (const QString &scheme : ListFileLines(list)) {
             s.skin.UseSkins = true;
             s.skin.SkinScheme = s.skin.PreviousSkinScheme = scheme;
             s.skin.FormResolution = resolution;
@@ -86,10 +86,10 @@ int main(int argc, char *argv[])
             auto *codes = new frmCodes(app, &channel);
             codes->show();
             codes->Load();
-            failures += !savePng(*codes, out, QStringLiteral("codes_") + tag);
+            failures += !SavePng(*codes, out, QStringLiteral("codes_") + tag);
             services.prompter.answers.push_back(Answer::Yes);
             codes->Erase();
-            failures += !savePng(*codes, out, QStringLiteral("codes_erased_") + tag);
+            failures += !SavePng(*codes, out, QStringLiteral("codes_erased_") + tag);
             codes->close();
             delete codes;
             QCoreApplication::processEvents();

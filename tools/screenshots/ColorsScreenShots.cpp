@@ -30,9 +30,9 @@ int main(int argc, char *argv[])
     }
 
     int failures = 0;
-    for (const vortana::assets::SkinScheme &scheme : vortana::assets::defaultSchemes()) {
+    for (const vortana::assets::SkinScheme &scheme : vortana::assets::DefaultSchemes()) {
         for (const vortana::assets::Resolution &resolution :
-             vortana::assets::defaultResolutions()) {
+             vortana::assets::DefaultResolutions()) {
             vortana::test::TestServices services;
             vortana::AppContext app;
             services.wire(app);

@@ -1,7 +1,7 @@
 // Renders the main menu as `vortana --fullscreen` shows it on a car display of
 // 800 x 480: the whole display, backdrop included, once per shipped scheme and
 // resolution (a 500 x 300 layout sits centred on black, an 800 x 480 one fills
-// it). Usage: vortana_fullscreen_screenshots [DIR]
+// it). Usage: tools_screenshots_fullscreen [DIR]
 
 #include "AppContext.h"
 #include "Backdrop.h"
@@ -96,9 +96,9 @@ int main(int argc, char *argv[])
     const QString size =
         QStringLiteral("%1x%2").arg(display->geometry().width()).arg(display->geometry().height());
     int failures = 0;
-    for (const QString &resolution : lines(home.path(QStringLiteral("DisplayList.ini")))) {
+    for (const QString &resolution : ListFileLines(home.path(QStringLiteral("DisplayList.ini")))) {
         for (const QString &scheme :
-             lines(home.path(QStringLiteral("Skins/%1List.ini").arg(resolution)))) {
+             ListFileLines(home.path(QStringLiteral("Skins/%1List.ini").arg(resolution)))) {
             AppState &s = app.state;
             s.skin.UseSkins = true;
             s.skin.SkinScheme = s.skin.PreviousSkinScheme = scheme;

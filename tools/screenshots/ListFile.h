@@ -6,7 +6,7 @@
 
 // The non-empty lines of a list file (DisplayList.ini, <resolution>List.ini),
 // trimmed: the resolutions and schemes the renderers walk.
-inline QStringList lines(const QString &path)
+inline QStringList ListFileLines(const QString &path)
 {
     QStringList result;
     QFile f(path);

@@ -132,9 +132,9 @@ int main(int argc, char *argv[])
     s.skin.LocalIniPath = home.localIni();
 
     int failures = 0;
-    for (const QString &resolution : lines(home.path(QStringLiteral("DisplayList.ini")))) {
+    for (const QString &resolution : ListFileLines(home.path(QStringLiteral("DisplayList.ini")))) {
         const QString list = home.path(QStringLiteral("Skins/%1List.ini").arg(resolution));
-        for (const QString &scheme : lines(list)) {
+        for (const QString &scheme : ListFileLines(list)) {
             s.skin.UseSkins = true;
             s.skin.SkinScheme = s.skin.PreviousSkinScheme = scheme;
             s.skin.FormResolution = resolution;
@@ -144,14 +144,14 @@ int main(int argc, char *argv[])
             auto *review = new frmReview(app);
             review->Load();
             review->show();
-            failures += !savePng(*review, out, QStringLiteral("review_list_") + tag);
+            failures += !SavePng(*review, out, QStringLiteral("review_list_") + tag);
             review->buttonClicked(1);
-            failures += !savePng(*review, out, QStringLiteral("review_graph_") + tag);
+            failures += !SavePng(*review, out, QStringLiteral("review_graph_") + tag);
             review->picGraph()->nextPage();
-            failures += !savePng(*review, out, QStringLiteral("review_graph2_") + tag);
+            failures += !SavePng(*review, out, QStringLiteral("review_graph2_") + tag);
             review->buttonClicked(1);
             review->buttonClicked(2);
-            failures += !savePng(*review, out, QStringLiteral("review_summary_") + tag);
+            failures += !SavePng(*review, out, QStringLiteral("review_summary_") + tag);
             review->buttonClicked(2);
 
             review->buttonClicked(0);
@@ -159,18 +159,18 @@ int main(int argc, char *argv[])
                 Playback *playback = engine->findChild<Playback *>();
                 playback->play();
                 playback->advance(95);
-                failures += !savePng(*engine, out, QStringLiteral("review_play_x1_") + tag);
+                failures += !SavePng(*engine, out, QStringLiteral("review_play_x1_") + tag);
                 playback->nextSpeed();
                 playback->nextSpeed();
                 playback->advance(20);
-                failures += !savePng(*engine, out, QStringLiteral("review_play_x16_") + tag);
+                failures += !SavePng(*engine, out, QStringLiteral("review_play_x16_") + tag);
                 playback->pause();
-                failures += !savePng(*engine, out, QStringLiteral("review_paused_") + tag);
+                failures += !SavePng(*engine, out, QStringLiteral("review_paused_") + tag);
                 // A finger on the seek bar, three quarters along.
                 SeekBar *seek = engine->seekBar();
                 QTest::mouseClick(seek, Qt::LeftButton, {},
                                   QPoint(seek->width() * 3 / 4, seek->height() / 2));
-                failures += !savePng(*engine, out, QStringLiteral("review_seek_") + tag);
+                failures += !SavePng(*engine, out, QStringLiteral("review_seek_") + tag);
                 engine->close();
                 QTest::qWait(300);
             }
@@ -183,7 +183,7 @@ int main(int argc, char *argv[])
                 playback->play();
                 playback->advance(3);
                 playback->pause();
-                failures += !savePng(*replay, out, QStringLiteral("replay_") + tag);
+                failures += !SavePng(*replay, out, QStringLiteral("replay_") + tag);
                 replay->close();
                 QTest::qWait(300);
             } else {

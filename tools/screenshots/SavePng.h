@@ -7,7 +7,7 @@
 #include <cstdio>
 
 // The widget as it shows now, into DIR/NAME.png, said on standard output.
-inline bool savePng(QWidget &screen, const QString &dir, const QString &name)
+inline bool SavePng(QWidget &screen, const QString &dir, const QString &name)
 {
     QCoreApplication::processEvents();
     const QString path = QDir(dir).filePath(name + QStringLiteral(".png"));

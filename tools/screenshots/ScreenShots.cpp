@@ -3,7 +3,7 @@
 // with live readings from the simulated unit, then with its coolant held at
 // 80, 105 and 115 C in metric and English units (normal, warning, critical in
 // both flash phases), a tap's lowest/average/highest and the shift light.
-// Usage: vortana_screenshots [DIR]
+// Usage: tools_screenshots [DIR]
 
 #include "AppContext.h"
 #include "BarGauge.h"
@@ -145,9 +145,9 @@ int main(int argc, char *argv[])
     }
 
     int failures = 0;
-    for (const QString &resolution : lines(home.path(QStringLiteral("DisplayList.ini")))) {
+    for (const QString &resolution : ListFileLines(home.path(QStringLiteral("DisplayList.ini")))) {
         const QString list = home.path(QStringLiteral("Skins/%1List.ini").arg(resolution));
-        for (const QString &scheme : lines(list)) {
+        for (const QString &scheme : ListFileLines(list)) {
             s.skin.UseSkins = true;
             s.skin.SkinScheme = s.skin.PreviousSkinScheme = scheme;
             s.skin.FormResolution = resolution;
@@ -159,24 +159,24 @@ int main(int argc, char *argv[])
                 screen.setAttribute(Qt::WA_DeleteOnClose, false);
                 screen.Load();
                 screen.show();
-                failures += !savePng(screen, out, QStringLiteral("main_") + tag);
+                failures += !SavePng(screen, out, QStringLiteral("main_") + tag);
                 screen.hide();
             }
             {
                 frmAdvance screen(app);
                 screen.Load();
                 screen.show();
-                failures += !savePng(screen, out, QStringLiteral("advance_") + tag);
+                failures += !SavePng(screen, out, QStringLiteral("advance_") + tag);
                 screen.hide();
             }
             auto *menu = new frmMenu(app, withPort, {});
             menu->Load();
             menu->show();
-            failures += !savePng(*menu, out, QStringLiteral("menu_") + tag);
+            failures += !SavePng(*menu, out, QStringLiteral("menu_") + tag);
             menu->Data1();
             if (frmEngine *engine = menu->engineScreen()) {
                 runEventsFor(2500);
-                failures += !savePng(*engine, out, QStringLiteral("engine_") + tag);
+                failures += !SavePng(*engine, out, QStringLiteral("engine_") + tag);
                 engine->close();
                 runEventsFor(400);
             }
@@ -195,13 +195,13 @@ int main(int argc, char *argv[])
                     runEventsFor(700);
                     if (coolant == 115)
                         runEventsUntil([engine] { return engine->ProgressBar(12)->flashPhase(); });
-                    failures += !savePng(
+                    failures += !SavePng(
                         *engine, out,
                         QStringLiteral("levels_%1_%2%3_").arg(tag).arg(coolant).arg(units) +
                             QStringLiteral("lit"));
                     if (coolant == 115) {
                         runEventsUntil([engine] { return !engine->ProgressBar(12)->flashPhase(); });
-                        failures += !savePng(
+                        failures += !SavePng(
                             *engine, out,
                             QStringLiteral("levels_%1_%2%3_dark").arg(tag).arg(coolant).arg(units));
                     }
@@ -210,7 +210,7 @@ int main(int argc, char *argv[])
                 runEventsFor(700);
                 QTest::mouseClick(engine->ProgressBar(12), Qt::LeftButton);
                 runEventsFor(100);
-                failures += !savePng(*engine, out,
+                failures += !SavePng(*engine, out,
                                      QStringLiteral("levels_%1_back_tapped_%2").arg(tag, units));
                 engine->close();
                 runEventsFor(400);
@@ -227,7 +227,7 @@ int main(int argc, char *argv[])
                 runEventsUntil([engine] {
                     return engine->shiftLightOn() && engine->ProgressBar(1)->flashPhase();
                 });
-                failures += !savePng(*engine, out, QStringLiteral("shift_") + tag);
+                failures += !SavePng(*engine, out, QStringLiteral("shift_") + tag);
                 engine->close();
                 runEventsFor(400);
             }
