@@ -5,6 +5,8 @@
 #include "Prompter.h"
 #include "SafeFile.h"
 
+#include <cstdio>
+
 namespace vortana {
 
 QByteArray ErrorLogLine(const QString &moduleName, const QString &operationName,
@@ -41,6 +43,14 @@ void LogError(AppContext &app, const QString &moduleName, const QString &operati
     const QString message = prompt.trimmed().isEmpty() ? ErrorMessage(description, number) : prompt;
     if (app.prompter)
         app.prompter->prompt(message, QStringLiteral("Error..."), style);
+}
+
+void WriteJournalLine(const QString &text)
+{
+    QString line = text;
+    line.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(u'\n', u' ');
+    std::fputs(QStringLiteral("vortana: %1\n").arg(line).toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
 }
 
 } // namespace vortana

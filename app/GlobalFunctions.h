@@ -25,4 +25,9 @@ void LogError(AppContext &app, const QString &moduleName, const QString &operati
               const QString &description, qint32 number, const QString &prompt = QString(),
               int buttons = 0);
 
+// Writes "vortana: " and the text to standard error as one line, at once: a
+// car computer started at boot has no one watching its screen, and its
+// journal is where what the program said is read afterwards.
+void WriteJournalLine(const QString &text);
+
 } // namespace vortana

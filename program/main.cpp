@@ -5,6 +5,7 @@
 #include "CaptureLink.h"
 #include "Clock.h"
 #include "CommandLine.h"
+#include "DisplayCheck.h"
 #include "DoctorMain.h"
 #include "EcuOptions.h"
 #include "EndSignals.h"
@@ -152,10 +153,19 @@ void showReplay(AppContext &ctx, const QString &path)
     engine->show();
 }
 
-int runScreens(int argc, char *argv[], const program::CommandLine &options)
+int runScreens(int argc, char *argv[], const QStringList &arguments,
+               const program::CommandLine &options)
 {
+    // A kiosk started before its display is there must say so and end, so that its unit's
+    // start limit can stop the retries; Qt would abort with a core dump instead.
+    if (const QString problem = program::DisplayProblem(arguments); !problem.isEmpty()) {
+        PrintTo(stderr, problem + u'\n');
+        return program::kNoDisplayExit;
+    }
     chooseTheDisplayPath();
+    program::CatchDisplayFailure(arguments);
     QApplication application(argc, argv);
+    program::EndDisplayCatch();
     nameTheProgram();
     // The program ends when the main menu closes, not when the last window does:
     // screens hand over to each other by closing themselves.
@@ -272,5 +282,5 @@ int main(int argc, char *argv[])
         }
     }
     return options.diagnose || options.codes ? diagnose(argc, argv, options)
-                                             : runScreens(argc, argv, options);
+                                             : runScreens(argc, argv, arguments, options);
 }

@@ -4,8 +4,6 @@
 #include "GlobalFunctions.h"
 #include "PortProblem.h"
 
-#include <cstdio>
-
 namespace vortana::screens {
 
 QString PortProblemLine(int comPort, const PortProblem &problem)
@@ -19,8 +17,7 @@ QString ReportPortProblem(AppContext &app, const QString &screen, const QString 
     const QString line = PortProblemLine(comPort, problem);
     if (toErrorLog)
         AppendErrorLog(app, screen, operation, QStringLiteral(": ") + line, 0);
-    std::fprintf(stderr, "vortana: %s\n", qPrintable(line));
-    std::fflush(stderr);
+    WriteJournalLine(line);
     return line;
 }
 

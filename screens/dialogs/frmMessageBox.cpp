@@ -2,6 +2,7 @@
 
 #include "BuiltInPictures.h"
 #include "DesignUnits.h"
+#include "GlobalFunctions.h"
 #include "ImageBox.h"
 #include "LayoutPass.h"
 #include "ScreenKit.h"
@@ -56,6 +57,7 @@ void frmMessageBox::setMessage(const QString &text)
 
 void frmMessageBox::ShowMessage(AppContext &app, const QString &text, QWidget *parent)
 {
+    WriteJournalLine(text);
     frmMessageBox box(app, parent);
     box.setMessage(text);
     box.showModal();

@@ -20,7 +20,8 @@ public:
     QString message() const;
     void setMessage(const QString &text);
 
-    // Creates the dialog, sets the text and shows it modally until OK.
+    // Creates the dialog, sets the text and shows it modally until OK; the
+    // text goes to standard error too, as every message of the program does.
     static void ShowMessage(AppContext &app, const QString &text, QWidget *parent = nullptr);
 
     void LoadINISettings() override;

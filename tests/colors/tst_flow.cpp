@@ -72,6 +72,19 @@ void chooseSchemeAt(const QString &resolution, const QString &scheme)
     emit schemes->activated(s);
 }
 
+// On the shipped skins, from the start to the main menu shown behind the
+// colour settings screen by a first scheme choice (Day at 500x300).
+void mainMenuBehindColours(ScreenRig &rig, std::unique_ptr<screens::ScreenFlow> &flow)
+{
+    QVERIFY(vortana::assets::writeHome(rig.home.path(), vortana::assets::HomePart::Skins |
+                                                            vortana::assets::HomePart::LocalIni));
+    flow = start(rig);
+    pressSkins(*flow);
+    QTRY_VERIFY(!flow->mainMenu());
+    chooseSchemeAt("500x300", "Day");
+    QTRY_VERIFY(flow->mainMenu() && flow->mainMenu()->isVisible());
+}
+
 // Two screens look the same, pixel for pixel. When they do not, both pictures
 // are left beside the test for a look.
 bool sameLook(QWidget *screen, QWidget *expected, const QString &name)
@@ -262,15 +275,10 @@ void TestColorsFlow::schemeChoiceKeepsTheMainMenusChoicesAndPort()
 {
     ScreenRig rig;
     ScreensClosedAtEnd closeScreens;
-    QVERIFY(vortana::assets::writeHome(rig.home.path(), vortana::assets::HomePart::Skins |
-                                                            vortana::assets::HomePart::LocalIni));
-    rig.setLocal("frmMain", "Com Port", "1");
-    rig.setLocal("frmMain", "TypeUnits", "1");
-    auto flow = start(rig);
-    pressSkins(*flow);
-    QTRY_VERIFY(!flow->mainMenu());
-    chooseSchemeAt("500x300", "Day");
-    QTRY_VERIFY(flow->mainMenu() && flow->mainMenu()->isVisible());
+    std::unique_ptr<screens::ScreenFlow> flow;
+    mainMenuBehindColours(rig, flow);
+    if (QTest::currentTestFailed())
+        return;
     screens::frmMain *main = flow->mainMenu();
     QTest::mouseClick(main->lblPort(1), Qt::LeftButton, {}, QPoint(2, 2));
     QTest::mouseClick(main->lblEnglish(), Qt::LeftButton, {}, QPoint(2, 2));
@@ -319,13 +327,10 @@ void TestColorsFlow::screenLaidOutAnewStaysOnTheDisplay()
     QFETCH(bool, staysPut);
     ScreenRig rig;
     ScreensClosedAtEnd closeScreens;
-    QVERIFY(vortana::assets::writeHome(rig.home.path(), vortana::assets::HomePart::Skins |
-                                                            vortana::assets::HomePart::LocalIni));
-    auto flow = start(rig);
-    pressSkins(*flow);
-    QTRY_VERIFY(!flow->mainMenu());
-    chooseSchemeAt("500x300", "Day");
-    QTRY_VERIFY(flow->mainMenu() && flow->mainMenu()->isVisible());
+    std::unique_ptr<screens::ScreenFlow> flow;
+    mainMenuBehindColours(rig, flow);
+    if (QTest::currentTestFailed())
+        return;
     screens::frmMain *main = flow->mainMenu();
     const QRect display = main->screen()->availableGeometry();
     if (movedTo.x() >= 0)
@@ -355,13 +360,10 @@ void TestColorsFlow::hiddenDataMenuTakesTheSchemeAndColours()
 {
     ScreenRig rig;
     ScreensClosedAtEnd closeScreens;
-    QVERIFY(vortana::assets::writeHome(rig.home.path(), vortana::assets::HomePart::Skins |
-                                                            vortana::assets::HomePart::LocalIni));
-    auto flow = start(rig);
-    pressSkins(*flow);
-    QTRY_VERIFY(!flow->mainMenu());
-    chooseSchemeAt("500x300", "Day");
-    QTRY_VERIFY(flow->mainMenu() && flow->mainMenu()->isVisible());
+    std::unique_ptr<screens::ScreenFlow> flow;
+    mainMenuBehindColours(rig, flow);
+    if (QTest::currentTestFailed())
+        return;
 
     // The hand-over of a connection made from the main menu, then DATA 1.
     screens::frmMenu *menu = flow->showDataMenu();
@@ -390,13 +392,10 @@ void TestColorsFlow::skinsBringsTheOneColourScreenForward()
 {
     ScreenRig rig;
     ScreensClosedAtEnd closeScreens;
-    QVERIFY(vortana::assets::writeHome(rig.home.path(), vortana::assets::HomePart::Skins |
-                                                            vortana::assets::HomePart::LocalIni));
-    auto flow = start(rig);
-    pressSkins(*flow);
-    QTRY_VERIFY(!flow->mainMenu());
-    chooseSchemeAt("500x300", "Day");
-    QTRY_VERIFY(flow->mainMenu() && flow->mainMenu()->isVisible());
+    std::unique_ptr<screens::ScreenFlow> flow;
+    mainMenuBehindColours(rig, flow);
+    if (QTest::currentTestFailed())
+        return;
     colors::frmColors *screen = openColors();
     QVERIFY(screen);
     auto *palette = screen->controlAs<colors::PixelPicture>(QStringLiteral("picColorPalette"));

@@ -80,13 +80,21 @@ public:
         m_trace += m_unit.readAllStandardError();
     }
 
-    // runAs: a command the program runs under, such as one that drops to another user.
-    void start(const QStringList &arguments, const QStringList &runAs = {})
+    // runAs: a command the program runs under, such as one that drops to another user;
+    // environment: variables set for it, those with an empty value removed.
+    void start(const QStringList &arguments, const QStringList &runAs = {},
+               const QMap<QString, QString> &environment = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config.path());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.remove(QStringLiteral("VORTANA_HOME"));
+        for (auto it = environment.cbegin(); it != environment.cend(); ++it) {
+            if (it.value().isEmpty())
+                env.remove(it.key());
+            else
+                env.insert(it.key(), it.value());
+        }
         m_program.setProcessEnvironment(env);
         QStringList command = runAs;
         command << QStringLiteral(VORTANA_EXECUTABLE) << QStringLiteral("--home") << home.path()
@@ -130,6 +138,15 @@ public:
         }
     }
 
+    // The exit code of a program that ends by itself; -1 for a crash or a hang.
+    int finished()
+    {
+        if (!m_program.waitForFinished(kTimeoutMs))
+            return -1;
+        m_errors += QString::fromLocal8Bit(m_program.readAllStandardError());
+        return m_program.exitStatus() == QProcess::NormalExit ? m_program.exitCode() : -1;
+    }
+
     int end()
     {
         m_program.terminate();
@@ -163,6 +180,8 @@ private slots:
     void autoConnectWaitsUntilTheUnitAnswers();
     void aPortThatWillNotOpenIsToldWithItsReason_data();
     void aPortThatWillNotOpenIsToldWithItsReason();
+    void noUsableDisplayIsOneLineAndAnExitStatus_data();
+    void noUsableDisplayIsOneLineAndAnExitStatus();
 };
 
 void TestKiosk::autoConnectReachesLiveGaugesWithNoClick()
@@ -263,6 +282,69 @@ void TestKiosk::aPortThatWillNotOpenIsToldWithItsReason()
              qPrintable(log));
     QVERIFY2(log.contains(device) && log.contains(reasonHas), qPrintable(log));
     QVERIFY(!kiosk.errors().contains(QStringLiteral("INITIALIZE FAILED")));
+}
+
+// A kiosk started before its display is there, or on the wrong platform: Qt would
+// abort with a core dump, and the unit restart it for ever.
+void TestKiosk::noUsableDisplayIsOneLineAndAnExitStatus_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM; {home} stands for the home
+    QTest::addColumn<QString>("display");  // DISPLAY; empty: unset
+    QTest::addColumn<QString>("says");     // after "vortana: no usable display: platform "
+    QTest::newRow("no frame buffer") << QStringList{} << "linuxfb"
+                                     << ""
+                                     << "linuxfb, device /dev/fb0: No such file or directory";
+    QTest::newRow("another frame buffer, missing")
+        << QStringList{} << "linuxfb:fb={home}/fb1"
+        << ""
+        << "linuxfb, device {home}/fb1: No such file or directory";
+    QTest::newRow("a device that is no frame buffer")
+        << QStringList{} << "linuxfb:fb=/dev/null"
+        << ""
+        << "linuxfb, device /dev/null: not a frame buffer";
+    QTest::newRow("-platform wins over the environment")
+        << QStringList{"-platform", "linuxfb:fb={home}/fb1"} << "offscreen"
+        << ""
+        << "linuxfb, device {home}/fb1: No such file or directory";
+    QTest::newRow("X without DISPLAY") << QStringList{} << "xcb"
+                                       << ""
+                                       << "xcb, no X display (DISPLAY is not set)";
+    QTest::newRow("an X server that is not there") << QStringList{} << "xcb"
+                                                   << ":4093"
+                                                   << "xcb, could not connect to display :4093";
+    QTest::newRow("Wayland without a compositor")
+        << QStringList{} << "wayland"
+        << ""
+        << "wayland, device {home}/wayland-vortana: no compositor listens there";
+}
+
+void TestKiosk::noUsableDisplayIsOneLineAndAnExitStatus()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, platform);
+    QFETCH(QString, display);
+    QFETCH(QString, says);
+    if (platform == QLatin1String("linuxfb") && QFileInfo::exists(QStringLiteral("/dev/fb0")))
+        QSKIP("this machine has a frame buffer");
+    Kiosk kiosk;
+    QVERIFY(kiosk.prepareHome());
+    const auto inHome = [&](QString text) {
+        return text.replace(QLatin1String("{home}"), kiosk.home.path());
+    };
+    arguments.replaceInStrings(QStringLiteral("{home}"), kiosk.home.path());
+    kiosk.start(arguments, {},
+                {{"QT_QPA_PLATFORM", inHome(platform)},
+                 {"DISPLAY", display},
+                 {"XDG_RUNTIME_DIR", kiosk.home.path()},
+                 {"WAYLAND_DISPLAY", "wayland-vortana"},
+                 {"XDG_SESSION_TYPE", ""}});
+    QCOMPARE(kiosk.finished(), 3);
+    const QStringList lines = kiosk.errors().split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().startsWith("vortana: no usable display: platform " + inHome(says)),
+             qPrintable(lines.first()));
+    QVERIFY(lines.first().contains(QLatin1String("check")));
 }
 
 QTEST_MAIN(TestKiosk)

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -123,16 +124,27 @@ private slots:
     void filesAreWhereTheSystemLooks_data()
     {
         QTest::addColumn<QString>("file");
-        for (const char *file :
-             {"bin/vortana", "bin/vortana-ecusim", "share/vortana/Local.Ini",
-              "share/vortana/DisplayList.ini", "share/vortana/Skins/500x300List.ini",
-              "share/vortana/Skins/Night/500x300/Night.Ini",
-              "share/vortana/Skins/Day/800x480/ButtonUP.Jpg",
-              "share/vortana/Bitmaps/ColorPicker.Jpg", "share/applications/vortana.desktop",
-              "share/icons/hicolor/48x48/apps/vortana.png",
-              "share/icons/hicolor/256x256/apps/vortana.png", "share/man/man1/vortana.1",
-              "lib/systemd/user/vortana.service", "lib/systemd/system/vortana-kiosk@.service",
-              "share/vortana-kiosk/autostart/vortana.desktop"})
+        for (const char *file : {"bin/vortana",
+                                 "bin/vortana-ecusim",
+                                 "share/vortana/Local.Ini",
+                                 "share/vortana/DisplayList.ini",
+                                 "share/vortana/Skins/500x300List.ini",
+                                 "share/vortana/Skins/Night/500x300/Night.Ini",
+                                 "share/vortana/Skins/Day/800x480/ButtonUP.Jpg",
+                                 "share/vortana/Bitmaps/ColorPicker.Jpg",
+                                 "share/applications/vortana.desktop",
+                                 "share/icons/hicolor/48x48/apps/vortana.png",
+                                 "share/icons/hicolor/256x256/apps/vortana.png",
+                                 "share/man/man1/vortana.1.gz",
+                                 "share/man/man1/vortana-ecusim.1.gz",
+                                 "share/doc/vortana/copyright",
+                                 "share/doc/vortana/changelog.gz",
+                                 "share/metainfo/local.vortana.vortana.metainfo.xml",
+                                 "share/bash-completion/completions/vortana",
+                                 "share/bash-completion/completions/vortana-ecusim",
+                                 "lib/systemd/user/vortana.service",
+                                 "lib/systemd/system/vortana-kiosk@.service",
+                                 "share/vortana-kiosk/autostart/vortana.desktop"})
             QTest::newRow(file) << QString::fromLatin1(file);
     }
     void filesAreWhereTheSystemLooks()
@@ -168,6 +180,96 @@ private slots:
         QVERIFY(check.waitForFinished(kTimeoutMs));
         const QByteArray said = check.readAllStandardOutput() + check.readAllStandardError();
         QVERIFY2(check.exitCode() == 0 && said.isEmpty(), said.constData());
+    }
+
+    // Every option the programs know is in their manual page and their completion, so a
+    // new option cannot be left out of either.
+    void manualAndCompletionNameEveryOption_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("vortana") << "vortana";
+        QTest::newRow("vortana-ecusim") << "vortana-ecusim";
+    }
+    void manualAndCompletionNameEveryOption()
+    {
+        QFETCH(QString, program);
+        QProcess help;
+        help.start(installed("bin/" + program), {"--help"});
+        QVERIFY(help.waitForFinished(kTimeoutMs));
+        QStringList options;
+        // The option column: two spaces, then the options up to the next two spaces.
+        static const QRegularExpression column(QStringLiteral("^  (-\\S.*?)(?:  |$)"),
+                                               QRegularExpression::MultilineOption);
+        static const QRegularExpression name(QStringLiteral("--[a-z][a-z0-9-]*"));
+        const QString text = QString::fromLocal8Bit(help.readAllStandardOutput());
+        for (auto lines = column.globalMatch(text); lines.hasNext();) {
+            const QString names = lines.next().captured(1);
+            for (auto it = name.globalMatch(names); it.hasNext();)
+                options << it.next().captured();
+        }
+        QVERIFY2(options.size() > 5, qPrintable(text));
+
+        QProcess unzip;
+        unzip.start(QStringLiteral("gzip"),
+                    {"-dc", installed("share/man/man1/" + program + ".1.gz")});
+        QVERIFY(unzip.waitForFinished(kTimeoutMs));
+        const QString manual = QString::fromUtf8(unzip.readAllStandardOutput());
+        const QString completion =
+            QString::fromUtf8(readFile(installed("share/bash-completion/completions/" + program)));
+        QVERIFY(manual.startsWith(QLatin1String(".TH ")));
+        for (const QString &option : std::as_const(options)) {
+            QVERIFY2(manual.contains(QString(option).replace(u'-', QLatin1String("\\-"))),
+                     qPrintable(option + " is not in the manual page"));
+            QVERIFY2(completion.contains(option), qPrintable(option + " is not in the completion"));
+        }
+    }
+
+    void completionCompletes_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("offered");
+        QTest::newRow("an option") << "vortana --auto"
+                                   << "--auto-connect";
+        QTest::newRow("the doctor's own") << "vortana --diagnose --j"
+                                          << "--json";
+        QTest::newRow("a port number") << "vortana --diagnose --com "
+                                       << "1 2 3 4";
+        QTest::newRow("a fault") << "vortana-ecusim --fault hang"
+                                 << "hang-up";
+    }
+    void completionCompletes()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, offered);
+        const QString library = QStringLiteral("/usr/share/bash-completion/bash_completion");
+        if (!QFileInfo::exists(library))
+            QSKIP("bash-completion is not installed");
+        QStringList words = line.split(u' ');
+        const QString program = words.first();
+        const QString script =
+            QStringLiteral("source %1; source %2; COMP_LINE='%3'; COMP_POINT=${#COMP_LINE}; "
+                           "COMP_WORDS=(%4); COMP_CWORD=%5; %6; echo \"${COMPREPLY[*]}\"")
+                .arg(library, installed("share/bash-completion/completions/" + program), line,
+                     words.join(u' ') + (line.endsWith(u' ') ? QStringLiteral(" ''") : QString()))
+                .arg(words.size() - 1)
+                .arg(program == QLatin1String("vortana") ? "_vortana" : "_vortana_ecusim");
+        QProcess bash;
+        bash.start(QStringLiteral("bash"), {"-c", script});
+        QVERIFY(bash.waitForFinished(kTimeoutMs));
+        QCOMPARE(QString::fromUtf8(bash.readAllStandardOutput()).trimmed(), offered);
+    }
+
+    void metainfoValidates()
+    {
+        const QString validator = QStandardPaths::findExecutable("appstreamcli");
+        if (validator.isEmpty())
+            QSKIP("appstreamcli is not installed (Debian: appstream)");
+        QProcess check;
+        check.start(validator, {"validate", "--no-net",
+                                installed("share/metainfo/local.vortana.vortana.metainfo.xml")});
+        QVERIFY(check.waitForFinished(kTimeoutMs));
+        QVERIFY2(check.exitCode() == 0,
+                 (check.readAllStandardOutput() + check.readAllStandardError()).constData());
     }
 
     // Answered before any display is opened: with none there, a window system that would

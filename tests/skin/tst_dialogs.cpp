@@ -7,8 +7,12 @@
 #include "frmMessageBox.h"
 #include "frmSaveChanges.h"
 
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QtTest>
+
+#include <cstdio>
+#include <unistd.h>
 
 using namespace vortana;
 using namespace vortana::dialogs;
@@ -20,6 +24,39 @@ void onceShown(const std::function<void()> &action)
 {
     QTimer::singleShot(0, [action] { action(); });
 }
+
+// Standard error, sent into a file while it lives.
+class StandardErrorCapture
+{
+public:
+    StandardErrorCapture()
+    {
+        std::fflush(stderr);
+        m_file.open();
+        m_saved = ::dup(STDERR_FILENO);
+        ::dup2(m_file.handle(), STDERR_FILENO);
+    }
+    ~StandardErrorCapture() { restore(); }
+    QByteArray text()
+    {
+        restore();
+        m_file.seek(0);
+        return m_file.readAll();
+    }
+
+private:
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
 
 bool centredOnDialog(const QWidget *label)
 {
@@ -90,6 +127,39 @@ private slots:
             QVERIFY(!box.isVisible());
             QCOMPARE(box.message(), text);
         }
+    }
+
+    // What a skinned dialog says reaches the journal too, once, as one line.
+    void messageDialogTextGoesToStandardErrorOnce_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("initialize failed")
+            << "INITIALIZE FAILED" << QByteArray("vortana: INITIALIZE FAILED\n");
+        QTest::newRow("not implemented") << "NOT IMPLEMENTED AT THIS TIME"
+                                         << QByteArray("vortana: NOT IMPLEMENTED AT THIS TIME\n");
+        QTest::newRow("two lines, one line")
+            << "BAD BYTE\nUSE HEX" << QByteArray("vortana: BAD BYTE USE HEX\n");
+    }
+    void messageDialogTextGoesToStandardErrorOnce()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, line);
+        SkinHome home;
+        prepare(home);
+        StandardErrorCapture journal;
+        onceShown([] {
+            auto *box = qobject_cast<frmMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            QTest::mouseClick(box->control("lblButtons", 0), Qt::LeftButton);
+        });
+        frmMessageBox::ShowMessage(home.app, text);
+        // The toolkit may say things of its own there.
+        QByteArrayList said;
+        for (const QByteArray &written : journal.text().split('\n'))
+            if (written.startsWith("vortana: "))
+                said << written + '\n';
+        QCOMPARE(said, QByteArrayList{line});
     }
 
     void skinsOffKeepBuiltInLook()

@@ -1,0 +1,45 @@
+# The hardening Debian builds its packages with (stack protector, fortified string and
+# memory functions, format checks, read-only relocations bound at start), as
+# dpkg-buildflags gives them for the target architecture; the build type keeps its own
+# optimisation and debug flags. A sanitizer build does its own checking.
+option(VORTANA_HARDENING "Build with the distribution's hardening flags" ON)
+if(NOT VORTANA_HARDENING OR VORTANA_SANITIZE)
+  return()
+endif()
+
+find_program(VORTANA_DPKG_BUILDFLAGS dpkg-buildflags)
+set(_hardening_compile "")
+set(_hardening_link "")
+if(VORTANA_DPKG_BUILDFLAGS)
+  set(_env DEB_BUILD_MAINT_OPTIONS=hardening=+all)
+  if(VORTANA_DEB_ARCH)
+    list(APPEND _env DEB_HOST_ARCH=${VORTANA_DEB_ARCH})
+  endif()
+  foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env ${_env} ${VORTANA_DPKG_BUILDFLAGS} --get ${kind}
+                    OUTPUT_VARIABLE _flags OUTPUT_STRIP_TRAILING_WHITESPACE)
+    separate_arguments(_flags UNIX_COMMAND "${_flags}")
+    foreach(flag ${_flags})
+      if(flag MATCHES "^-Wl,")
+        list(APPEND _hardening_link ${flag})
+      elseif(flag MATCHES "^-(D_FORTIFY_SOURCE|fstack-|fcf-protection|mbranch-protection|Wformat|Werror=format)")
+        list(APPEND _hardening_compile ${flag})
+      endif()
+    endforeach()
+  endforeach()
+else()
+  set(_hardening_compile -D_FORTIFY_SOURCE=2 -fstack-protector-strong -Wformat
+                         -Werror=format-security)
+  set(_hardening_link -Wl,-z,relro -Wl,-z,now)
+endif()
+list(REMOVE_DUPLICATES _hardening_compile)
+list(REMOVE_DUPLICATES _hardening_link)
+foreach(flag ${_hardening_compile})
+  if(flag MATCHES "^-D_FORTIFY_SOURCE")
+    # It needs the optimiser, and warns in every file without it.
+    add_compile_options($<$<NOT:$<CONFIG:Debug>>:${flag}>)
+  else()
+    add_compile_options(${flag})
+  endif()
+endforeach()
+add_link_options(${_hardening_link})
