@@ -12,13 +12,13 @@ struct FailureRow
     const char *advice;
 };
 
-constexpr std::array<FailureRow, 14> kFailureRows{{
+constexpr std::array<FailureRow, 16> kFailureRows{{
     {Failure::NoDevice, "no-device",
      "No such device: plug the cable in, then name its port (ls /dev/serial/by-id/ "
      "/dev/ttyUSB*) in Local.Ini [Ports] or with --port DEVICE."},
     {Failure::NoPermission, "no-permission",
-     "No permission to open the port: add your user to the dialout group "
-     "(sudo usermod -aG dialout $USER), then log out and in again."},
+     "No permission to open the port: do as the reason above says (usually join the dialout "
+     "group: sudo usermod -aG dialout $USER, then log out and in again)."},
     {Failure::PortBusy, "port-busy",
      "The port is in use: end the other program that holds it (the display itself, a "
      "terminal program, a logger) and try again."},
@@ -33,6 +33,9 @@ constexpr std::array<FailureRow, 14> kFailureRows{{
     {Failure::NoAnswer, "no-answer",
      "No answer to the wake-up: switch the ignition on, check that this is the diagnostic "
      "cable's port, and check the cable and its plugs."},
+    {Failure::LateAnswer, "late-answer",
+     "The unit answered the wake-up, but only after the pauses were over: raise D3 on the "
+     "ADVANCE screen above the time the answer took, then connect again."},
     {Failure::WrongAnswer, "wrong-answer",
      "A wrong answer to the wake-up: the unit does not speak this protocol, or another "
      "device answers on this port."},
@@ -54,6 +57,9 @@ constexpr std::array<FailureRow, 14> kFailureRows{{
     {Failure::NoCodes, "no-codes",
      "The unit woke but its fault codes could not be read: switch the ignition off and on "
      "and try again; a unit that never answers 0xD1 does not offer them."},
+    {Failure::SecondReader, "second-reader",
+     "Another program has the port open and takes bytes of the stream (it holds no lock, so "
+     "the port opened): end it, then try again."},
 }};
 
 const FailureRow &rowOf(Failure failure)

@@ -21,6 +21,7 @@ enum class Failure
     NotSerial,     // the path named is no serial device (a file, a pipe, /dev/zero)
     BadParameters, // the stored wake-up bytes are no bytes
     NoAnswer,      // nothing came back to the wake-up
+    LateAnswer,    // the right answer came, after the pauses were over
     WrongAnswer,   // something else came back
     NoRegisters,   // the unit woke and offered nothing
     NoStream,      // registers offered, no frame came
@@ -28,6 +29,7 @@ enum class Failure
     LineDropped,   // the line went away or fell silent mid-way
     Interrupted,   // stopped by the user before the link could be judged
     NoCodes,       // --codes: the unit woke, its fault codes could not be read
+    SecondReader,  // another program reads the port and takes bytes of the stream
 };
 
 // The stable name of a class in the JSON report ("no-device", ...).
@@ -43,6 +45,9 @@ struct OpenStep
     bool opened = false;
     std::optional<Failure> failure;
     QString reason; // why it did not open, for people
+    // Programs that had the port open beside the doctor when it opened: without
+    // a lock nothing stops them, and each byte goes to whichever reads first.
+    QStringList otherHolders;
 };
 
 struct WakeStep

@@ -15,6 +15,7 @@
 #include "OpenFailure.h"
 #include "Paths.h"
 #include "PortMap.h"
+#include "PortProblem.h"
 #include "ProcessPids.h"
 #include "Prompter.h"
 #include "StoredChoices.h"
@@ -169,6 +170,8 @@ bool Run::openPort()
 
     // As the main menu does on choosing the port.
     step.opened = OpenMainChannel(m_ctx, *m_link, m_ctx.state.choices.ComPort);
+    if (step.opened)
+        step.otherHolders = HoldersOf(step.device);
     if (!step.opened) {
         const OpenFailureReason why = ClassifyOpenFailure(LookAtDevice(step.device));
         step.failure = why.failure;
@@ -535,7 +538,9 @@ void Run::judge()
     const StreamStep &stream = m_report.stream;
     m_report.interrupted = interrupted();
 
+    bool bytesLost = true; // a step after the open failed for want of bytes
     if (!open.opened) {
+        bytesLost = false;
         failures << open.failure.value_or(Failure::OpenFailed);
     } else if (!wake.ok) {
         if (m_report.interrupted)
@@ -544,6 +549,8 @@ void Run::judge()
             failures << Failure::BadParameters;
         else if (wake.sent.size() < 3)
             failures << Failure::LineDropped;
+        else if (!wake.lateReply.isEmpty() && wake.lateReply.contains(char(wake.expected)))
+            failures << Failure::LateAnswer;
         else if (wake.reply.isEmpty() || wake.echoOnly)
             failures << Failure::NoAnswer;
         else
@@ -567,12 +574,18 @@ void Run::judge()
         else
             failures << (stream.lineDropped ? Failure::LineDropped : Failure::NoStream);
     } else {
-        if (stream.discardedBytes > 0 || stream.wrongLengthFrames > 0 ||
+        const bool bytesMissing = stream.discardedBytes > 0 || stream.wrongLengthFrames > 0;
+        if (bytesMissing ||
             stream.framesPerSecond > stream.lineFramesPerSecond * kLineRateTolerance)
             failures << Failure::GarbledStream;
+        bytesLost = bytesMissing || stream.framesPerSecond < stream.lineFramesPerSecond / 2;
         if (stream.lineDropped || (!m_report.interrupted && stream.silentMs > kSilenceLimitMs))
             failures << Failure::LineDropped;
     }
+    // A second reader shows as bytes that never came: a missing answer, a
+    // stream that stalls, frames cut short. Named only where the link failed so.
+    if (bytesLost && !open.otherHolders.isEmpty() && !m_report.interrupted)
+        failures << Failure::SecondReader;
     tell(Step::Verdict);
 }
 

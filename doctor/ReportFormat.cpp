@@ -21,6 +21,12 @@ QString hexByte(int value)
     return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
 }
 
+// "1 byte", "2 bytes".
+QString count(qint64 n, const char *one, const char *many)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+}
+
 QString seconds(qint64 ms)
 {
     return QString::number(double(ms) / 1000.0, 'f', 2) + QStringLiteral(" s");
@@ -138,6 +144,9 @@ QString stepText(Step step, const DoctorReport &report)
         text += u'\n';
         text += open.opened ? QStringLiteral("  opened, 9600 baud 8N1\n")
                             : QStringLiteral("  did not open: %1\n").arg(open.reason);
+        if (!open.otherHolders.isEmpty())
+            text += QStringLiteral("  open in another program too, which may take its bytes: %1\n")
+                        .arg(open.otherHolders.join(QStringLiteral(", ")));
         break;
     }
     case Step::Wake: {
@@ -173,9 +182,9 @@ QString stepText(Step step, const DoctorReport &report)
     }
     case Step::Scan: {
         const ScanStep &scan = report.scan;
-        text += QStringLiteral("Scan: %1 registers offered in %2 (the pauses alone take %3)\n")
-                    .arg(scan.offered.size())
-                    .arg(seconds(scan.ms), seconds(scan.floorMs));
+        text += QStringLiteral("Scan: %1 offered in %2 (the pauses alone take %3)\n")
+                    .arg(count(scan.offered.size(), "register", "registers"), seconds(scan.ms),
+                         seconds(scan.floorMs));
         for (const int reg : scan.offered)
             text += QStringLiteral("  %1 %2\n").arg(hexByte(reg), registerName(reg));
         if (!scan.completed)
@@ -198,19 +207,20 @@ QString stepText(Step step, const DoctorReport &report)
                                                   : QStringLiteral("the port is gone"));
             break;
         }
-        text += QStringLiteral("Stream: %1 registers requested, %2 bytes a frame, watched %3 s\n")
-                    .arg(stream.requested.size())
-                    .arg(stream.frameBytes)
-                    .arg(QString::number(stream.seconds, 'f', 1));
-        text += QStringLiteral("  %1 frames, %2 a second (the line carries %3)\n")
-                    .arg(stream.frames)
-                    .arg(QString::number(stream.framesPerSecond, 'f', 1),
+        text += QStringLiteral("Stream: %1 requested, %2 a frame, watched %3 s\n")
+                    .arg(count(stream.requested.size(), "register", "registers"),
+                         count(stream.frameBytes, "byte", "bytes"),
+                         QString::number(stream.seconds, 'f', 1));
+        text += QStringLiteral("  %1, %2 a second (the line carries %3)\n")
+                    .arg(count(stream.frames, "frame", "frames"),
+                         QString::number(stream.framesPerSecond, 'f', 1),
                          QString::number(stream.lineFramesPerSecond, 'f', 1));
-        text += QStringLiteral("  %1 bytes before the first frame, %2 discarded while hunting, "
-                               "%3 frames of the wrong length\n")
-                    .arg(stream.leadInBytes)
-                    .arg(stream.discardedBytes)
-                    .arg(stream.wrongLengthFrames);
+        text += QStringLiteral("  %1 before the first frame, %2 discarded while hunting, "
+                               "%3 of the wrong length\n")
+                    .arg(count(stream.leadInBytes, "byte", "bytes"),
+                         QString::number(stream.discardedBytes),
+                         count(stream.wrongLengthFrames, "frame", "frames"));
+
         if (stream.lineDropped)
             text += QStringLiteral("  the line dropped\n");
         else if (stream.frames > 0 && stream.silentMs > 1000)
@@ -257,6 +267,7 @@ QJsonObject reportJson(const DoctorReport &report)
         {QStringLiteral("failure"),
          open.failure ? QJsonValue(failureName(*open.failure)) : QJsonValue(QJsonValue::Null)},
         {QStringLiteral("reason"), open.reason},
+        {QStringLiteral("otherHolders"), QJsonArray::fromStringList(open.otherHolders)},
     };
 
     const WakeStep &wake = report.wake;
@@ -318,6 +329,7 @@ QJsonObject reportJson(const DoctorReport &report)
                                               : QJsonValue(QJsonValue::Null)},
         {QStringLiteral("reopenReason"), stream.reopenReason},
         {QStringLiteral("silentMs"), stream.silentMs},
+
         {QStringLiteral("values"), values},
     };
 

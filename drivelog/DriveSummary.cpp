@@ -12,6 +12,20 @@ QString LevelBound::name() const
                                        above ? QStringLiteral("above") : QStringLiteral("below"));
 }
 
+ValueSpan GraphSpan(const GaugeSummary &gauge)
+{
+    ValueSpan span{gauge.lowest, gauge.highest};
+    for (const BoundTime &over : gauge.overLevels) {
+        span.low = std::min(span.low, over.bound.value);
+        span.high = std::max(span.high, over.bound.value);
+    }
+    if (span.high - span.low < 1e-9) {
+        span.low -= 1;
+        span.high += 1;
+    }
+    return span;
+}
+
 DriveSummary Summarise(const DriveRecord &record, const QList<QList<LevelBound>> &bounds)
 {
     DriveSummary summary;

@@ -53,6 +53,15 @@ struct DriveSummary
 // gives each column's levels by column index (missing entries have none).
 DriveSummary Summarise(const DriveRecord &record, const QList<QList<LevelBound>> &bounds = {});
 
+// The numbers a graph of the gauge spans: its readings and its levels, never
+// an empty span.
+struct ValueSpan
+{
+    double low = 0;
+    double high = 0;
+};
+ValueSpan GraphSpan(const GaugeSummary &gauge);
+
 // The gauge that shows the vehicle speed.
 inline constexpr int kSpeedGaugeNumber = 5;
 

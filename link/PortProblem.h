@@ -15,7 +15,9 @@ struct PortFacts
     bool noTerminal = false; // no character device, or one that opened and is no terminal
     QString group;           // the group that owns the device
     bool inGroup = false;    // this user owns the device or is in its group already
-    QStringList holders;     // "name (pid N)" of the programs that have this device open
+    // The device's group may read and write it; joining the group helps only then.
+    bool groupMayReadWrite = true;
+    QStringList holders; // "name (pid N)" of the programs that have this device open
 };
 
 // Why a port did not open, one kind per remedy, and the reason in words for
@@ -44,6 +46,11 @@ PortProblem ClassifyPortProblem(const PortFacts &facts);
 // Looks at the device as it is now: call it right after an open failed, so the
 // facts are those of the failure.
 PortFacts LookAtPort(const QString &device);
+
+// The programs that have the device open, "name (pid N)", this one left out;
+// for a pseudo-terminal, the program at its other end (the simulated unit
+// there) is the line itself, not a holder.
+QStringList HoldersOf(const QString &device);
 
 // Both of the above.
 PortProblem DescribePortProblem(const QString &device);

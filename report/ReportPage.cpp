@@ -119,15 +119,8 @@ QString graph(const DriveRecord &record, const GaugeSummary &gauge)
 {
     const drivelog::LogColumn &column = record.columns[gauge.column];
     const int decimals = column.decimals;
-    double v0 = gauge.lowest, v1 = gauge.highest;
-    for (const drivelog::BoundTime &over : gauge.overLevels) {
-        v0 = std::min(v0, over.bound.value);
-        v1 = std::max(v1, over.bound.value);
-    }
-    if (v1 - v0 < 1e-9) {
-        v0 -= 1;
-        v1 += 1;
-    }
+    const drivelog::ValueSpan span = drivelog::GraphSpan(gauge);
+    const double v0 = span.low, v1 = span.high;
     const double pad = (v1 - v0) * 0.05;
     const Scale s{0.0, std::max(record.length(), 1e-3), v0 - pad, v1 + pad};
 

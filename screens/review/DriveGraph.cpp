@@ -96,15 +96,8 @@ void DriveGraph::paintEvent(QPaintEvent *)
         const drivelog::GaugeSummary &gauge = m_summary->gauges[column];
         const QRectF area(left, i * band + metrics.height() + 2, right - left,
                           band - metrics.height() - 6);
-        double v0 = gauge.lowest, v1 = gauge.highest;
-        for (const drivelog::BoundTime &over : gauge.overLevels) {
-            v0 = std::min(v0, over.bound.value);
-            v1 = std::max(v1, over.bound.value);
-        }
-        if (v1 - v0 < 1e-9) {
-            v0 -= 1;
-            v1 += 1;
-        }
+        const drivelog::ValueSpan span = drivelog::GraphSpan(gauge);
+        const double v0 = span.low, v1 = span.high;
         const auto x = [&](double t) { return area.left() + t / length * area.width(); };
         const auto y = [&](double v) {
             return area.bottom() - (v - v0) / (v1 - v0) * area.height();

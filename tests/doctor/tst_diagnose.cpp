@@ -9,9 +9,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QThread>
+
+#include <atomic>
 #include <csignal>
+#include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include "DoctorRig.h"
@@ -61,6 +67,7 @@ private slots:
     void usesTheStoredPortAndUnits();
     void eachFaultNamesItsClass_data();
     void eachFaultNamesItsClass();
+    void aSecondReaderIsNamed();
     void readsTheCodesBeforeTheStream_data();
     void readsTheCodesBeforeTheStream();
     void aPortThatWillNotOpenSaysWhy_data();
@@ -160,8 +167,8 @@ void TestDiagnose::eachFaultNamesItsClass_data()
         << QStringList{"--fault", "silent"} << "no-answer";
     QTest::newRow("a wrong wake-up answer")
         << QStringList{"--fault", "wrong-wake"} << "wrong-answer";
-    QTest::newRow("an answer later than the pauses is none")
-        << QStringList{"--fault", "late", "--late-delay", "300"} << "no-answer";
+    QTest::newRow("an answer later than the pauses asks for a longer D3")
+        << QStringList{"--fault", "late", "--late-delay", "300"} << "late-answer";
     QTest::newRow("stray bytes garble the stream")
         << QStringList{"--fault", "garbage"} << "garbled-stream";
     QTest::newRow("frames of the wrong length garble the stream")
@@ -187,12 +194,51 @@ void TestDiagnose::eachFaultNamesItsClass()
     QCOMPARE(rig.diagnose({"--port", pty, "--seconds", "2", "--json"}, &report), 1);
     QCOMPARE(report["verdict"].toString(), QStringLiteral("fault"));
     QCOMPARE(failureClasses(report), QStringList{failure});
-    QVERIFY(!report["failures"].toArray()[0].toObject()["advice"].toString().isEmpty());
+    const QString advice = report["failures"].toArray()[0].toObject()["advice"].toString();
+    QVERIFY(!advice.isEmpty());
+    if (failure == QLatin1String("late-answer"))
+        QVERIFY2(advice.contains(QStringLiteral("raise D3 on the ADVANCE screen")),
+                 qPrintable(advice));
     // The unit is told to stop whenever the port is still there to tell it.
     if (failure != QLatin1String("line-dropped")) {
         QVERIFY(report["stopSent"].toBool());
         QTRY_VERIFY2(rig.heard().endsWith(QStringLiteral("30")), qPrintable(rig.heard()));
     }
+}
+
+void TestDiagnose::aSecondReaderIsNamed()
+{
+    Rig rig;
+    const QString pty = rig.startUnit({"--registers", "00-01,08,0B,0C"});
+    QVERIFY(!pty.isEmpty());
+    QJsonObject report;
+    QCOMPARE(rig.diagnose({"--port", pty, "--seconds", "1", "--json"}, &report), 0);
+    QCOMPARE(report["open"].toObject()["otherHolders"].toArray().size(), 0);
+
+    // This test opens the port without a lock, as a terminal program would, and
+    // reads whatever comes, in a thread of its own.
+    const int fd = ::open(QFile::encodeName(pty).constData(), O_RDWR | O_NOCTTY);
+    QVERIFY(fd >= 0);
+    std::atomic<bool> done = false;
+    std::thread thief([&] {
+        char byte;
+        while (!done) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 10) > 0 && ::read(fd, &byte, 1) < 0)
+                QThread::msleep(10);
+        }
+    });
+    const int exitCode = rig.diagnose({"--port", pty, "--seconds", "2", "--json"}, &report);
+    done = true;
+    thief.join();
+    ::close(fd);
+    QCOMPARE(exitCode, 1);
+    QVERIFY2(failureClasses(report).contains(QStringLiteral("second-reader")),
+             qPrintable(failureClasses(report).join(u' ')));
+    const QJsonArray holders = report["open"].toObject()["otherHolders"].toArray();
+    QCOMPARE(holders.size(), 1);
+    QVERIFY2(holders[0].toString().endsWith(QStringLiteral("(pid %1)").arg(::getpid())),
+             qPrintable(holders[0].toString()));
 }
 
 void TestDiagnose::readsTheCodesBeforeTheStream_data()
@@ -251,20 +297,34 @@ void TestDiagnose::aPortThatWillNotOpenSaysWhy_data()
     QTest::addColumn<bool>("asNobody");  // the doctor runs as a user outside its group
     QTest::addColumn<QString>("failure");
     QTest::addColumn<QString>("reasonHas");
+    QTest::addColumn<QString>("owner"); // asNobody: the device's group and mode
+    QTest::addColumn<int>("mode");
 
     QTest::newRow("a missing device")
         << "/dev/ttyVORTANA-not-there" << false << false << "no-device"
-        << "does not exist";
+        << "does not exist"
+        << "" << 0;
     QTest::newRow("a device another program holds") << "unit" << true << false << "port-busy"
-                                                    << "busy";
+                                                    << "busy"
+                                                    << "" << 0;
     QTest::newRow("a device of a group the user is not in")
         << "unit" << false << true << "no-permission"
-        << "usermod -aG dialout";
+        << "usermod -aG dialout"
+        << "dialout" << 0660;
+    QTest::newRow("a device of group root: no group to join")
+        << "unit" << false << true << "no-permission"
+        << "joining a group will not help"
+        << "root" << 0660;
+    QTest::newRow("a group without read and write bits: no group to join")
+        << "unit" << false << true << "no-permission"
+        << "joining a group will not help"
+        << "dialout" << 0600;
     // Each opens (a pipe would even wait in its open), and none is a serial device,
     // whoever else has it open.
     for (const char *path : {"/dev/zero", "/dev/null", "a regular file", "a pipe"})
         QTest::addRow("%s", path) << path << false << false << "not-serial"
-                                  << "is not a serial device";
+                                  << "is not a serial device"
+                                  << "" << 0;
 }
 
 void TestDiagnose::aPortThatWillNotOpenSaysWhy()
@@ -274,6 +334,8 @@ void TestDiagnose::aPortThatWillNotOpenSaysWhy()
     QFETCH(bool, asNobody);
     QFETCH(QString, failure);
     QFETCH(QString, reasonHas);
+    QFETCH(QString, owner);
+    QFETCH(int, mode);
     Rig rig;
     if (asNobody) {
         // Only root can hand a device to a group and run the doctor as someone else.
@@ -298,8 +360,8 @@ void TestDiagnose::aPortThatWillNotOpenSaysWhy()
     }
     if (asNobody) {
         const QByteArray path = QFile::encodeName(device);
-        QCOMPARE(::chown(path.constData(), 0, ::getgrnam("dialout")->gr_gid), 0);
-        QCOMPARE(::chmod(path.constData(), 0660), 0);
+        QCOMPARE(::chown(path.constData(), 0, ::getgrnam(owner.toLatin1().constData())->gr_gid), 0);
+        QCOMPARE(::chmod(path.constData(), mode_t(mode)), 0);
     }
     QSerialPort holder;
     if (held) {
@@ -312,13 +374,17 @@ void TestDiagnose::aPortThatWillNotOpenSaysWhy()
     QCOMPARE(open["opened"].toBool(), false);
     QCOMPARE(failureClasses(report), QStringList{failure});
     QCOMPARE(open["failure"].toString(), failure);
-    QVERIFY2(open["reason"].toString().contains(reasonHas), qPrintable(open["reason"].toString()));
-    QVERIFY(open["reason"].toString().contains(device));
+    const QString reason = open["reason"].toString();
+    QVERIFY2(reason.contains(reasonHas), qPrintable(reason));
+    QVERIFY(reason.contains(device));
+    QVERIFY2(!reason.contains(QStringLiteral("-aG root")), qPrintable(reason));
+    // The unit at the line's other end is no program that holds the port.
+    QVERIFY2(!reason.contains(QStringLiteral("ecusim")), qPrintable(reason));
     // The holders named are those of that very terminal: this test among them.
     if (held)
-        QVERIFY2(open["reason"].toString().contains(
-                     QStringLiteral("(pid %1)").arg(QCoreApplication::applicationPid())),
-                 qPrintable(open["reason"].toString()));
+        QVERIFY2(
+            reason.contains(QStringLiteral("(pid %1)").arg(QCoreApplication::applicationPid())),
+            qPrintable(reason));
 }
 
 QJsonArray shownValues(const QJsonObject &report)

@@ -32,6 +32,9 @@ void TestParts::openFailures_data()
     QTest::newRow("not allowed names the group to join")
         << true << EACCES << EACCES << QStringList{} << "no-permission"
         << "usermod -aG dialout";
+    QTest::newRow("a group without read and write bits is no group to join")
+        << true << EACCES << EACCES << QStringList{} << "no-permission"
+        << "joining a group will not help";
     QTest::newRow("openable, so held by another program")
         << true << 0 << 0 << QStringList{"minicom (pid 42)"} << "port-busy"
         << "minicom (pid 42)";
@@ -59,6 +62,7 @@ void TestParts::openFailures()
     facts.accessErrno = accessErrno;
     facts.openErrno = openErrno;
     facts.group = QStringLiteral("dialout");
+    facts.groupMayReadWrite = !QByteArray(QTest::currentDataTag()).contains("without read");
     facts.holders = holders;
     const OpenFailureReason why = ClassifyOpenFailure(facts);
     QCOMPARE(failureName(why.failure), failure);

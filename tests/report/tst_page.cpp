@@ -56,6 +56,7 @@ private slots:
     void chromiumDrawsTheGraphs();
     void badInputIsOneLineAndNoPage_data();
     void badInputIsOneLineAndNoPage();
+    void aCaptureThatCannotPlayIsSaidWithoutADisplay();
 
 private:
     QTemporaryDir m_dir;
@@ -188,6 +189,23 @@ void TestPage::badInputIsOneLineAndNoPage()
     QVERIFY2(run.err.contains(says.toLatin1()), run.err.constData());
     QCOMPARE(run.err.count('\n'), 1);
     QVERIFY(!QFile::exists(QDir(dir.path()).filePath(QStringLiteral("bad.html"))));
+}
+
+// --replay shares the command line with --report: a capture with nothing to
+// play is refused before a window (or a display, here none) is needed.
+void TestPage::aCaptureThatCannotPlayIsSaidWithoutADisplay()
+{
+    QTemporaryDir dir;
+    const QString capture = QDir(dir.path()).filePath(QStringLiteral("drive.txt"));
+    QFile file(capture);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("# vortana wire capture\n0.000 > FF\n0.100 > FF\n");
+    file.close();
+    const Run run = vortana({"--replay", capture}, dir.path());
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.startsWith("vortana: ") && run.err.contains(capture.toLocal8Bit()),
+             run.err.constData());
+    QCOMPARE(run.err.count('\n'), 1);
 }
 
 QTEST_GUILESS_MAIN(TestPage)

@@ -53,6 +53,15 @@ void layOutHome(ScreenRig &rig)
     write(rig.home.path(QStringLiteral("Logs/notes.csv")), "not a drive\n");
 }
 
+// The review of that home, shown; it deletes itself when closed.
+QPointer<frmReview> openReview(ScreenRig &rig)
+{
+    auto *review = new frmReview(rig.app);
+    review->Load();
+    review->show();
+    return review;
+}
+
 QString gaugeText(frmEngine &engine, int gauge)
 {
     return engine.ProgressBar(gauge)->Text();
@@ -143,10 +152,8 @@ void TestReview::listsTheDrivesNewestFirst()
 {
     ScreenRig rig;
     layOutHome(rig);
-    frmReview review(rig.app);
-    review.setAttribute(Qt::WA_DeleteOnClose, false);
-    review.Load();
-    review.show();
+    QPointer<frmReview> open = openReview(rig);
+    frmReview &review = *open;
     QCOMPARE(review.drives().size(), 2); // notes.csv is no drive log
     QCOMPARE(review.lstDrives()->count(), 2);
     QCOMPARE(review.lstDrives()->item(0)->text(),
@@ -158,15 +165,14 @@ void TestReview::listsTheDrivesNewestFirst()
     const QRect second = review.lstDrives()->visualItemRect(review.lstDrives()->item(1));
     QTest::mouseClick(review.lstDrives()->viewport(), Qt::LeftButton, {}, second.center());
     QTRY_COMPARE(review.chosen(), 1);
+    delete open.data();
 }
 
 void TestReview::aChosenDrivePlaysOnTheGauges()
 {
     ScreenRig rig;
     layOutHome(rig);
-    auto *review = new frmReview(rig.app);
-    review->Load();
-    review->show();
+    QPointer<frmReview> review = openReview(rig);
     clickButton(*review, 0);
     QPointer<frmEngine> engine = review->playing();
     QVERIFY(engine);
@@ -218,17 +224,15 @@ void TestReview::aChosenDrivePlaysOnTheGauges()
     clickButton(*engine, 4);
     QTRY_VERIFY(!engine);
     QVERIFY(review->isVisible());
-    review->close();
+    delete review.data();
 }
 
 void TestReview::graphAndSummaryAgreeWithTheLog()
 {
     ScreenRig rig;
     layOutHome(rig);
-    frmReview review(rig.app);
-    review.setAttribute(Qt::WA_DeleteOnClose, false);
-    review.Load();
-    review.show();
+    QPointer<frmReview> open = openReview(rig);
+    frmReview &review = *open;
     clickButton(review, 1);
     QCOMPARE(review.view(), frmReview::View::Graph);
     QVERIFY(review.picGraph()->isVisible() && !review.lstDrives()->isVisible());
@@ -258,6 +262,7 @@ void TestReview::graphAndSummaryAgreeWithTheLog()
     clickButton(review, 2); // LIST
     QCOMPARE(review.view(), frmReview::View::List);
     QVERIFY(review.lstDrives()->isVisible());
+    delete open.data();
 }
 
 void TestReview::aCaptureReplaysThroughTheDecoders()

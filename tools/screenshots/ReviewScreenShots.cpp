@@ -7,6 +7,7 @@
 #include "ListFile.h"
 #include "Playback.h"
 #include "ReviewPlayer.h"
+#include "SavePng.h"
 #include "SeekBar.h"
 #include "SkinsAndColors.h"
 #include "TempHome.h"
@@ -152,14 +153,14 @@ int main(int argc, char *argv[])
             auto *review = new frmReview(app);
             review->Load();
             review->show();
-            failures += !save(*review, out, QStringLiteral("review_list_") + tag);
+            failures += !savePng(*review, out, QStringLiteral("review_list_") + tag);
             review->buttonClicked(1);
-            failures += !save(*review, out, QStringLiteral("review_graph_") + tag);
+            failures += !savePng(*review, out, QStringLiteral("review_graph_") + tag);
             review->picGraph()->nextPage();
-            failures += !save(*review, out, QStringLiteral("review_graph2_") + tag);
+            failures += !savePng(*review, out, QStringLiteral("review_graph2_") + tag);
             review->buttonClicked(1);
             review->buttonClicked(2);
-            failures += !save(*review, out, QStringLiteral("review_summary_") + tag);
+            failures += !savePng(*review, out, QStringLiteral("review_summary_") + tag);
             review->buttonClicked(2);
 
             review->buttonClicked(0);
@@ -167,18 +168,18 @@ int main(int argc, char *argv[])
                 Playback *playback = engine->findChild<Playback *>();
                 playback->play();
                 playback->advance(95);
-                failures += !save(*engine, out, QStringLiteral("review_play_x1_") + tag);
+                failures += !savePng(*engine, out, QStringLiteral("review_play_x1_") + tag);
                 playback->nextSpeed();
                 playback->nextSpeed();
                 playback->advance(20);
-                failures += !save(*engine, out, QStringLiteral("review_play_x16_") + tag);
+                failures += !savePng(*engine, out, QStringLiteral("review_play_x16_") + tag);
                 playback->pause();
-                failures += !save(*engine, out, QStringLiteral("review_paused_") + tag);
+                failures += !savePng(*engine, out, QStringLiteral("review_paused_") + tag);
                 // A finger on the seek bar, three quarters along.
                 SeekBar *seek = engine->seekBar();
                 QTest::mouseClick(seek, Qt::LeftButton, {},
                                   QPoint(seek->width() * 3 / 4, seek->height() / 2));
-                failures += !save(*engine, out, QStringLiteral("review_seek_") + tag);
+                failures += !savePng(*engine, out, QStringLiteral("review_seek_") + tag);
                 engine->close();
                 QTest::qWait(300);
             }
@@ -191,7 +192,7 @@ int main(int argc, char *argv[])
                 playback->play();
                 playback->advance(3);
                 playback->pause();
-                failures += !save(*replay, out, QStringLiteral("replay_") + tag);
+                failures += !savePng(*replay, out, QStringLiteral("replay_") + tag);
                 replay->close();
                 QTest::qWait(300);
             } else {
