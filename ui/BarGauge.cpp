@@ -111,7 +111,7 @@ void BarGauge::setSegments(bool on)
 
 void BarGauge::setBarPicture(const QPixmap &picture)
 {
-    m_barPicture = {picture, {}};
+    m_barPicture = {picture, {}, {}};
     update();
 }
 
