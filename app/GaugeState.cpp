@@ -39,8 +39,10 @@ void GaugeState::setMax(qint32 max)
 void GaugeState::noteReading(double shown, bool movedBar)
 {
     bool visible = false;
+    m_reading = shown;
     const Level level = LevelOf(m_levels, shown);
-    if (level != m_level) {
+    const bool levelMoved = level != m_level;
+    if (levelMoved) {
         m_level = level;
         visible = true;
     }
@@ -58,6 +60,9 @@ void GaugeState::noteReading(double shown, bool movedBar)
     }
     if (visible)
         emit changed();
+    if (levelMoved)
+        emit levelChanged(level);
+    emit readingNoted(shown);
 }
 
 void GaugeState::resetSession()

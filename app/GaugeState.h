@@ -49,12 +49,18 @@ public:
         double average() const { return count > 0 ? sum / double(count) : 0.0; }
     };
     const Session &session() const { return m_session; }
+    // The last reading noted; nothing before the first.
+    std::optional<double> Reading() const { return m_reading; }
     std::optional<qint32> PeakValue() const { return m_peak; }
     // Forgets the session's readings (the level stays as the last reading set it).
     void resetSession();
 
 signals:
     void changed();
+    // The level moved (also signalled as a change).
+    void levelChanged(vortana::Level level);
+    // Every reading noted, after the level and the session took it.
+    void readingNoted(double shown);
 
 private:
     QString m_text;
@@ -65,6 +71,7 @@ private:
     Level m_level = Level::Normal;
     Session m_session;
     std::optional<qint32> m_peak;
+    std::optional<double> m_reading;
 };
 
 } // namespace vortana

@@ -22,11 +22,7 @@ public:
     // linking the serial library.
     static QString platformDefault(int port)
     {
-#ifdef Q_OS_WIN
-        return QStringLiteral("COM%1").arg(port);
-#else
         return QStringLiteral("/dev/ttyUSB%1").arg(port - 1);
-#endif
     }
 
 private:

@@ -5,14 +5,10 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
-#ifdef Q_OS_UNIX
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#else
-#include <QSaveFile>
-#endif
 
 namespace vortana {
 
@@ -70,8 +66,6 @@ void removeLeftovers(const QString &folder, const QString &fileName)
     }
 }
 
-#ifdef Q_OS_UNIX
-
 QByteArray nativePath(const QString &path)
 {
     return QFile::encodeName(path);
@@ -107,8 +101,6 @@ int syncFolder(const QString &folder)
     // Some file systems cannot sync a folder at all; that says nothing about the rename.
     return result == EINVAL || result == ENOTSUP ? 0 : result;
 }
-
-#endif
 
 } // namespace
 
@@ -156,8 +148,6 @@ bool IsRegularFile(const QString &path)
 {
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
-
-#ifdef Q_OS_UNIX
 
 std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes)
 {
@@ -289,61 +279,5 @@ bool AppendWholeLine(const QString &path, const QByteArray &line)
         ::fdatasync(fd);
     return ::close(fd) == 0 && whole;
 }
-
-#else
-
-std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes)
-{
-    if (!IsRegularFile(path) || QFileInfo(path).size() > maxBytes)
-        return std::nullopt;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = f.read(maxBytes + 1);
-    if (bytes.size() > maxBytes)
-        return std::nullopt;
-    return bytes;
-}
-
-bool ReplaceFileContents(const QString &path, const QByteArray &contents)
-{
-    if (path.isEmpty())
-        return false;
-    const QString target = finalPath(path);
-    const QFileInfo info(target);
-    if (info.exists() && !info.isFile())
-        return false;
-    removeLeftovers(info.absolutePath(), info.fileName());
-    QSaveFile save(target);
-    save.setDirectWriteFallback(false);
-    if (!save.open(QIODevice::WriteOnly))
-        return false;
-    // The save file's commit renames even when its last flush failed: check first.
-    if (injected(FileFaults::Step::Write) || save.write(contents) != contents.size() ||
-        !save.flush() || injected(FileFaults::Step::Sync)) {
-        save.cancelWriting();
-        return false;
-    }
-    if (injected(FileFaults::Step::Rename)) {
-        save.cancelWriting();
-        return false;
-    }
-    return save.commit();
-}
-
-bool AppendWholeLine(const QString &path, const QByteArray &line)
-{
-    QFile f(path);
-    if (path.isEmpty() || (f.exists() && !IsRegularFile(path)) ||
-        !f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-        return false;
-    const qint64 before = f.size();
-    const bool whole = !injected(FileFaults::Step::Append) && f.write(line) == line.size();
-    if (!whole)
-        f.resize(before);
-    return whole;
-}
-
-#endif
 
 } // namespace vortana

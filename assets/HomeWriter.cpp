@@ -57,6 +57,8 @@ const QList<PictureFile> &pictureFiles()
         {"RestoreDN.Jpg",
          [](S s, P p) { return paintChromeBox(s, p.restore, ChromeGlyph::Restore, true); }},
         {"ProgressBarImage.Jpg", [](S s, P p) { return paintGaugeFill(s, p.gauge); }},
+        {"ProgressBarWarning.Jpg", [](S s, P p) { return paintWarningFill(s, p.gauge); }},
+        {"ProgressBarCritical.Jpg", [](S s, P p) { return paintCriticalFill(s, p.gauge); }},
     };
     return files;
 }

@@ -66,6 +66,7 @@ Resolution small()
         .gaugeHeight = 27,
         .captionRise = 13,
         .captionFont = 8.25,
+        .readingFont = 15.75,
         .titleFont = 9.75,
         .closeFont = 8.25,
     };
@@ -153,7 +154,9 @@ Resolution large()
         .gaugeWidth = 176,
         .gaugeHeight = 48,
         .captionRise = 19,
-        .captionFont = 11,
+        // Readings a driver reads at a glance on a seven-inch display.
+        .captionFont = 12,
+        .readingFont = 20,
         .titleFont = 14,
         .closeFont = 14,
     };
@@ -375,11 +378,13 @@ QList<IniEntry> engineKeys(const Resolution &r)
         const Box gauge{g.gridLeft + column * g.columnPitch, g.gridTop + row * g.rowPitch,
                         g.gaugeWidth, g.gaugeHeight};
         p("ProgressBar" + QByteArray::number(n)) = placeOf(gauge);
+        p("ProgressBar" + QByteArray::number(n)).font = g.readingFont;
         p("Label1", n - 1) = {double(gauge.x), double(gauge.y - g.captionRise), 0, 0,
                               g.captionFont};
     }
     p("lblCaption").font = g.titleFont;
-    return p.keys(layoutkeys::kEngineLayout, r.screen);
+    return p.keys(layoutkeys::kEngineLayout, r.screen) +
+           p.keys(layoutkeys::kEngineReadingLayout, r.screen);
 }
 
 QList<IniEntry> reviewKeys(const Resolution &r)

@@ -79,6 +79,7 @@ struct EngineGeometry
     int gaugeHeight;
     int captionRise; // caption top above the gauge top
     double captionFont;
+    double readingFont;
     double titleFont;
     double closeFont;
 };

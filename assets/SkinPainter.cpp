@@ -240,16 +240,33 @@ QImage paintChromeBox(const SkinScheme &s, QSize size, ChromeGlyph glyph, bool p
     return image;
 }
 
-QImage paintGaugeFill(const SkinScheme &s, QSize size)
+namespace {
+// A gauge fill: a gradient along the bar with a glassy top and a slightly
+// deeper base, which give it depth without dimming the reading; stripes, when
+// asked for, slant across it in a darker shade.
+QImage paintFill(QSize size, const QColor &start, const QColor &end, bool stripes)
 {
-    QImage image = blank(size, s.gaugeStart);
+    QImage image = blank(size, start);
     QPainter p(&image);
     const QRectF r(QPointF(0, 0), QSizeF(size));
     QLinearGradient along(r.topLeft(), r.topRight());
-    along.setColorAt(0, s.gaugeStart);
-    along.setColorAt(1, s.gaugeEnd);
+    along.setColorAt(0, start);
+    along.setColorAt(1, end);
     p.fillRect(r, along);
-    // A glassy top and a slightly deeper base give the bar depth without dimming the reading.
+    if (stripes) {
+        p.setRenderHint(QPainter::Antialiasing);
+        const double h = r.height();
+        const double pitch = std::max(6.0, h * 0.9);
+        QPainterPath band;
+        for (double x = -h; x < r.width() + h; x += pitch) {
+            band.moveTo(x, h);
+            band.lineTo(x + h, 0);
+            band.lineTo(x + h + pitch / 2, 0);
+            band.lineTo(x + pitch / 2, h);
+            band.closeSubpath();
+        }
+        p.fillPath(band, QColor(0, 0, 0, 55));
+    }
     QLinearGradient across(r.topLeft(), r.bottomLeft());
     across.setColorAt(0.0, QColor(255, 255, 255, 90));
     across.setColorAt(0.45, QColor(255, 255, 255, 0));
@@ -257,6 +274,22 @@ QImage paintGaugeFill(const SkinScheme &s, QSize size)
     across.setColorAt(1.0, QColor(0, 0, 0, 40));
     p.fillRect(r, across);
     return image;
+}
+} // namespace
+
+QImage paintGaugeFill(const SkinScheme &s, QSize size)
+{
+    return paintFill(size, s.gaugeStart, s.gaugeEnd, false);
+}
+
+QImage paintWarningFill(const SkinScheme &s, QSize size)
+{
+    return paintFill(size, s.warningStart, s.warningEnd, true);
+}
+
+QImage paintCriticalFill(const SkinScheme &s, QSize size)
+{
+    return paintFill(size, s.criticalStart, s.criticalEnd, false);
 }
 
 QImage paintColorPicker(QSize size)

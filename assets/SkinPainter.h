@@ -25,6 +25,8 @@ QImage paintRadio(const SkinScheme &scheme, QSize size, bool on);
 QImage paintChromeBox(const SkinScheme &scheme, QSize size, ChromeGlyph glyph, bool pressed);
 // Stretched along the bar and possibly drawn block by block: a gentle ramp, no marks.
 QImage paintGaugeFill(const SkinScheme &scheme, QSize size);
+QImage paintWarningFill(const SkinScheme &scheme, QSize size);
+QImage paintCriticalFill(const SkinScheme &scheme, QSize size);
 
 // Hue across, white to full colour to black down, and a grey ramp along the bottom.
 QImage paintColorPicker(QSize size);

@@ -47,6 +47,12 @@ struct SkinScheme
     // Gauge fill, from the empty end to the full end.
     QColor gaugeStart;
     QColor gaugeEnd;
+    // The fills at a warning (amber, striped across so it is told from the
+    // normal fill by more than its hue) and at a critical level (red, darker).
+    QColor warningStart;
+    QColor warningEnd;
+    QColor criticalStart;
+    QColor criticalEnd;
 
     // The [Colors] section.
     QColor labelFore;

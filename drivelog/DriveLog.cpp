@@ -183,7 +183,6 @@ void DriveLog::addRow(double seconds, const EngineGauges &gauges)
     if (!m_events.isEmpty())
         m_line += csvCell(m_events.join(u';'));
     m_line += '\n';
-    ++m_rows;
     bool eager = false;
     {
         std::lock_guard lock(m_mutex);

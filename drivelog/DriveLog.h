@@ -60,7 +60,6 @@ public:
     std::optional<QString> takeFailure();
 
     QString path() const { return m_path; }
-    qint64 rowsQueued() const { return m_rows; }
 
     // The file name for a start time: 2026-12-31_09-50-12.csv.
     static QString FileName(const QDateTime &started);
@@ -81,7 +80,6 @@ private:
     const QStringList m_captions; // the headers without their units, for the events
     QList<Level> m_levels;        // per column, as the last row left them
     const qint64 m_maxFolderBytes;
-    qint64 m_rows = 0;
     QByteArray m_line;    // reused from row to row
     QStringList m_events; // likewise
 

@@ -187,4 +187,29 @@ inline constexpr std::array<LayoutRow, 176> kEngineLayout{{
     {"DATA1CloseLabelFontSize", "lblButtons", 4, LayoutProperty::FontSize},
 }};
 
+// The size of each gauge's reading, read after the keys above: a layout file
+// without them keeps the built-in size, the first one missing or bad ends them.
+inline constexpr std::array<LayoutRow, 20> kEngineReadingLayout{{
+    {"DATA1ProgressBar1FontSize", "ProgressBar1", -1, LayoutProperty::FontSize},
+    {"DATA1ProgressBar2FontSize", "ProgressBar2", -1, LayoutProperty::FontSize},
+    {"DATA1ProgressBar3FontSize", "ProgressBar3", -1, LayoutProperty::FontSize},
+    {"DATA1ProgressBar4FontSize", "ProgressBar4", -1, LayoutProperty::FontSize},
+    {"DATA1ProgressBar5FontSize", "ProgressBar5", -1, LayoutProperty::FontSize},
+    {"DATA1ProgressBar6FontSize", "ProgressBar6", -1, LayoutProperty::FontSize},
+    {"DATA1ProgressBar7FontSize", "ProgressBar7", -1, LayoutProperty::FontSize},
+    {"DATA1ProgressBar8FontSize", "ProgressBar8", -1, LayoutProperty::FontSize},
+    {"DATA1ProgressBar9FontSize", "ProgressBar9", -1, LayoutProperty::FontSize},
+    {"DATA1ProgressBar10FontSize", "ProgressBar10", -1, LayoutProperty::FontSize},
+    {"DATA1ProgressBar11FontSize", "ProgressBar11", -1, LayoutProperty::FontSize},
+    {"DATA1ProgressBar12FontSize", "ProgressBar12", -1, LayoutProperty::FontSize},
+    {"DATA1ProgressBar13FontSize", "ProgressBar13", -1, LayoutProperty::FontSize},
+    {"DATA1ProgressBar14FontSize", "ProgressBar14", -1, LayoutProperty::FontSize},
+    {"DATA1ProgressBar15FontSize", "ProgressBar15", -1, LayoutProperty::FontSize},
+    {"DATA1ProgressBar16FontSize", "ProgressBar16", -1, LayoutProperty::FontSize},
+    {"DATA1ProgressBar17FontSize", "ProgressBar17", -1, LayoutProperty::FontSize},
+    {"DATA1ProgressBar18FontSize", "ProgressBar18", -1, LayoutProperty::FontSize},
+    {"DATA1ProgressBar19FontSize", "ProgressBar19", -1, LayoutProperty::FontSize},
+    {"DATA1ProgressBar20FontSize", "ProgressBar20", -1, LayoutProperty::FontSize},
+}};
+
 } // namespace vortana::layoutkeys

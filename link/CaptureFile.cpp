@@ -9,11 +9,9 @@
 #include <cerrno>
 #include <cstring>
 
-#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace vortana {
 
@@ -48,7 +46,6 @@ bool CaptureFile::open(const QString &path, QString *error)
     // Unbuffered: each whole line goes to the system in one write, so a program that
     // is killed leaves whole lines behind.
     constexpr QIODevice::OpenMode kMode = QIODevice::WriteOnly | QIODevice::Unbuffered;
-#ifdef Q_OS_UNIX
     // Only a regular file is emptied and written: a pipe nobody reads is refused
     // rather than waited on in the open, and a device is left alone.
     const int fd = ::open(QFile::encodeName(path).constData(),
@@ -69,10 +66,6 @@ bool CaptureFile::open(const QString &path, QString *error)
         ::close(fd);
         return refuse(m_file.errorString());
     }
-#else
-    if (!m_file.open(kMode | QIODevice::Truncate))
-        return refuse(m_file.errorString());
-#endif
     m_failed = false;
     m_error.clear();
     m_line.clear();
@@ -186,7 +179,6 @@ void CaptureFile::sync()
     if (!m_unsynced || m_failed)
         return;
     m_unsynced = false;
-#ifdef Q_OS_UNIX
     // Written lines sit in the system's cache for many seconds; a power cut with the
     // ignition would take them along.
     if (::fdatasync(m_file.handle()) != 0 && errno != EINVAL) {
@@ -195,9 +187,6 @@ void CaptureFile::sync()
         qWarning("vortana: the wire capture %s stopped: %s", qPrintable(m_file.fileName()),
                  qPrintable(m_error));
     }
-#else
-    m_file.flush();
-#endif
 }
 
 } // namespace vortana

@@ -6,11 +6,9 @@
 
 #include <algorithm>
 
-#ifdef Q_OS_UNIX
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
-#endif
 
 namespace vortana {
 
@@ -143,7 +141,6 @@ void QtSerialLink::gather(int count)
     pauseFor(count);
     if (count == m_gathering)
         return;
-#ifdef Q_OS_UNIX
     // Non-blocking reads ignore the count; it only decides when the
     // descriptor polls readable. A driver that refuses keeps waking per byte.
     const int fd = static_cast<int>(m_serial.handle());
@@ -155,7 +152,6 @@ void QtSerialLink::gather(int count)
     if (::tcsetattr(fd, TCSANOW, &tio) != 0)
         return;
     m_gathering = count;
-#endif
 }
 
 QSocketNotifier *QtSerialLink::readNotifier()
@@ -175,10 +171,8 @@ QSocketNotifier *QtSerialLink::readNotifier()
 int QtSerialLink::bytesInDriver() const
 {
     int waiting = 0;
-#ifdef Q_OS_UNIX
     if (m_serial.isOpen() && ::ioctl(static_cast<int>(m_serial.handle()), FIONREAD, &waiting) != 0)
         waiting = 0;
-#endif
     return waiting;
 }
 
@@ -360,15 +354,11 @@ void QtSerialLink::deliverNotifications()
 
 bool QtSerialLink::lineHungUp() const
 {
-#ifdef Q_OS_UNIX
     // A read may fail for a moment (nothing there after all); only a hang-up
     // of the line is final.
     pollfd p{static_cast<int>(m_serial.handle()), POLLIN, 0};
     return m_serial.isOpen() && ::poll(&p, 1, 0) > 0 &&
            (p.revents & (POLLHUP | POLLERR | POLLNVAL));
-#else
-    return false;
-#endif
 }
 
 void QtSerialLink::onError(QSerialPort::SerialPortError error)

@@ -115,6 +115,18 @@ CommandLine usageError(const QString &why)
     return result;
 }
 
+// One line, as a script calling the doctor without --diagnose reads it.
+CommandLine doctorOnlyOption(const QString &option)
+{
+    CommandLine result;
+    result.action = CommandLine::Action::UsageError;
+    const bool codesTakeIt = option != QLatin1String("seconds");
+    result.message =
+        QStringLiteral("%1: --%2 goes with --diagnose%3; see 'vortana --help'.\n")
+            .arg(kProgram, option, codesTakeIt ? QStringLiteral(" or --codes") : QString());
+    return result;
+}
+
 } // namespace
 
 HomeSources CurrentHomeSources(const char *argv0)
@@ -311,6 +323,17 @@ CommandLine ParseCommandLine(const QStringList &arguments, const HomeSources &so
         return usageError(QStringLiteral("--clear erases the codes read with --codes; give both."));
     if (result.yes && !result.clear)
         return usageError(QStringLiteral("--yes answers the question of --clear; give both."));
+    // The link doctor's own options mean nothing to the screens: without
+    // --diagnose they would start the display instead of the check asked for.
+    // The port and the JSON serve the fault codes too.
+    const QStringList doctorOnly =
+        result.diagnose ? QStringList()
+        : result.codes  ? secondsOption.names()
+                        : comOption.names() + secondsOption.names() + jsonOption.names();
+    for (const QString &name : parser.optionNames()) {
+        if (doctorOnly.contains(name))
+            return doctorOnlyOption(name);
+    }
     result.port = parser.value(portOption);
     result.json = parser.isSet(jsonOption);
     if (parser.isSet(portOption) && result.port.isEmpty())

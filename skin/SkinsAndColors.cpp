@@ -99,6 +99,14 @@ bool applyScheme(AppContext &app, ui::Screen &screen, bool placeChrome, Failure 
         if (!loadPicture(skin::SkinFile(app, QLatin1String(ui::kGaugeFillFile)), fill, failure))
             return false;
         screen.imgProgressBar()->setBarPicture(fill);
+        const auto optional = [&](const char *name) {
+            QPixmap picture;
+            Failure ignored;
+            loadPicture(skin::SkinFile(app, QLatin1String(name)), picture, ignored);
+            return picture;
+        };
+        screen.imgProgressBar()->setLevelPictures(optional(ui::kGaugeWarningFile),
+                                                  optional(ui::kGaugeCriticalFile));
     }
 
     if (dir.isEmpty() || !QFileInfo(dir).isDir()) {
@@ -117,8 +125,11 @@ bool applyScheme(AppContext &app, ui::Screen &screen, bool placeChrome, Failure 
             if (const std::optional<ui::SkinSlot> slot = SlotForTag(tag))
                 image->setPicture(screen.imgSkins(*slot)->picture());
         } else if (auto *gauge = qobject_cast<ui::BarGauge *>(control)) {
-            if (tag == QLatin1String("ProgressBar"))
-                gauge->setBarPicture(screen.imgProgressBar()->barPicture());
+            if (tag == QLatin1String("ProgressBar")) {
+                const ui::BarGauge *pictures = screen.imgProgressBar();
+                gauge->setBarPicture(pictures->barPicture());
+                gauge->setLevelPictures(pictures->warningPicture(), pictures->criticalPicture());
+            }
         }
     }
 

@@ -12,9 +12,41 @@
 namespace vortana::ui {
 
 namespace {
-// The fill of a gauge without a bar picture, as before any skin loads.
+// The fills of a gauge without pictures, as before any skin loads: navy, and
+// amber and red that a driver reads as a warning and a danger at a glance.
 const QColor kPlainFill(0, 0, 128);
+const QColor kPlainWarning(255, 160, 0);
+const QColor kPlainCritical(215, 0, 0);
+
+// Of the back and text colours, the one that stands out more on a fill.
+const QColor &inkOn(const QColor &fill, const QColor &back, const QColor &text)
+{
+    const int f = qGray(fill.rgb());
+    return qAbs(qGray(back.rgb()) - f) >= qAbs(qGray(text.rgb()) - f) ? back : text;
+}
+
+QColor meanOf(const QPixmap &picture)
+{
+    if (picture.isNull())
+        return {};
+    return picture.toImage()
+        .scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .pixelColor(0, 0);
+}
 } // namespace
+
+const QColor &BarGauge::plainFill(Level level)
+{
+    switch (level) {
+    case Level::Warning:
+        return kPlainWarning;
+    case Level::Critical:
+        return kPlainCritical;
+    case Level::Normal:
+        break;
+    }
+    return kPlainFill;
+}
 
 BarGauge::BarGauge(QWidget *parent) : QWidget(parent), m_state(&m_ownState)
 {
@@ -25,6 +57,30 @@ BarGauge::BarGauge(QWidget *parent) : QWidget(parent), m_state(&m_ownState)
     setPalette(p);
     followBackColor();
     connect(&m_ownState, &GaugeState::changed, this, &BarGauge::stateChanged);
+    m_longPress.setSingleShot(true);
+    m_longPress.setInterval(kLongPressMs);
+    connect(&m_longPress, &QTimer::timeout, this, [this] {
+        m_clicks = {}; // the release that follows is no tap
+        emit longPressed();
+    });
+}
+
+void BarGauge::mousePressEvent(QMouseEvent *event)
+{
+    m_clicks.press(event);
+    if (event->button() == Qt::LeftButton)
+        m_longPress.start();
+    // A gauge answers its presses itself: they do not drag the screen.
+    event->accept();
+}
+
+void BarGauge::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_longPress.stop();
+    if (m_clicks.release(event, rect()))
+        emit tapped();
+    event->accept();
 }
 
 void BarGauge::setState(GaugeState *state)
@@ -55,22 +111,57 @@ void BarGauge::setSegments(bool on)
 
 void BarGauge::setBarPicture(const QPixmap &picture)
 {
-    m_barPicture = picture;
-    m_stretched = QPixmap();
+    m_barPicture = {picture, {}};
     update();
 }
 
-const QPixmap &BarGauge::stretchedBar(QSize size)
+void BarGauge::setLevelPictures(const QPixmap &warning, const QPixmap &critical)
 {
-    if (m_barPicture.isNull() || m_stretched.size() == size)
-        return m_barPicture.isNull() ? m_barPicture : m_stretched;
+    m_warningPicture = {warning, {}, meanOf(warning)};
+    m_criticalPicture = {critical, {}, meanOf(critical)};
+    update();
+}
+
+void BarGauge::setFlashPhase(bool on)
+{
+    if (on == m_flashPhase)
+        return;
+    m_flashPhase = on;
+    stateChanged();
+}
+
+void BarGauge::setPeakHold(bool on)
+{
+    if (on == m_peakHold)
+        return;
+    m_peakHold = on;
+    stateChanged();
+}
+
+BarGauge::FillPicture &BarGauge::fillPicture(Level level)
+{
+    switch (level) {
+    case Level::Warning:
+        return m_warningPicture;
+    case Level::Critical:
+        return m_criticalPicture;
+    case Level::Normal:
+        break;
+    }
+    return m_barPicture;
+}
+
+const QPixmap &BarGauge::FillPicture::at(QSize size)
+{
+    if (source.isNull() || stretched.size() == size)
+        return source.isNull() ? source : stretched;
     // Drawn the way the gauge drew it onto itself, so the pixels are the same.
-    m_stretched = QPixmap(size);
-    if (m_barPicture.hasAlphaChannel())
-        m_stretched.fill(Qt::transparent); // else the picture covers every pixel
-    QPainter p(&m_stretched);
-    p.drawPixmap(QRect(QPoint(0, 0), size), m_barPicture);
-    return m_stretched;
+    stretched = QPixmap(size);
+    if (source.hasAlphaChannel())
+        stretched.fill(Qt::transparent); // else the picture covers every pixel
+    QPainter p(&stretched);
+    p.drawPixmap(QRect(QPoint(0, 0), size), source);
+    return stretched;
 }
 
 void BarGauge::setTextVisible(bool on)
@@ -98,12 +189,35 @@ QRect BarGauge::barRect() const
     return rect().adjusted(1, 1, -1, -1);
 }
 
-int BarGauge::filledWidth() const
+int BarGauge::widthFor(qint32 value) const
 {
     const QRect bar = barRect();
     if (bar.isEmpty())
         return 0;
-    return int(std::lround(fillFraction(Value(), Min(), Max()) * double(bar.width())));
+    return int(std::lround(fillFraction(value, Min(), Max()) * double(bar.width())));
+}
+
+int BarGauge::filledWidth() const
+{
+    return widthFor(Value());
+}
+
+QRect BarGauge::peakMark() const
+{
+    const std::optional<qint32> peak = m_state->PeakValue();
+    const QRect bar = barRect();
+    if (!m_peakHold || !peak || bar.isEmpty())
+        return {};
+    // At the end of the stretch the peak fills, inside the bar.
+    const int x =
+        qBound(0, widthFor(*peak) - kPeakMarkWidth, qMax(0, bar.width() - kPeakMarkWidth));
+    return QRect(bar.left() + x, bar.top(), qMin(kPeakMarkWidth, bar.width()), bar.height());
+}
+
+Level BarGauge::shownLevel() const
+{
+    const Level level = m_state->level();
+    return level == Level::Critical && !m_flashPhase ? Level::Normal : level;
 }
 
 QString BarGauge::shownText() const
@@ -136,7 +250,21 @@ void BarGauge::stateChanged()
     // every pixel repainted is drawn, then copied to the display.
     const int filled = filledWidth();
     const QString text = shownText();
+    const Level level = shownLevel();
+    const QRect peak = peakMark();
     QRegion changed;
+    if (level != m_shownLevel) {
+        // The whole fill takes the new look, and the text over it its ink.
+        const QRect bar = barRect();
+        changed += QRect(bar.left(), bar.top(), qMax(filled, m_shownFilled), bar.height());
+        changed += shownTextBounds();
+        m_shownLevel = level;
+    }
+    if (peak != m_shownPeak) {
+        changed += m_shownPeak;
+        changed += peak;
+        m_shownPeak = peak;
+    }
     if (filled != m_shownFilled) {
         const QRect bar = barRect();
         const int from = qMin(filled, m_shownFilled);
@@ -200,41 +328,60 @@ void BarGauge::paintEvent(QPaintEvent *event)
         }
     }
     const int filled = filledWidth();
-    QRegion plainFill; // the pixels filled in the plain colour, without a picture
+    const Level level = shownLevel();
+    // The pixels of the fill whose text takes the ink that stands out on it:
+    // a plain fill, or a level's fill (the normal picture keeps the text colour).
+    QRegion plainArea;
+    QColor under;
     if (filled > 0) {
         // The picture stretched along the whole bar once per size, then
         // shown up to the fill piece by piece, each a plain copy.
-        const QPixmap &stretched = stretchedBar(bar.size());
+        const QPixmap &stretched = fillPicture(level).at(bar.size());
+        const QColor &plain = plainFill(level);
+        const bool inked = stretched.isNull() || level != Level::Normal;
+        under = stretched.isNull() ? plain : fillPicture(level).mean;
         const int step = m_segments ? segmentWidth(bar.height()) + kSegmentGap : filled;
         const int piece = m_segments ? segmentWidth(bar.height()) : filled;
         for (int x = 0; x < filled; x += step) {
             const QRect part(x, 0, qMin(piece, filled - x), bar.height());
-            if (stretched.isNull()) {
-                p.fillRect(part.translated(bar.topLeft()), kPlainFill);
-                plainFill += part.translated(bar.topLeft());
-            } else {
+            if (stretched.isNull())
+                p.fillRect(part.translated(bar.topLeft()), plain);
+            else
                 p.drawPixmap(bar.topLeft() + part.topLeft(), stretched, part);
-            }
+            if (inked)
+                plainArea += part.translated(bar.topLeft());
         }
     }
     // What the pixels show now, to tell the next change which of them it moves.
     m_shownFilled = filled;
+    m_shownLevel = level;
     showText(shownText());
+    const QRect peak = peakMark();
+    m_shownPeak = peak;
+    if (!peak.isEmpty()) {
+        // Above and below the number, never across it.
+        QRegion mark(peak);
+        if (!m_shownText.isEmpty())
+            mark -= shownTextBounds();
+        for (const QRect &piece : mark)
+            p.fillRect(piece, palette().color(QPalette::WindowText));
+    }
     // Glyphs outside what is repainted would be clipped away one by one.
     if (!m_shownText.isEmpty() && event->region().intersects(shownTextBounds())) {
         p.setFont(font());
         p.setPen(palette().color(QPalette::WindowText));
-        if (plainFill.isEmpty()) {
+        if (plainArea.isEmpty()) {
             drawCentredText(p, all, m_shownText);
             return;
         }
         // Text in the text colour on the plain dark fill cannot be read; where
         // it lies over the fill it takes the back colour instead, as a
         // progress bar's text does, so a full bar reads as well as an empty one.
-        p.setClipRegion(QRegion(all) - plainFill);
+        p.setClipRegion(QRegion(all) - plainArea);
         drawCentredText(p, all, m_shownText);
-        p.setClipRegion(plainFill);
-        p.setPen(palette().color(QPalette::Window));
+        p.setClipRegion(plainArea);
+        p.setPen(
+            inkOn(under, palette().color(QPalette::Window), palette().color(QPalette::WindowText)));
         drawCentredText(p, all, m_shownText);
     }
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "ClickTracker.h"
 #include "GaugeState.h"
 
 #include <QPixmap>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 namespace vortana::ui {
@@ -43,9 +45,38 @@ public:
     // Stretched along the whole bar and shown up to the fill. Without one the
     // fill is plain navy, and the part of the text over it is drawn in the
     // back colour.
-    QPixmap barPicture() const { return m_barPicture; }
+    QPixmap barPicture() const { return m_barPicture.source; }
     void setBarPicture(const QPixmap &picture);
 
+    // The fill while the state's level is a warning or critical; without a
+    // picture the plain warning or critical colour.
+    void setLevelPictures(const QPixmap &warning, const QPixmap &critical);
+    QPixmap warningPicture() const { return m_warningPicture.source; }
+    QPixmap criticalPicture() const { return m_criticalPicture.source; }
+    static const QColor &plainFill(Level level);
+
+    // A critical level flashes: while the phase is off its fill is drawn as
+    // at the normal level. Other levels do not change with the phase.
+    bool flashPhase() const { return m_flashPhase; }
+    void setFlashPhase(bool on);
+
+    // On: a thin mark stands where the state's highest value of the session
+    // fills the bar to.
+    bool peakHold() const { return m_peakHold; }
+    void setPeakHold(bool on);
+    static constexpr int kPeakMarkWidth = 2;
+
+    // A press held this long is a long press, not a tap (mouse or touch: a
+    // touch arrives as the mouse).
+    static constexpr int kLongPressMs = 800;
+
+signals:
+    // A left press released over the gauge before it became a long press.
+    void tapped();
+    // A left press held for kLongPressMs; its release taps nothing.
+    void longPressed();
+
+public:
     bool textVisible() const { return m_textVisible; }
     void setTextVisible(bool on);
 
@@ -64,28 +95,50 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void stateChanged();
-    QRect barRect() const;     // inside the outline
-    int filledWidth() const;   // pixels of the bar the state fills
+    QRect barRect() const;   // inside the outline
+    int filledWidth() const; // pixels of the bar the state fills
+    int widthFor(qint32 value) const;
+    QRect peakMark() const; // empty: none shown
+    // The fill's look now: the level it is drawn at (a critical level in its
+    // off phase draws as normal).
+    Level shownLevel() const;
     QString shownText() const; // the text the gauge draws; empty: none
     void showText(const QString &text);
     QRect shownTextBounds(); // where the text shown is drawn, at the font and size now
-    // The bar picture stretched to `size`, kept until the size or picture
-    // changes; null without a picture.
-    const QPixmap &stretchedBar(QSize size);
+    // A fill picture and, kept until the size or picture changes, the same
+    // stretched to the bar.
+    struct FillPicture
+    {
+        QPixmap source;
+        QPixmap stretched;
+        QColor mean; // of the source, for the ink of the text over it
+        // Null without a picture.
+        const QPixmap &at(QSize size);
+    };
+    FillPicture &fillPicture(Level level);
     void followBackColor();
 
     GaugeState m_ownState;
     QPointer<GaugeState> m_state;
-    QPixmap m_barPicture;
-    QPixmap m_stretched;
+    FillPicture m_barPicture;
+    FillPicture m_warningPicture;
+    FillPicture m_criticalPicture;
+    bool m_flashPhase = true;
+    bool m_peakHold = false;
     bool m_segments = false;
     bool m_textVisible = true;
     bool m_repaintAtOnce = false;
+    ClickTracker m_clicks;
+    QTimer m_longPress;
     // What the pixels show, or will once the paints asked for are made.
     int m_shownFilled = 0;
+    Level m_shownLevel = Level::Normal;
+    QRect m_shownPeak;
     QString m_shownText;
     QRect m_textBounds;
     bool m_textBoundsKnown = false;

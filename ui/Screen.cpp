@@ -96,11 +96,6 @@ double Screen::unitsToPixels(double units) const
     return m_unit == Unit::Twips ? units / layoutkeys::kTwipsPerPixel : units;
 }
 
-double Screen::pixelsToUnits(int pixels) const
-{
-    return m_unit == Unit::Twips ? pixels * layoutkeys::kTwipsPerPixel : pixels;
-}
-
 void Screen::setControlLeft(QWidget *control, double units)
 {
     control->move(int(std::lround(unitsToPixels(units))), control->y());
@@ -109,16 +104,6 @@ void Screen::setControlLeft(QWidget *control, double units)
 void Screen::setControlTop(QWidget *control, double units)
 {
     control->move(control->x(), int(std::lround(unitsToPixels(units))));
-}
-
-void Screen::setControlWidth(QWidget *control, double units)
-{
-    control->resize(int(std::lround(unitsToPixels(units))), control->height());
-}
-
-void Screen::setControlHeight(QWidget *control, double units)
-{
-    control->resize(control->width(), int(std::lround(unitsToPixels(units))));
 }
 
 void Screen::setFormWidthTwips(double twips)

@@ -37,7 +37,6 @@ public:
     ~Screen() override;
 
     AppContext &app() const { return m_app; }
-    Unit coordinateUnit() const { return m_unit; }
 
     // Names the layout section and the background picture of this screen.
     QString Tag2() const { return m_tag2; }
@@ -65,11 +64,8 @@ public:
 
     // Pixels of a length in this screen's unit.
     double unitsToPixels(double units) const;
-    double pixelsToUnits(int pixels) const;
     void setControlLeft(QWidget *control, double units);
     void setControlTop(QWidget *control, double units);
-    void setControlWidth(QWidget *control, double units);
-    void setControlHeight(QWidget *control, double units);
     void setFormWidthTwips(double twips);
     void setFormHeightTwips(double twips);
 

@@ -22,12 +22,6 @@ void ShapeFrame::setBorderWidth(int pixels)
     update();
 }
 
-void ShapeFrame::setBorderColor(const QColor &color)
-{
-    m_borderColor = color;
-    update();
-}
-
 void ShapeFrame::paintEvent(QPaintEvent *)
 {
     if (m_borderWidth <= 0 || width() <= 0 || height() <= 0)
@@ -37,7 +31,7 @@ void ShapeFrame::paintEvent(QPaintEvent *)
                     m_shape != Shape::Rectangle && m_shape != Shape::Square);
     // A pen wider than the frame itself would only fill it; keep it inside.
     const int pen = qMin(m_borderWidth, qMax(1, qMin(width(), height()) / 2));
-    p.setPen(QPen(m_borderColor, pen, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.setPen(QPen(Qt::black, pen, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     p.setBrush(Qt::NoBrush);
     const qreal half = pen / 2.0;
     QRectF r = QRectF(rect()).adjusted(half, half, -half, -half);

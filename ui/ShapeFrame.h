@@ -26,8 +26,6 @@ public:
     void setShape(Shape shape);
     int borderWidth() const { return m_borderWidth; }
     void setBorderWidth(int pixels);
-    QColor borderColor() const { return m_borderColor; }
-    void setBorderColor(const QColor &color);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -35,7 +33,6 @@ protected:
 private:
     Shape m_shape = Shape::Rectangle;
     int m_borderWidth = 1;
-    QColor m_borderColor = Qt::black;
 };
 
 } // namespace vortana::ui

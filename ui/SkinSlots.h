@@ -32,5 +32,9 @@ inline constexpr std::array<const char *, kSkinSlotCount> kSlotFiles{
     "CloseUP.Jpg",  "CloseDN.Jpg",  "MinimizeUP.Jpg", "MinimizeDN.Jpg",
     "RadioON.Jpg",  "RadioOFF.Jpg", "RestoreUP.Jpg",  "RestoreDN.Jpg"};
 inline constexpr const char *kGaugeFillFile = "ProgressBarImage.Jpg";
+// A gauge's fill at a warning and at a critical level; a scheme may leave them
+// out (or hold pictures that do not read), and the plain colours serve.
+inline constexpr const char *kGaugeWarningFile = "ProgressBarWarning.Jpg";
+inline constexpr const char *kGaugeCriticalFile = "ProgressBarCritical.Jpg";
 
 } // namespace vortana::ui

@@ -24,9 +24,5 @@ inline int twipsToPixels(double twips)
 {
     return int(std::lround(twips / layoutkeys::kTwipsPerPixel));
 }
-inline double pixelsToTwips(int pixels)
-{
-    return pixels * layoutkeys::kTwipsPerPixel;
-}
 
 } // namespace vortana::ui

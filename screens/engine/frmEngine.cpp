@@ -9,7 +9,9 @@
 #include "GaugeLevels.h"
 #include "ImageBox.h"
 #include "LayoutPass.h"
+#include "NumberFormat.h"
 #include "Playback.h"
+#include "ProcessPids.h"
 #include "ReviewLayout.h"
 #include "ScreenKit.h"
 #include "SeekBar.h"
@@ -20,11 +22,16 @@
 #include "SkinsAndColors.h"
 #include "WireProtocol.h"
 
+#include <QLabel>
+
 namespace vortana::screens {
 
 namespace {
 
 const QString kNotAvailable = QStringLiteral("N/A");
+
+// Told apart from the amber and red of the levels at a glance.
+const QColor kShiftLightColor(0x20, 0x90, 0xff);
 
 constexpr double kGaugeWidth = 1410;
 constexpr double kGaugeHeight = 405;
@@ -105,17 +112,145 @@ frmEngine::frmEngine(AppContext &app, SerialLink *streamLink, EngineGauges *gaug
     });
     buildControls();
     connect(this, &ui::Screen::closed, this, &frmEngine::releaseGauges);
-    connect(&m_watch, &StreamWatch::staleChanged, this, [this](bool stale) {
-        // The readings stay as they were; only the title says they are old.
-        if (stale)
-            m_title = m_lblCaption->text();
-        m_lblCaption->setText(stale ? noDataTitle(m_title) : m_title);
-    });
+    // The readings stay as they were; only the title says they are old.
+    connect(&m_watch, &StreamWatch::staleChanged, this, &frmEngine::refreshTitle);
+    m_flash.setInterval(kFlashPhaseMs);
+    connect(&m_flash, &QTimer::timeout, this, &frmEngine::flashStep);
+    m_statsTimer.setSingleShot(true);
+    m_statsTimer.setInterval(kStatsShownMs);
+    connect(&m_statsTimer, &QTimer::timeout, this, [this] { m_stats->hide(); });
 }
 
 QString frmEngine::noDataTitle(const QString &title)
 {
     return title + QStringLiteral(" - NO DATA");
+}
+
+QString frmEngine::criticalTitle(const QString &title, const QStringList &gauges)
+{
+    return title + QStringLiteral(" - ") + gauges.join(QStringLiteral(", ")) +
+           QStringLiteral(" CRITICAL");
+}
+
+QString frmEngine::shortName(int gauge)
+{
+    const QString caption = QString::fromLatin1(kEngineGauges[gauge - 1].caption);
+    const qsizetype dash = caption.indexOf(QLatin1String(" - "));
+    return dash > 0 ? caption.left(dash) : caption;
+}
+
+void frmEngine::refreshTitle()
+{
+    const bool stale = m_watch.stale();
+    const bool marked = stale || !m_criticalGauges.isEmpty();
+    if (marked && !m_titleMarked)
+        m_title = m_lblCaption->text();
+    m_titleMarked = marked;
+    QString title = m_title;
+    if (!m_criticalGauges.isEmpty())
+        title = criticalTitle(title, m_criticalGauges);
+    if (stale)
+        title = noDataTitle(title);
+    if (marked || m_lblCaption->text() != title)
+        m_lblCaption->setText(title);
+}
+
+void frmEngine::levelsMoved()
+{
+    QStringList critical;
+    for (int n = 1; n <= EngineGauges::kCount; ++n) {
+        if (ProgressBar(n)->state()->level() == Level::Critical)
+            critical << shortName(n);
+    }
+    if (critical != m_criticalGauges) {
+        m_criticalGauges = critical;
+        refreshTitle();
+    }
+    followFlashing();
+}
+
+void frmEngine::shiftReading()
+{
+    const std::optional<double> rpm = ProgressBar(kEngineSpeedGauge)->state()->Reading();
+    const bool active = m_shiftRpm && rpm && *rpm >= *m_shiftRpm;
+    if (active == m_shiftActive)
+        return;
+    m_shiftActive = active;
+    followFlashing();
+}
+
+void frmEngine::followFlashing()
+{
+    const bool wanted = m_shiftActive || !m_criticalGauges.isEmpty();
+    if (wanted && !m_flash.isActive()) {
+        m_flashOn = true;
+        m_flash.start();
+    } else if (!wanted && m_flash.isActive()) {
+        m_flash.stop();
+        m_flashOn = true;
+    }
+    // What starts or ends shows at once, in the lit phase.
+    for (int n = 1; n <= EngineGauges::kCount; ++n)
+        ProgressBar(n)->setFlashPhase(m_flashOn);
+    for (QWidget *piece : m_shiftBorder)
+        piece->setVisible(m_shiftActive && m_flashOn);
+}
+
+void frmEngine::flashStep()
+{
+    m_flashOn = !m_flashOn;
+    followFlashing();
+}
+
+QString frmEngine::statsText(int gauge) const
+{
+    const GaugeState::Session &session = ProgressBar(gauge)->state()->session();
+    if (session.count == 0)
+        return QStringLiteral("NO READINGS");
+    int decimals = 0;
+    for (const ProcessPids::DecoderRow &row : ProcessPids::kDecoderRows) {
+        if (row.gauge == gauge)
+            decimals = row.decimals;
+    }
+    return QStringLiteral("LO %1 AV %2 HI %3")
+        .arg(ProcessPids::FormatNumber(session.lowest, decimals),
+             ProcessPids::FormatNumber(session.average(), decimals),
+             ProcessPids::FormatNumber(session.highest, decimals));
+}
+
+void frmEngine::showStats(int gauge, const QString &text)
+{
+    // Over the gauge's caption, never over its number, and as wide as the text needs.
+    const ui::BarGauge *bar = ProgressBar(gauge);
+    const ui::SkinLabel *caption = Label1(gauge - 1);
+    m_stats->setFont(caption->font());
+    m_stats->setText(text);
+    const int width = qMax(bar->width(), m_stats->sizeHint().width());
+    const int height = qMax(caption->height(), m_stats->sizeHint().height());
+    const int left =
+        qBound(0, bar->x() + (bar->width() - width) / 2, qMax(0, this->width() - width));
+    m_stats->setGeometry(left, qMax(0, bar->y() - height), width, height);
+    QPalette palette = m_stats->palette();
+    palette.setColor(QPalette::Window, bar->palette().color(QPalette::Window));
+    palette.setColor(QPalette::WindowText, bar->palette().color(QPalette::WindowText));
+    m_stats->setPalette(palette);
+    m_stats->show();
+    m_stats->raise();
+    m_statsTimer.start();
+}
+
+void frmEngine::placeShiftBorder()
+{
+    // About a fiftieth of the screen's height: seen from the corner of the eye,
+    // leaving every gauge and caption clear.
+    const int w = qMax(4, height() / 50);
+    const QRect r = rect();
+    m_shiftBorder[0]->setGeometry(0, 0, r.width(), w);
+    m_shiftBorder[1]->setGeometry(0, r.height() - w, r.width(), w);
+    m_shiftBorder[2]->setGeometry(0, w, w, r.height() - 2 * w);
+    m_shiftBorder[3]->setGeometry(r.width() - w, w, w, r.height() - 2 * w);
+    for (QWidget *piece : m_shiftBorder)
+        piece->raise();
 }
 
 void frmEngine::watchStream()
@@ -149,12 +284,37 @@ void frmEngine::buildControls()
                                   row.max, row.start, kNotAvailable);
         if (m_gauges)
             m_gauges->set(i + 1, gauge->state());
+        gauge->setPeakHold(true);
+        const int number = i + 1;
+        connect(gauge->state(), &GaugeState::levelChanged, this, &frmEngine::levelsMoved);
+        connect(gauge, &ui::BarGauge::tapped, this,
+                [this, number] { showStats(number, statsText(number)); });
+        connect(gauge, &ui::BarGauge::longPressed, this, [this, number] {
+            ProgressBar(number)->state()->resetSession();
+            showStats(number, QStringLiteral("RESET"));
+        });
+    }
+    connect(ProgressBar(kEngineSpeedGauge)->state(), &GaugeState::readingNoted, this,
+            &frmEngine::shiftReading);
+
+    m_stats = new QLabel(this);
+    m_stats->setAlignment(Qt::AlignCenter);
+    m_stats->setAutoFillBackground(true);
+    m_stats->setFrameShape(QFrame::Box);
+    m_stats->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_stats->hide();
+    for (QWidget *&piece : m_shiftBorder) {
+        piece = new QWidget(this);
+        piece->setAutoFillBackground(true);
+        QPalette palette = piece->palette();
+        palette.setColor(QPalette::Window, kShiftLightColor);
+        piece->setPalette(palette);
+        piece->setAttribute(Qt::WA_TransparentForMouseEvents);
+        piece->hide();
     }
 
     const skin::ButtonPair close = skin::AddButtonPair(*this, 4, QStringLiteral("CLOSE"), 8.25);
     skin::WireButtonPair(*this, close.image, close.caption, [this] { this->close(); });
-    m_imgButton = close.image;
-    m_lblButton = close.caption;
 
     PlaceDesign(*this, kDesign);
 }
@@ -172,6 +332,7 @@ ui::SkinLabel *frmEngine::Label1(int index) const
 void frmEngine::LoadINISettings()
 {
     skin::LayoutPass(*this, layoutkeys::kEngineLayout);
+    skin::LayoutPass(*this, layoutkeys::kEngineReadingLayout);
     if (m_playback)
         skin::RunLayoutPass(*this, layoutkeys::kReviewBarLayout);
 }
@@ -272,8 +433,10 @@ void frmEngine::Load()
         ReadGaugeLevels(s.skin.LocalIniPath, units.TemperatureUnit == QLatin1String("F"));
     for (int n = 1; n <= int(levels.size()); ++n)
         ProgressBar(n)->state()->setLevels(levels[n - 1]);
+    m_shiftRpm = ReadShiftLightRpm(s.skin.LocalIniPath);
 
     holdSmallLayoutSize();
+    placeShiftBorder();
     if (m_playback) {
         m_lblCaption->setText(m_reviewTitle);
         m_speedCaption->setFont(m_playCaption->font());
@@ -283,6 +446,12 @@ void frmEngine::Load()
         m_playback->seek(m_playback->start());
         showPlayback();
     }
+}
+
+void frmEngine::resizeEvent(QResizeEvent *event)
+{
+    ui::Screen::resizeEvent(event);
+    placeShiftBorder();
 }
 
 bool frmEngine::QueryUnload()

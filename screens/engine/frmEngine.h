@@ -8,6 +8,11 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <array>
+#include <optional>
+
+class QLabel;
+
 namespace vortana {
 class SerialLink;
 struct EngineGauges;
@@ -52,9 +57,6 @@ public:
     ui::SkinLabel *Label1(int index) const;      // 0 to 19
     ui::ShapeFrame *Shape1() const { return m_shape1; }
     ui::SkinLabel *lblCaption() const { return m_lblCaption; }
-    ui::ImageBox *closeImage() const { return m_imgButton; }
-    ui::SkinLabel *closeLabel() const { return m_lblButton; }
-    bool unloadPending() const { return m_timerUnload.isActive(); }
 
     // The stream was requested: from now on, a second without a whole frame
     // marks the title ("ENGINE - NO DATA") until the next frame comes.
@@ -62,6 +64,22 @@ public:
     void frameArrived();
     bool showsNoData() const { return m_watch.stale(); }
     static QString noDataTitle(const QString &title);
+    // The title while gauges stand at a critical level: "ENGINE - COOLANT CRITICAL".
+    static QString criticalTitle(const QString &title, const QStringList &gauges);
+    // A gauge's name in the title: its caption without the unit ("BATT").
+    static QString shortName(int gauge);
+
+    // Critical levels and the shift light flash at about 2 Hz: each phase lasts this long.
+    static constexpr int kFlashPhaseMs = 250;
+    // A tap's lowest, average and highest stay in view this long.
+    static constexpr int kStatsShownMs = 4000;
+    bool flashing() const { return m_flash.isActive(); }
+    bool shiftLightOn() const { return m_shiftActive; }
+    // The border pieces the shift light lights, top, bottom, left, right.
+    const std::array<QWidget *, 4> &shiftBorder() const { return m_shiftBorder; }
+    QLabel *statsLabel() const { return m_stats; }
+    // "LO 80 AV 95 HI 115", in the gauge's decimals.
+    QString statsText(int gauge) const;
 
     // A recorded drive played on these gauges instead of the stream: the title
     // says it is a review and of which drive, and a play bar (play and pause,
@@ -77,10 +95,18 @@ public:
 
 protected:
     bool QueryUnload() override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildControls();
     void releaseGauges();
+    void refreshTitle();
+    void levelsMoved();
+    void shiftReading();
+    void flashStep();
+    void followFlashing();
+    void showStats(int gauge, const QString &text);
+    void placeShiftBorder();
     void showPlayback();
     void centreCaptions();
     void holdSmallLayoutSize();
@@ -89,13 +115,20 @@ private:
     EngineGauges *m_gauges = nullptr;
     QTimer m_timerUnload;
     StreamWatch m_watch;
-    QString m_title;
+    QString m_title; // as the layout gave it, before any mark
+    bool m_titleMarked = false;
+    QStringList m_criticalGauges;
     bool m_unloadReady = false;
+    QTimer m_flash;
+    bool m_flashOn = true;
+    std::optional<double> m_shiftRpm;
+    bool m_shiftActive = false;
+    std::array<QWidget *, 4> m_shiftBorder{};
+    QLabel *m_stats = nullptr;
+    QTimer m_statsTimer;
 
     ui::SkinLabel *m_lblCaption = nullptr;
     ui::ShapeFrame *m_shape1 = nullptr;
-    ui::ImageBox *m_imgButton = nullptr;
-    ui::SkinLabel *m_lblButton = nullptr;
 
     QPointer<Playback> m_playback;
     QString m_reviewTitle;

@@ -77,9 +77,7 @@ public:
     void Connect(FailureReport quietReport = {});
 
     CloseReason closeReason() const { return m_closeReason; }
-    SerialLink *msNissanCom() const { return m_link; }
     ui::BarGauge *ProgressGauge() const { return m_progress; }
-    QTimer &InializeTimer() { return m_initializeTimer; }
     ui::ImageBox *imgSelected(int index) const { return m_imgSelected[index]; }
     ui::ImageBox *imgUnits(int index) const { return m_imgUnits[index]; }
     ui::SkinLabel *lblPort(int index) const { return m_lblPort[index]; }

@@ -44,7 +44,6 @@ public:
     frmReview *reviewScreen() const { return m_review; }
 
     SerialLink *NissanComAuto() const { return m_auto; }
-    SerialLink *NissanComCodes() const { return m_codes; }
     frmEngine *engineScreen() const { return m_engine; }
     const EngineGauges &gauges() const { return m_gauges; }
     // The drive log of the session streaming now; null when logging is off.

@@ -94,12 +94,7 @@ frmReview::frmReview(AppContext &app, QWidget *parent) : ui::Screen(app, Unit::T
     buildControls();
 }
 
-frmReview::~frmReview()
-{
-    // The gesture's recognizer is the toolkit's until it is handed back.
-    QScroller::ungrabGesture(m_list->viewport());
-    QScroller::ungrabGesture(m_summaryView->viewport());
-}
+frmReview::~frmReview() = default;
 
 void frmReview::buildControls()
 {

@@ -169,6 +169,18 @@ private slots:
         QTest::newRow("--clear without --codes") << QStringList{"--clear"} << usage << "--codes";
         QTest::newRow("--yes without --clear")
             << QStringList{"--codes", "--yes"} << usage << "--clear";
+        QTest::newRow("--json without --diagnose")
+            << QStringList{"--json"} << usage << "--json goes with --diagnose or --codes";
+        QTest::newRow("the doctor's options without --diagnose, the first one named")
+            << QStringList{"--seconds", "5", "--json", "--com", "2"} << usage
+            << "--seconds goes with --diagnose;";
+        QTest::newRow("--com without --diagnose")
+            << QStringList{"--com", "2", "--demo"} << usage << "--com goes with --diagnose";
+        QTest::newRow("--seconds is the doctor's alone")
+            << QStringList{"--codes", "--seconds", "5"} << usage
+            << "--seconds goes with --diagnose;";
+        QTest::newRow("--port and --record serve the screens too")
+            << QStringList{"--port", "/dev/ttyUSB0", "--record", "x.txt"} << run << "";
     }
     void arguments()
     {
@@ -183,6 +195,8 @@ private slots:
         QVERIFY2(line.message.contains(says), qPrintable(line.message));
         if (action == int(CommandLine::Action::UsageError))
             QVERIFY2(line.message.contains("vortana --help"), qPrintable(line.message));
+        if (says.contains("goes with --diagnose"))
+            QCOMPARE(line.message.count(u'\n'), 1);
     }
 
     void codesOptionsAreSeen()

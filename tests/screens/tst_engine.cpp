@@ -6,6 +6,7 @@
 #include "DriveLog.h"
 #include "EngineGaugeTable.h"
 #include "EngineLayout.h"
+#include "GaugeLevels.h"
 #include "HomeWriter.h"
 #include "ImageBox.h"
 #include "PaintHoldingYield.h"
@@ -15,6 +16,8 @@
 #include "SkinsAndColors.h"
 #include "StartUp.h"
 
+#include <QLabel>
+#include <QPointingDevice>
 #include <QScreen>
 #include <QSet>
 #include <QSignalSpy>
@@ -71,6 +74,10 @@ private slots:
     void aQuietStreamMarksTheTitleUntilTheNextFrame();
     void aFrameThroughTheProgramsYieldPaintsInOnePass();
     void driveLogHasARowPerFrameAndAColumnPerStreamedGauge();
+    void coolantLevelsShowAndClear_data();
+    void coolantLevelsShowAndClear();
+    void tapShowsTheSessionAndLongPressResetsIt();
+    void shiftLightFlashesTheBorderAtItsSpeed();
 };
 
 void TestEngineScreen::layoutKeysNameControlsOfTheScreen()
@@ -392,10 +399,11 @@ namespace {
 
 // DATA 1 after a scan that found the coolant (0x08) and battery (0x0C)
 // registers: the stream carries two bytes a frame.
-frmEngine *streamTwoRegisters(ScreenRig &rig, frmMenu &menu)
+frmEngine *streamTwoRegisters(ScreenRig &rig, frmMenu &menu,
+                              const QString &temperatureUnit = QStringLiteral("C"))
 {
     rig.app.state.link.ActiveDataScreen = QStringLiteral("ENGINE"); // as the handshake left it
-    rig.app.state.choices.TemperatureUnit = QStringLiteral("C");
+    rig.app.state.choices.TemperatureUnit = temperatureUnit;
     rig.app.state.registers.AvailableRegisters[0x08] = true;
     rig.app.state.registers.AvailableRegisters[0x0C] = true;
     clickButton(menu, 0);
@@ -559,6 +567,153 @@ void TestEngineScreen::driveLogHasARowPerFrameAndAColumnPerStreamedGauge()
         QCOMPARE(cells[3], QByteArray(i == 2 ? "COOLANT warning start" : ""));
     }
     QVERIFY(lines.last().isEmpty());
+}
+
+void TestEngineScreen::coolantLevelsShowAndClear_data()
+{
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("metric") << "C" << QStringList{"80", "105", "115", "90"};
+    QTest::newRow("English, the levels turned too")
+        << "F" << QStringList{"176", "221", "239", "194"};
+}
+
+void TestEngineScreen::coolantLevelsShowAndClear()
+{
+    QFETCH(QString, unit);
+    QFETCH(QStringList, shown);
+    ScreenRig rig;
+    QString error;
+    QVERIFY2(rig.home.writeShipped(assets::HomePart::LocalIni, &error), qPrintable(error));
+    rig.app.state.skin.LocalIniPath = rig.localIni();
+    auto menu = openDataMenu(rig, nullptr);
+    QPointer<frmEngine> engine = streamTwoRegisters(rig, *menu, unit);
+    QVERIFY(engine);
+    FakeSerialLink *stream = rig.links.value(0);
+    ui::BarGauge *coolant = engine->ProgressBar(12);
+
+    const auto feed = [&](quint8 byte, const QString &text) {
+        stream->feed(frame(byte, 175));
+        QTRY_COMPARE(coolant->Text(), text);
+    };
+    feed(130, shown[0]);
+    QCOMPARE(coolant->state()->level(), Level::Normal);
+    QCOMPARE(engine->lblCaption()->text(), QStringLiteral("ENGINE"));
+    QVERIFY(!engine->flashing());
+
+    feed(155, shown[1]);
+    QCOMPARE(coolant->state()->level(), Level::Warning);
+    QCOMPARE(engine->lblCaption()->text(), QStringLiteral("ENGINE"));
+    QVERIFY(!engine->flashing()); // a warning holds still
+
+    feed(165, shown[2]);
+    QCOMPARE(coolant->state()->level(), Level::Critical);
+    QCOMPARE(engine->lblCaption()->text(), QStringLiteral("ENGINE - COOLANT CRITICAL"));
+    QVERIFY(engine->flashing());
+    QVERIFY(coolant->flashPhase());
+    QTRY_VERIFY(!coolant->flashPhase()); // about 2 Hz
+    QTRY_VERIFY(coolant->flashPhase());
+
+    // The stream stops: both marks, then the level clears at once with the next frame.
+    QTRY_VERIFY_WITH_TIMEOUT(engine->showsNoData(), 3000);
+    QCOMPARE(engine->lblCaption()->text(), QStringLiteral("ENGINE - COOLANT CRITICAL - NO DATA"));
+    feed(140, shown[3]);
+    QCOMPARE(coolant->state()->level(), Level::Normal);
+    QCOMPARE(engine->lblCaption()->text(), QStringLiteral("ENGINE"));
+    QVERIFY(!engine->flashing());
+    QVERIFY(coolant->flashPhase());
+    clickButton(*engine, 4);
+    QTRY_VERIFY(!engine);
+}
+
+void TestEngineScreen::tapShowsTheSessionAndLongPressResetsIt()
+{
+    ScreenRig rig;
+    auto menu = openDataMenu(rig, nullptr);
+    QPointer<frmEngine> engine = streamTwoRegisters(rig, *menu);
+    QVERIFY(engine);
+    QVERIFY(QTest::qWaitForWindowExposed(engine));
+    FakeSerialLink *stream = rig.links.value(0);
+    ui::BarGauge *coolant = engine->ProgressBar(12);
+    for (const quint8 byte : {140, 160, 130, 150}) { // 90, 110, 80, 100
+        stream->feed(frame(byte, 175));
+        QTRY_COMPARE(coolant->Text(), QString::number(byte - 50));
+    }
+    QCOMPARE(coolant->state()->PeakValue(), 110);
+    QVERIFY(!engine->statsLabel()->isVisible());
+
+    QTest::mouseClick(coolant, Qt::LeftButton);
+    QVERIFY(engine->statsLabel()->isVisible());
+    QCOMPARE(engine->statsLabel()->text(), QStringLiteral("LO 80 AV 95 HI 110"));
+    // Over the caption, clear of the number.
+    QVERIFY(engine->statsLabel()->geometry().bottom() < coolant->geometry().top());
+    QTRY_VERIFY_WITH_TIMEOUT(!engine->statsLabel()->isVisible(), frmEngine::kStatsShownMs + 2000);
+
+    // Held: no tap, the session starts again.
+    QTest::mousePress(coolant, Qt::LeftButton);
+    QTRY_VERIFY(engine->statsLabel()->isVisible());
+    QCOMPARE(engine->statsLabel()->text(), QStringLiteral("RESET"));
+    QTest::mouseRelease(coolant, Qt::LeftButton);
+    QCOMPARE(engine->statsLabel()->text(), QStringLiteral("RESET"));
+    QVERIFY(!coolant->state()->PeakValue());
+    QCOMPARE(coolant->Text(), QStringLiteral("100")); // the reading stays
+    stream->feed(frame(135, 175));
+    QTRY_COMPARE(coolant->Text(), QStringLiteral("85"));
+    QTest::mouseClick(coolant, Qt::LeftButton);
+    QCOMPARE(engine->statsLabel()->text(), QStringLiteral("LO 85 AV 85 HI 85"));
+    QCOMPARE(coolant->state()->PeakValue(), 85);
+
+    // A touch is a tap too.
+    std::unique_ptr<QPointingDevice> screen(QTest::createTouchDevice());
+    engine->statsLabel()->hide();
+    QTest::touchEvent(coolant, screen.get()).press(0, QPoint(5, 5));
+    QTest::touchEvent(coolant, screen.get()).release(0, QPoint(5, 5));
+    QTRY_VERIFY(engine->statsLabel()->isVisible());
+    clickButton(*engine, 4);
+    QTRY_VERIFY(!engine);
+}
+
+void TestEngineScreen::shiftLightFlashesTheBorderAtItsSpeed()
+{
+    ScreenRig rig;
+    rig.setLocal(QStringLiteral("ShiftLight"), QStringLiteral("Rpm"), QStringLiteral("6500"));
+    auto menu = openDataMenu(rig, nullptr);
+    rig.app.state.link.ActiveDataScreen = QStringLiteral("ENGINE");
+    rig.app.state.registers.AvailableRegisters[0x00] = true;
+    rig.app.state.registers.AvailableRegisters[0x01] = true;
+    clickButton(*menu, 0);
+    QPointer<frmEngine> engine = menu->engineScreen();
+    QVERIFY(engine);
+    FakeSerialLink *stream = rig.links.value(0);
+    const auto rpm = [&](quint16 raw, const char *text) {
+        stream->feed(QByteArray::fromHex("FF02") + char(raw >> 8) + char(raw & 0xFF));
+        QTRY_COMPARE(engine->ProgressBar(1)->Text(), QLatin1String(text));
+    };
+    const auto lit = [&] {
+        int shown = 0;
+        for (QWidget *piece : engine->shiftBorder())
+            shown += piece->isVisible() ? 1 : 0;
+        return shown;
+    };
+    rpm(0x0200, "6400");
+    QVERIFY(!engine->shiftLightOn());
+    QCOMPARE(lit(), 0);
+    rpm(0x0208, "6500");
+    QVERIFY(engine->shiftLightOn());
+    QCOMPARE(lit(), 4);
+    QTRY_COMPARE(lit(), 0); // flashing
+    QTRY_COMPARE(lit(), 4);
+    // The border frames the screen and lets every control be.
+    const QRect inner = engine->rect().adjusted(
+        engine->shiftBorder()[2]->width(), engine->shiftBorder()[0]->height(),
+        -engine->shiftBorder()[3]->width(), -engine->shiftBorder()[1]->height());
+    for (int n = 1; n <= 20; ++n)
+        QVERIFY(inner.contains(engine->ProgressBar(n)->geometry()));
+    rpm(0x0100, "3200");
+    QVERIFY(!engine->shiftLightOn());
+    QCOMPARE(lit(), 0);
+    clickButton(*engine, 4);
+    QTRY_VERIFY(!engine);
 }
 
 QTEST_MAIN(TestEngineScreen)

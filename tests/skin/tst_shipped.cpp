@@ -68,6 +68,7 @@ private slots:
         const Table tables[] = {{"main menu", layoutkeys::kMainMenuLayout},
                                 {"data menu", layoutkeys::kDataMenuLayout},
                                 {"engine data", layoutkeys::kEngineLayout},
+                                {"engine readings", layoutkeys::kEngineReadingLayout},
                                 {"colour settings", layoutkeys::kColorsLayout}};
         for (const Table &table : tables) {
             test::TableScreen screen(app, table.rows);

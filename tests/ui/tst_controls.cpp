@@ -577,6 +577,81 @@ private slots:
         QCOMPARE(gauge->paints, before + 1);
     }
 
+    // Levels, their flash and the peak mark change what a gauge shows; each
+    // change repaints exactly what it moves, with and without pictures.
+    void gaugeLevelsAndPeakRepaintAsTheWhole_data()
+    {
+        QTest::addColumn<bool>("pictures");
+        QTest::addColumn<bool>("segments");
+        QTest::newRow("plain colours") << false << false;
+        QTest::newRow("plain colours, blocks") << false << true;
+        QTest::newRow("pictures") << true << false;
+    }
+    void gaugeLevelsAndPeakRepaintAsTheWhole()
+    {
+        QFETCH(bool, pictures);
+        QFETCH(bool, segments);
+        QWidget window;
+        window.resize(140, 30);
+        auto *gauge = new CountingGauge;
+        gauge->setParent(&window);
+        gauge->setGeometry(10, 3, 120, 24);
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPixelSize(16);
+        gauge->setFont(font);
+        gauge->setSegments(segments);
+        gauge->setMax(100);
+        gauge->setPeakHold(true);
+        if (pictures) {
+            gauge->setBarPicture(solid(QColor(240, 150, 0), {20, 8}));
+            gauge->setLevelPictures(solid(QColor(255, 220, 60), {20, 8}),
+                                    solid(QColor(170, 0, 0), {20, 8}));
+        }
+        gauge->state()->setLevels({60.0, 80.0, std::nullopt, std::nullopt});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        const auto showsTheWhole = [&] {
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            const QImage shown = window.screen()
+                                     ->grabWindow(window.winId())
+                                     .toImage()
+                                     .copy(gauge->geometry())
+                                     .convertToFormat(QImage::Format_RGB32);
+            const QImage whole = gauge->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            return shown == whole;
+        };
+        const auto reading = [&](int value) {
+            gauge->setText(QString::number(value));
+            gauge->setValue(value);
+            gauge->state()->noteReading(value, true);
+        };
+        const QColor plainCritical = BarGauge::plainFill(Level::Critical);
+        for (const int value : {30, 50, 65, 40, 85, 90, 20, 70, 95}) {
+            reading(value);
+            QVERIFY2(showsTheWhole(), qPrintable(QString::number(value)));
+            if (value >= 80) {
+                gauge->setFlashPhase(false);
+                QVERIFY2(showsTheWhole(), qPrintable(QString::number(value) + " dark"));
+                gauge->setFlashPhase(true);
+                QVERIFY2(showsTheWhole(), qPrintable(QString::number(value) + " lit"));
+            }
+        }
+        // Critical, lit: the fill is the critical one, and the peak mark stands at 95.
+        const QImage image = gauge->grab().toImage();
+        const QColor fill = image.pixelColor(3, 3);
+        if (!pictures)
+            QCOMPARE(fill, plainCritical);
+        else
+            QVERIFY(fill.red() > 120 && fill.green() < 40);
+        const int markX = 1 + qRound(0.95 * 118) - 1;
+        QCOMPARE(image.pixelColor(markX, 2), QColor(Qt::black));
+        gauge->state()->resetSession();
+        QVERIFY(showsTheWhole());
+        QVERIFY(gauge->grab().toImage().pixelColor(markX, 2) != QColor(Qt::black));
+    }
+
     void imageBoxSizesOrStretches()
     {
         ImageBox box;

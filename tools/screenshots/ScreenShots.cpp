@@ -1,8 +1,15 @@
 // Renders the main menu, data menu, engine data and advanced settings screens
 // in every shipped scheme and resolution into PNG files, the engine data screen
-// with live readings from the simulated unit. Usage: vortana_screenshots [DIR]
+// with live readings from the simulated unit, then with its coolant held at
+// 80, 105 and 115 C in metric and English units (normal, warning, critical in
+// both flash phases), a tap's lowest/average/highest and the shift light.
+// Usage: vortana_screenshots [DIR]
 
 #include "AppContext.h"
+#include "BarGauge.h"
+#include "EcuModel.h"
+#include "EngineModel.h"
+#include "FrameSource.h"
 #include "HomeWriter.h"
 #include "ListFile.h"
 #include "PortMap.h"
@@ -21,9 +28,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTest>
 #include <QTextStream>
 
+#include <atomic>
 #include <cstdio>
+#include <memory>
 
 using namespace vortana;
 using namespace vortana::screens;
@@ -38,6 +48,14 @@ void runEventsFor(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+template <typename Pred> void runEventsUntil(Pred pred)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!pred() && t.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 bool save(QWidget &screen, const QString &dir, const QString &name)
 {
     QCoreApplication::processEvents();
@@ -46,6 +64,33 @@ bool save(QWidget &screen, const QString &dir, const QString &name)
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
     return ok;
 }
+
+// The engine model's readings, but for the coolant, which is held where the
+// caller puts it (-1000: the model's own).
+class HeldCoolant : public ecusim::FrameSource
+{
+public:
+    explicit HeldCoolant(std::shared_ptr<std::atomic<int>> held) : m_held(std::move(held)) {}
+    std::optional<qint64> gapBeforeNextUs() override { return 0; }
+    QByteArray takeFrame(const QList<quint8> &registers) override
+    {
+        // A frame of about twenty bytes takes some 22 ms of the line.
+        m_engine.advanceTo(m_engine.timeMs() + 22);
+        QByteArray bytes;
+        const int coolant = m_held->load();
+        for (const quint8 r : registers) {
+            quint8 b = m_engine.registerByte(r);
+            if (r == 0x08 && coolant > -1000)
+                b = quint8(qBound(0, coolant + 50, 255));
+            bytes.append(char(b));
+        }
+        return bytes;
+    }
+
+private:
+    std::shared_ptr<std::atomic<int>> m_held;
+    ecusim::EngineModel m_engine;
+};
 
 } // namespace
 
@@ -61,11 +106,14 @@ int main(int argc, char *argv[])
 
     test::TempHome home;
     QString error;
-    if (!home.writeShipped(vortana::assets::HomePart::Skins, &error)) {
+    if (!home.writeShipped(vortana::assets::HomePart::Skins | vortana::assets::HomePart::LocalIni,
+                           &error)) {
         std::fprintf(stderr, "no skins: %s\n", qPrintable(error));
         return 1;
     }
-    ecusim::SimulatorThread unit;
+    auto heldCoolant = std::make_shared<std::atomic<int>>(-1000);
+    ecusim::SimulatorThread unit(
+        [heldCoolant] { return ecusim::EcuModel({}, std::make_unique<HeldCoolant>(heldCoolant)); });
     if (!unit.start(&error)) {
         std::fprintf(stderr, "no simulated unit: %s\n", qPrintable(error));
         return 1;
@@ -80,6 +128,7 @@ int main(int argc, char *argv[])
                         .yield = test::TestServices::Yield::RunEvents});
     app.home = home.path();
     AppState &s = app.state;
+    s.skin.LocalIniPath = home.localIni();
     s.choices.SpeedUnit = QStringLiteral("KPH");
     s.choices.TemperatureUnit = QStringLiteral("C");
 
@@ -140,6 +189,58 @@ int main(int argc, char *argv[])
                 engine->close();
                 runEventsFor(400);
             }
+            // The coolant's levels, in both units.
+            for (const bool english : {false, true}) {
+                s.choices.SpeedUnit = english ? QStringLiteral("MPH") : QStringLiteral("KPH");
+                s.choices.TemperatureUnit = english ? QStringLiteral("F") : QStringLiteral("C");
+                const QString units = english ? QStringLiteral("F") : QStringLiteral("C");
+                menu->Data1();
+                frmEngine *engine = menu->engineScreen();
+                if (!engine)
+                    continue;
+                for (const int coolant : {80, 105, 115}) {
+                    heldCoolant->store(coolant);
+                    // The critical flash caught in its lit phase, then its dark one.
+                    runEventsFor(700);
+                    if (coolant == 115)
+                        runEventsUntil([engine] { return engine->ProgressBar(12)->flashPhase(); });
+                    failures +=
+                        !save(*engine, out,
+                              QStringLiteral("levels_%1_%2%3_").arg(tag).arg(coolant).arg(units) +
+                                  QStringLiteral("lit"));
+                    if (coolant == 115) {
+                        runEventsUntil([engine] { return !engine->ProgressBar(12)->flashPhase(); });
+                        failures += !save(
+                            *engine, out,
+                            QStringLiteral("levels_%1_%2%3_dark").arg(tag).arg(coolant).arg(units));
+                    }
+                }
+                heldCoolant->store(90);
+                runEventsFor(700);
+                QTest::mouseClick(engine->ProgressBar(12), Qt::LeftButton);
+                runEventsFor(100);
+                failures +=
+                    !save(*engine, out, QStringLiteral("levels_%1_back_tapped_%2").arg(tag, units));
+                engine->close();
+                runEventsFor(400);
+            }
+            s.choices.SpeedUnit = QStringLiteral("KPH");
+            s.choices.TemperatureUnit = QStringLiteral("C");
+            heldCoolant->store(-1000);
+            // The shift light, set below the idle for the picture.
+            home.writeLocal(QStringLiteral("ShiftLight"), QStringLiteral("Rpm"),
+                            QStringLiteral("500"));
+            menu->Data1();
+            if (frmEngine *engine = menu->engineScreen()) {
+                runEventsFor(1000);
+                runEventsUntil([engine] {
+                    return engine->shiftLightOn() && engine->ProgressBar(1)->flashPhase();
+                });
+                failures += !save(*engine, out, QStringLiteral("shift_") + tag);
+                engine->close();
+                runEventsFor(400);
+            }
+            home.writeLocal(QStringLiteral("ShiftLight"), QStringLiteral("Rpm"), QString());
             menu->close();
             runEventsFor(50);
         }
