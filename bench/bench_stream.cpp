@@ -7,6 +7,7 @@
 #include "CaptureFile.h"
 #include "CaptureLink.h"
 #include "Clock.h"
+#include "EngineGaugeStates.h"
 #include "EngineGauges.h"
 #include "FakeSerialLink.h"
 #include "FrameParser.h"
@@ -28,8 +29,8 @@ constexpr double kLineBytesPerSecond = 960.0;
 struct Fixture : test::TestServices
 {
     AppContext ctx;
-    std::array<std::unique_ptr<GaugeState>, EngineGauges::kCount> owned;
-    EngineGauges gauges;
+    EngineGaugeStates states;
+    EngineGauges &gauges = states.gauges();
     test::FakeSerialLink link;
 
     Fixture()
@@ -43,10 +44,6 @@ struct Fixture : test::TestServices
         for (int r : test::kStreamRegisters)
             s.registers.RequestedRegisters[r] = true;
         s.rx.ExpectedLength = qint16(std::size(test::kStreamRegisters));
-        for (int i = 0; i < EngineGauges::kCount; ++i) {
-            owned[i] = std::make_unique<GaugeState>();
-            gauges.set(i + 1, owned[i].get());
-        }
     }
 };
 
@@ -76,7 +73,7 @@ void BM_ReceiverParserDecoders(benchmark::State &state)
                 ++frames;
             }
         }
-        benchmark::DoNotOptimize(f.owned[0]->Text());
+        benchmark::DoNotOptimize(f.states.at(1).Text());
     }
     report(state, stream.size(), frames);
 }
@@ -92,7 +89,7 @@ void BM_NotificationHandler(benchmark::State &state)
         frames = 0;
         while (!f.link.streamDrained())
             frames += NISSANRequestReceive::OnReceiveNotification(f.ctx, f.link, f.gauges);
-        benchmark::DoNotOptimize(f.owned[0]->Text());
+        benchmark::DoNotOptimize(f.states.at(1).Text());
     }
     report(state, f.link.stream().size(), frames);
 }
@@ -116,7 +113,7 @@ void BM_NotificationHandlerRecorded(benchmark::State &state)
         frames = 0;
         while (!memory->streamDrained())
             frames += NISSANRequestReceive::OnReceiveNotification(f.ctx, link, f.gauges);
-        benchmark::DoNotOptimize(f.owned[0]->Text());
+        benchmark::DoNotOptimize(f.states.at(1).Text());
     }
     report(state, memory->stream().size(), frames);
 }

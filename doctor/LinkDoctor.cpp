@@ -6,6 +6,7 @@
 #include "Clock.h"
 #include "ConnectSession.h"
 #include "Disconnect.h"
+#include "EngineGaugeStates.h"
 #include "EngineGaugeTable.h"
 #include "FaultCodeMeanings.h"
 #include "Handshake.h"
@@ -105,8 +106,8 @@ private:
     ObservedLink *m_link = nullptr;
     std::unique_ptr<ObservedLink> m_linkOwner;
     std::unique_ptr<WatchingClock> m_clock;
-    std::array<std::unique_ptr<GaugeState>, EngineGauges::kCount> m_gaugeStates;
-    EngineGauges m_gauges;
+    EngineGaugeStates m_gaugeStates;
+    EngineGauges &m_gauges = m_gaugeStates.gauges();
     bool m_paramsValid = true;
     bool m_stopped = false;
 };
@@ -144,16 +145,7 @@ void Run::prepare()
     m_report.open.device = m_ports.deviceFor(port);
     m_report.open.comPort = m_setup.device.isEmpty() ? port : 0;
 
-    for (int i = 0; i < EngineGauges::kCount; ++i) {
-        const EngineGaugeRow &row = kEngineGauges[i];
-        auto gauge = std::make_unique<GaugeState>();
-        gauge->setMin(row.min);
-        gauge->setMax(row.max);
-        gauge->setValue(row.start);
-        gauge->setText(QStringLiteral("N/A"));
-        m_gauges.set(i + 1, gauge.get());
-        m_gaugeStates[i] = std::move(gauge);
-    }
+    m_gaugeStates.takeScreenRanges();
 }
 
 bool Run::openPort()

@@ -3,6 +3,7 @@
 // random set of registers. Line events, a vanishing port, the screen closing
 // and a new request while a decoder lets events run are scripted by the input.
 #include "AppContext.h"
+#include "EngineGaugeStates.h"
 #include "EngineGauges.h"
 #include "FakeSerialLink.h"
 #include "FrameParser.h"
@@ -58,12 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             in.byte() & 1; // one byte a register keeps inputs readable
     s.params.D6 = in.text(4);
 
-    std::array<std::unique_ptr<GaugeState>, EngineGauges::kCount> owned;
-    EngineGauges gauges;
-    for (int i = 0; i < EngineGauges::kCount; ++i) {
-        owned[i] = std::make_unique<GaugeState>();
-        gauges.set(i + 1, owned[i].get());
-    }
+    EngineGaugeStates states;
+    EngineGauges &gauges = states.gauges();
 
     s.link.LinkActive = true;
     if (!StreamRequest(ctx, link))

@@ -1,4 +1,5 @@
 #include "AppContext.h"
+#include "EngineGaugeStates.h"
 #include "EngineGauges.h"
 #include "NumberFormat.h"
 #include "ProcessPids.h"
@@ -15,20 +16,14 @@ namespace {
 constexpr qint32 kUntouched = -7777; // a Value no decoder writes
 
 // Twenty gauges at "N/A" with a Value no reading produces.
-struct Screen
+struct Screen : EngineGaugeStates
 {
-    std::array<std::unique_ptr<GaugeState>, EngineGauges::kCount> owned;
-    EngineGauges gauges;
+    EngineGauges &gauges = EngineGaugeStates::gauges();
     Screen()
     {
-        for (int i = 0; i < EngineGauges::kCount; ++i) {
-            owned[i] = std::make_unique<GaugeState>();
-            owned[i]->setText(QStringLiteral("N/A"));
-            owned[i]->setValue(kUntouched);
-            gauges.set(i + 1, owned[i].get());
-        }
+        for (int number = 1; number <= EngineGauges::kCount; ++number)
+            at(number).setValue(kUntouched);
     }
-    GaugeState &at(int number) { return *owned[number - 1]; }
 };
 
 QString decimalOf(const QString &hex)
@@ -236,7 +231,7 @@ void TestProcessPids::emptyOrDestroyedGaugeWritesNowhere()
     AppContext ctx;
     Screen screen;
     screen.gauges.set(9, nullptr); // the screen let go of the battery gauge
-    screen.owned[0].reset();       // and destroyed the rpm gauge
+    screen.destroy(1);             // and destroyed the rpm gauge
     QVERIFY(screen.gauges.gauge(1) == nullptr);
 
     setRegister(ctx.state, QStringLiteral("4B"), QString());

@@ -1,6 +1,7 @@
 #include "AppContext.h"
 #include "Clock.h"
 #include "Disconnect.h"
+#include "EngineGaugeStates.h"
 #include "EngineGauges.h"
 #include "Handshake.h"
 #include "PortMap.h"
@@ -141,8 +142,8 @@ struct PtyRig : test::TestServices
     PortMap ports;
     GaugeState progress;
     ConnectSession session;
-    std::array<std::unique_ptr<GaugeState>, EngineGauges::kCount> owned;
-    EngineGauges gauges;
+    EngineGaugeStates states;
+    EngineGauges &gauges = states.gauges();
     QStringList events;
     QList<QStringList> shown; // gauge texts after every frame handed on
     std::unique_ptr<QtSerialLink> mainLink;
@@ -164,16 +165,11 @@ struct PtyRig : test::TestServices
         session.hooks.showMessageDialog = [this](const QString &t) { events << t; };
         session.hooks.closeMainMenu = [this] { events << QStringLiteral("close main menu"); };
         session.hooks.showDataMenu = [this] { events << QStringLiteral("show data menu"); };
-        for (int i = 0; i < EngineGauges::kCount; ++i) {
-            owned[i] = std::make_unique<GaugeState>();
-            owned[i]->setText(QStringLiteral("N/A"));
-            gauges.set(i + 1, owned[i].get());
-        }
         const auto resolver = [this](int port) { return ports.deviceFor(port); };
         mainLink = std::make_unique<QtSerialLink>(resolver);
         streamLink = std::make_unique<QtSerialLink>(resolver);
     }
-    QString text(int gauge) const { return owned[gauge - 1]->Text(); }
+    QString text(int gauge) const { return states.at(gauge).Text(); }
 
     bool connect()
     {

@@ -1,5 +1,6 @@
 #include "AppContext.h"
 #include "Disconnect.h"
+#include "EngineGaugeStates.h"
 #include "EngineGauges.h"
 #include "FakeSerialLink.h"
 #include "FrameParser.h"
@@ -40,8 +41,8 @@ struct StreamRig : vortana::test::TestServices
 {
     FakeSerialLink link{&clock};
     AppContext ctx;
-    std::array<std::unique_ptr<GaugeState>, EngineGauges::kCount> owned;
-    EngineGauges gauges;
+    EngineGaugeStates states;
+    EngineGauges &gauges = states.gauges();
 
     StreamRig()
     {
@@ -51,17 +52,12 @@ struct StreamRig : vortana::test::TestServices
         ctx.state.params.D6 = QStringLiteral("25");
         ctx.state.choices.TemperatureUnit = QStringLiteral("C");
         ctx.state.choices.SpeedUnit = QStringLiteral("KPH");
-        for (int i = 0; i < EngineGauges::kCount; ++i) {
-            owned[i] = std::make_unique<GaugeState>();
-            owned[i]->setText(QStringLiteral("N/A"));
-            gauges.set(i + 1, owned[i].get());
-        }
         link.open();
         link.setReadLength(1);
         QObject::connect(&link, &SerialLink::receiveNotification,
                          [this] { OnReceiveNotification(ctx, link, gauges); });
     }
-    QString text(int gauge) const { return owned[gauge - 1]->Text(); }
+    QString text(int gauge) const { return states.at(gauge).Text(); }
 
     void request(const QList<int> &available)
     {
@@ -467,7 +463,7 @@ void TestStream::screenClosedMidFrameWritesNowhere()
     rig.onYield = [&] {
         if (rig.yields == 1) {
             rig.gauges.set(9, nullptr);
-            rig.owned[16].reset();
+            rig.states.destroy(17);
         }
     };
     rig.link.feed(QByteArray::fromHex("FF 04 02 80 4B 80"));

@@ -28,15 +28,6 @@ using namespace vortana::screens;
 
 namespace {
 
-bool save(QWidget &screen, const QString &dir, const QString &name)
-{
-    QCoreApplication::processEvents();
-    const QString path = QDir(dir).filePath(name + QStringLiteral(".png"));
-    const bool ok = screen.grab().save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
-    return ok;
-}
-
 // Ten minutes of a drive: away from the lights, up to speed, a hot climb with the
 // coolant over its levels, and back down; one row every 22 ms as the stream gives.
 QByteArray drive(int startHour, double minutes, double topSpeed)

@@ -56,15 +56,6 @@ template <typename Pred> void runEventsUntil(Pred pred)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-bool save(QWidget &screen, const QString &dir, const QString &name)
-{
-    QCoreApplication::processEvents();
-    const QString path = QDir(dir).filePath(name + QStringLiteral(".png"));
-    const bool ok = screen.grab().save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
-    return ok;
-}
-
 // The engine model's readings, but for the coolant, which is held where the
 // caller puts it (-1000: the model's own).
 class HeldCoolant : public ecusim::FrameSource
@@ -204,13 +195,13 @@ int main(int argc, char *argv[])
                     runEventsFor(700);
                     if (coolant == 115)
                         runEventsUntil([engine] { return engine->ProgressBar(12)->flashPhase(); });
-                    failures +=
-                        !save(*engine, out,
-                              QStringLiteral("levels_%1_%2%3_").arg(tag).arg(coolant).arg(units) +
-                                  QStringLiteral("lit"));
+                    failures += !savePng(
+                        *engine, out,
+                        QStringLiteral("levels_%1_%2%3_").arg(tag).arg(coolant).arg(units) +
+                            QStringLiteral("lit"));
                     if (coolant == 115) {
                         runEventsUntil([engine] { return !engine->ProgressBar(12)->flashPhase(); });
-                        failures += !save(
+                        failures += !savePng(
                             *engine, out,
                             QStringLiteral("levels_%1_%2%3_dark").arg(tag).arg(coolant).arg(units));
                     }
@@ -219,8 +210,8 @@ int main(int argc, char *argv[])
                 runEventsFor(700);
                 QTest::mouseClick(engine->ProgressBar(12), Qt::LeftButton);
                 runEventsFor(100);
-                failures +=
-                    !save(*engine, out, QStringLiteral("levels_%1_back_tapped_%2").arg(tag, units));
+                failures += !savePng(*engine, out,
+                                     QStringLiteral("levels_%1_back_tapped_%2").arg(tag, units));
                 engine->close();
                 runEventsFor(400);
             }
@@ -236,7 +227,7 @@ int main(int argc, char *argv[])
                 runEventsUntil([engine] {
                     return engine->shiftLightOn() && engine->ProgressBar(1)->flashPhase();
                 });
-                failures += !save(*engine, out, QStringLiteral("shift_") + tag);
+                failures += !savePng(*engine, out, QStringLiteral("shift_") + tag);
                 engine->close();
                 runEventsFor(400);
             }

@@ -1,0 +1,26 @@
+#include "EngineGaugeStates.h"
+
+#include "EngineGaugeTable.h"
+
+namespace vortana {
+
+EngineGaugeStates::EngineGaugeStates()
+{
+    for (int number = 1; number <= EngineGauges::kCount; ++number) {
+        m_states[number - 1] = std::make_unique<GaugeState>();
+        at(number).setText(QStringLiteral("N/A"));
+        m_gauges.set(number, &at(number));
+    }
+}
+
+void EngineGaugeStates::takeScreenRanges()
+{
+    for (int number = 1; number <= EngineGauges::kCount; ++number) {
+        const EngineGaugeRow &row = kEngineGauges[number - 1];
+        at(number).setMin(row.min);
+        at(number).setMax(row.max);
+        at(number).setValue(row.start);
+    }
+}
+
+} // namespace vortana
