@@ -11,6 +11,7 @@ inline constexpr int Error = 16;
 inline constexpr int Warning = 48;
 inline constexpr int Information = 64;
 inline constexpr int YesNoCancel = 3;
+inline constexpr int YesNo = 4;
 inline constexpr int Question = 32;
 } // namespace MessageStyle
 

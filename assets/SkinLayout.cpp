@@ -1,5 +1,6 @@
 #include "SkinLayout.h"
 
+#include "CodesLayout.h"
 #include "ColorsLayout.h"
 #include "DataMenuLayout.h"
 #include "DesignUnits.h"
@@ -105,6 +106,15 @@ Resolution small()
         .seek = {305, 264, 169, 21},
         .barFont = 8.25,
     };
+    r.codes = {
+        .list = {26, 32, 448, 206},
+        .identity = {26, 243},
+        .buttons = {{26, 263, 104, 23}, {198, 263, 104, 23}, {370, 263, 104, 23}},
+        .listFont = 9.75,
+        .identityFont = 8.25,
+        .buttonFont = 8.25,
+        .titleFont = 9.75,
+    };
     return r;
 }
 
@@ -197,6 +207,15 @@ Resolution large()
         .speed = {156, 416, 100, 52},
         .seek = {516, 420, 268, 44},
         .barFont = 14,
+    };
+    r.codes = {
+        .list = {16, 44, 768, 326},
+        .identity = {16, 380},
+        .buttons = {{16, 416, 180, 52}, {310, 416, 180, 52}, {604, 416, 180, 52}},
+        .listFont = 14,
+        .identityFont = 12,
+        .buttonFont = 14,
+        .titleFont = 14,
     };
     return r;
 }
@@ -402,6 +421,22 @@ QList<IniEntry> reviewKeys(const Resolution &r)
     return p.keys(layoutkeys::kReviewLayout, r.screen);
 }
 
+QList<IniEntry> codesKeys(const Resolution &r)
+{
+    const CodesGeometry &g = r.codes;
+    Places p;
+    Place list = placeOf(g.list);
+    list.font = g.listFont;
+    p("lstCodes") = list;
+    p("lblIdentity") = {double(g.identity.x), double(g.identity.y), 0, 0, g.identityFont};
+    static const char *const texts[3] = {"READ", "ERASE", "CLOSE"};
+    for (int i = 0; i < 3; ++i)
+        p.button("imgButtons", "lblButtons", i, g.buttons[i], QString::fromLatin1(texts[i]),
+                 g.buttonFont);
+    p("lblCaption").font = g.titleFont;
+    return p.keys(layoutkeys::kCodesLayout, r.screen);
+}
+
 QList<IniEntry> reviewBarKeys(const Resolution &r)
 {
     const ReviewGeometry &g = r.review;
@@ -510,8 +545,8 @@ QList<IniSection> layoutFile(const Resolution &resolution, const SkinScheme &sch
 {
     QList<IniEntry> screens;
     screens << mainMenuKeys(resolution) << dataMenuKeys(resolution) << engineKeys(resolution)
-            << reviewBarKeys(resolution) << reviewKeys(resolution) << colorsScreenKeys(resolution)
-            << chromeKeys(&resolution.chrome);
+            << reviewBarKeys(resolution) << reviewKeys(resolution) << codesKeys(resolution)
+            << colorsScreenKeys(resolution) << chromeKeys(&resolution.chrome);
     return {
         {resolution.name, screens},
         {layoutkeys::kDialogSizeClass, chromeKeys(nullptr)},

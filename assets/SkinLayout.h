@@ -100,6 +100,18 @@ struct ReviewGeometry
     double barFont;
 };
 
+// The fault code screen: its list over the unit's identity and a row of three buttons.
+struct CodesGeometry
+{
+    Box list;
+    Spot identity;
+    Box buttons[3]; // READ, ERASE, CLOSE
+    double listFont;
+    double identityFont;
+    double buttonFont;
+    double titleFont;
+};
+
 struct ColorsGeometry
 {
     Spot palette;
@@ -136,6 +148,7 @@ struct Resolution
     EngineGeometry engine;
     ColorsGeometry colors;
     ReviewGeometry review;
+    CodesGeometry codes;
 };
 
 const QList<Resolution> &defaultResolutions();

@@ -9,6 +9,7 @@
 #include "EngineGaugeStates.h"
 #include "EngineGaugeTable.h"
 #include "FaultCodeMeanings.h"
+#include "FaultCodes.h"
 #include "Handshake.h"
 #include "LinkDelays.h"
 #include "LinkParameters.h"
@@ -80,7 +81,7 @@ private:
     bool wake();
     void fillWake(bool woke);
     void codes();
-    bool readCodes();
+    void fillCodes(const NISSANRequestReceive::CodesReading &reading);
     void stream();
     void stopUnit();
     void finish();
@@ -290,22 +291,24 @@ bool Run::wake()
     return scanned && !scanStep.offered.isEmpty();
 }
 
-// One reading of the stored codes into the report; false when none came.
-bool Run::readCodes()
+// A reading of the unit into the report.
+void Run::fillCodes(const CodesReading &reading)
 {
     CodesStep &step = m_report.codes;
-    const ExchangeResult result = RunUnitExchange(*m_link, *m_clock, UnitCommand::ReadCodes);
-    step.read = result.ok();
-    step.offered = result.failure != ExchangeFailure::NoEcho;
-    step.problem = step.read ? QString()
-                   : step.offered
-                       ? ExchangeFailureText(result)
-                       : QStringLiteral("codes not offered: ") + ExchangeFailureText(result);
-    step.codes = step.read ? FaultCodesOf(result.frame) : QList<FaultCode>{};
+    step.read = reading.read();
+    step.offered = reading.offered();
+    const QString why = ExchangeFailureText(reading.codes);
+    step.problem = step.read      ? QString()
+                   : step.offered ? why
+                                  : QStringLiteral("codes not offered: ") + why;
+    step.codes = reading.faults();
     step.meanings.clear();
     for (const FaultCode &code : step.codes)
         step.meanings << FaultCodeMeaning(m_setup.home, code.number());
-    return step.read;
+    step.identityRead = reading.identityRead();
+    step.identity = reading.identity.frame;
+    step.partNumber = IdentityPartNumber(reading.identity.frame);
+    step.identityProblem = step.identityRead ? QString() : ExchangeFailureText(reading.identity);
 }
 
 // As the fault code screen does: its own opening of the port, the codes, the
@@ -317,31 +320,21 @@ void Run::codes()
     if (!m_link->isOpen()) {
         m_link->setPortNumber(m_ctx.state.choices.ComPort);
         if (!m_link->open()) {
-            step.offered = true;
             step.problem = QStringLiteral("the port did not open again");
             tell(Step::Codes);
             return;
         }
     }
-    readCodes();
-    if (m_link->isOpen()) {
-        const ExchangeResult id = RunUnitExchange(*m_link, *m_clock, UnitCommand::ReadIdentity);
-        step.identityRead = id.ok();
-        step.identity = id.frame;
-        step.partNumber = IdentityPartNumber(id.frame);
-        step.identityProblem = id.ok() ? QString() : ExchangeFailureText(id);
-    }
+    fillCodes(ReadCodesAndIdentity(*m_link, *m_clock));
     if (m_setup.codesOnly && m_setup.clearCodes && step.read && !interrupted()) {
         step.clearAsked = true;
         step.clearConfirmed = !m_services.confirmClear || m_services.confirmClear(m_report);
         if (step.clearConfirmed && !interrupted()) {
-            const ExchangeResult erase =
-                RunUnitExchange(*m_link, *m_clock, UnitCommand::EraseCodes);
-            step.clearProblem = erase.ok() ? QString() : ExchangeFailureText(erase);
-            // Only a second reading tells what the unit now holds.
-            step.cleared = erase.ok() && readCodes();
-            if (erase.ok() && !step.read)
-                step.clearProblem = step.problem;
+            ExchangeResult erase;
+            const CodesReading after = EraseAndReadAgain(*m_link, *m_clock, &erase);
+            fillCodes(after);
+            step.cleared = after.read();
+            step.clearProblem = erase.ok() ? step.problem : ExchangeFailureText(erase);
         }
     }
     tell(Step::Codes);

@@ -50,4 +50,25 @@ QString IdentityPartNumber(const QByteArray &identity)
              QString::fromLatin1(version));
 }
 
+CodesReading ReadCodesAndIdentity(SerialLink &link, Clock &clock)
+{
+    CodesReading reading;
+    reading.codes = RunUnitExchange(link, clock, UnitCommand::ReadCodes);
+    if (reading.codes.failure != ExchangeFailure::LineGone)
+        reading.identity = RunUnitExchange(link, clock, UnitCommand::ReadIdentity);
+    return reading;
+}
+
+CodesReading EraseAndReadAgain(SerialLink &link, Clock &clock, ExchangeResult *erase)
+{
+    const ExchangeResult erased = RunUnitExchange(link, clock, UnitCommand::EraseCodes);
+    if (erase)
+        *erase = erased;
+    CodesReading reading;
+    reading.codes = erased;
+    if (erased.ok())
+        reading = ReadCodesAndIdentity(link, clock);
+    return reading;
+}
+
 } // namespace vortana::NISSANRequestReceive

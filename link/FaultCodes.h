@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UnitExchange.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -34,5 +36,39 @@ QString IdentityHex(const QByteArray &identity);
 // hex digits, the last five as characters. Empty where they are not letters
 // and digits, or the frame is too short to hold one.
 QString IdentityPartNumber(const QByteArray &identity);
+
+// The result of an exchange that never ran because the line had gone.
+inline ExchangeResult NotAsked(UnitCommand command)
+{
+    ExchangeResult result;
+    result.command = command;
+    result.failure = ExchangeFailure::LineGone;
+    return result;
+}
+
+// What an awake unit told about its stored codes and itself, in one visit.
+struct CodesReading
+{
+    ExchangeResult codes;
+    // Not asked for when the line went away over the codes.
+    ExchangeResult identity = NotAsked(UnitCommand::ReadIdentity);
+
+    bool read() const { return codes.ok(); }
+    // False for a unit that did not answer 0xD1 at all: it has no codes to offer.
+    bool offered() const { return codes.failure != ExchangeFailure::NoEcho; }
+    QList<FaultCode> faults() const
+    {
+        return read() ? FaultCodesOf(codes.frame) : QList<FaultCode>{};
+    }
+    bool identityRead() const { return identity.ok(); }
+};
+
+// The stored codes, then the identity, on an open channel; each exchange ends
+// with the stop, so the unit is left listening.
+CodesReading ReadCodesAndIdentity(SerialLink &link, Clock &clock);
+
+// Erases the stored codes and reads them again: only the second reading tells
+// what the unit now holds. The erase's own result is in `erase`.
+CodesReading EraseAndReadAgain(SerialLink &link, Clock &clock, ExchangeResult *erase = nullptr);
 
 } // namespace vortana::NISSANRequestReceive

@@ -30,7 +30,7 @@ Answer MessageBoxPrompter::prompt(const QString &text, const QString &title, int
     case MessageStyle::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
-    case 4:
+    case MessageStyle::YesNo:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         break;
     default:

@@ -104,7 +104,7 @@ void frmMenu::buttonClicked(int index)
         Data2();
         break;
     case 2:
-        m_services.showMessage(app(), kNotImplemented, this);
+        Dtc();
         break;
     case 3:
         close();
@@ -129,6 +129,26 @@ void frmMenu::Data2()
     review->Load();
     review->show();
     hide();
+}
+
+void frmMenu::Dtc()
+{
+    // A home from before the fault code screen keeps the placeholder.
+    if (!CodesEnabled(app().state.skin.LocalIniPath)) {
+        m_services.showMessage(app(), kNotImplemented, this);
+        return;
+    }
+    if (m_codesScreen)
+        return;
+    // The codes and the stream never share the port: a stream left open goes first.
+    if (m_auto && m_auto->isOpen())
+        m_auto->close();
+    auto *codes = new frmCodes(app(), m_codes);
+    m_codesScreen = codes;
+    connect(codes, &ui::Screen::closed, this, [this] { show(); });
+    codes->show();
+    hide();
+    codes->Load();
 }
 
 QString frmMenu::portFailedMessage(int port)

@@ -3,6 +3,7 @@
 #include "EngineGauges.h"
 #include "Screen.h"
 #include "ScreenServices.h"
+#include "frmCodes.h"
 #include "frmEngine.h"
 #include "frmReview.h"
 
@@ -22,9 +23,9 @@ class DriveLog;
 namespace vortana::screens {
 
 // The data menu: DATA 1 opens the engine data screen and streams on this
-// screen's channel NissanComAuto; DATA 2 reviews the drive logs; DTC is not
-// there yet; MAIN MENU (or the close box) ends the link and brings the main
-// menu back. A close is never refused.
+// screen's channel NissanComAuto; DATA 2 reviews the drive logs; DTC reads the
+// fault codes on the second channel NissanComCodes; MAIN MENU (or the close box) ends the link and
+// brings the main menu back. A close is never refused.
 class frmMenu : public ui::Screen
 {
     Q_OBJECT
@@ -42,8 +43,12 @@ public:
     // The drive review, when Local.Ini turns it on; else the placeholder.
     void Data2();
     frmReview *reviewScreen() const { return m_review; }
+    // The fault code screen, when Local.Ini turns it on; else the placeholder.
+    void Dtc();
+    frmCodes *codesScreen() const { return m_codesScreen; }
 
     SerialLink *NissanComAuto() const { return m_auto; }
+    SerialLink *NissanComCodes() const { return m_codes; }
     frmEngine *engineScreen() const { return m_engine; }
     const EngineGauges &gauges() const { return m_gauges; }
     // The drive log of the session streaming now; null when logging is off.
@@ -66,6 +71,7 @@ private:
     EngineGauges m_gauges;
     QPointer<frmEngine> m_engine;
     QPointer<frmReview> m_review;
+    QPointer<frmCodes> m_codesScreen;
     std::unique_ptr<drivelog::DriveLog> m_driveLog;
     QElapsedTimer m_sessionClock;
 };

@@ -468,6 +468,12 @@ private slots:
         for (int port = 1; port <= 4; ++port)
             QCOMPARE(ini.value("ports").value(QString("com%1").arg(port)),
                      QString("/dev/ttyUSB%1").arg(port - 1));
+        QCOMPARE(ini.value("codes").value("enabled"), QString("True"));
+        // The meanings a new home starts from, one line per code.
+        const Ini meanings = readIni(path("FaultCodes.ini"));
+        QCOMPARE(meanings.value("codes").value("13"), QString("engine coolant temperature sensor"));
+        QCOMPARE(meanings.value("codes").value("55"), QString("no malfunction"));
+        QCOMPARE(meanings.value("codes").size(), 33);
         // A new home reviews its drives on DATA 2.
         QCOMPARE(ini.value("review").value("enabled"), QString("True"));
     }

@@ -216,9 +216,13 @@ void TestDiagnose::aSecondReaderIsNamed()
     QCOMPARE(report["open"].toObject()["otherHolders"].toArray().size(), 0);
 
     // This test opens the port without a lock, as a terminal program would, and
-    // reads whatever comes, in a thread of its own.
+    // reads whatever comes, in a thread of its own, once the stream is running (a
+    // scan whose answers it took would wait a second for each).
     const int fd = ::open(QFile::encodeName(pty).constData(), O_RDWR | O_NOCTTY);
     QVERIFY(fd >= 0);
+    QProcess doctor;
+    rig.startDoctor(doctor, {"--port", pty, "--seconds", "2", "--json"});
+    QTRY_VERIFY_WITH_TIMEOUT(rig.heard().contains(QStringLiteral("5A 0C F0")), kTimeoutMs);
     std::atomic<bool> done = false;
     std::thread thief([&] {
         char byte;
@@ -228,10 +232,13 @@ void TestDiagnose::aSecondReaderIsNamed()
                 QThread::msleep(10);
         }
     });
-    const int exitCode = rig.diagnose({"--port", pty, "--seconds", "2", "--json"}, &report);
+    const bool finished = doctor.waitForFinished(kTimeoutMs);
     done = true;
     thief.join();
     ::close(fd);
+    QVERIFY(finished);
+    const int exitCode = doctor.exitCode();
+    report = QJsonDocument::fromJson(doctor.readAllStandardOutput()).object();
     QCOMPARE(exitCode, 1);
     QVERIFY2(failureClasses(report).contains(QStringLiteral("second-reader")),
              qPrintable(failureClasses(report).join(u' ')));

@@ -1,3 +1,4 @@
+#include "CodesLayout.h"
 #include "ColorsLayout.h"
 #include "DataMenuLayout.h"
 #include "EngineLayout.h"
@@ -69,6 +70,7 @@ private slots:
                                 {"data menu", layoutkeys::kDataMenuLayout},
                                 {"engine data", layoutkeys::kEngineLayout},
                                 {"engine readings", layoutkeys::kEngineReadingLayout},
+                                {"fault codes", layoutkeys::kCodesLayout},
                                 {"colour settings", layoutkeys::kColorsLayout}};
         for (const Table &table : tables) {
             test::TableScreen screen(app, table.rows);

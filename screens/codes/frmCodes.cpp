@@ -1,0 +1,240 @@
+#include "frmCodes.h"
+
+#include "AppContext.h"
+#include "CodesLayout.h"
+#include "ControlTags.h"
+#include "DesignUnits.h"
+#include "FaultCodeMeanings.h"
+#include "Flags.h"
+#include "IniFile.h"
+#include "LayoutPass.h"
+#include "PortReport.h"
+#include "Prompter.h"
+#include "ScreenKit.h"
+#include "SerialLink.h"
+#include "SkinLabel.h"
+#include "SkinnedButtons.h"
+#include "SkinsAndColors.h"
+
+#include <QListWidget>
+#include <QScroller>
+
+#include <algorithm>
+
+namespace vortana::screens {
+
+namespace {
+
+using namespace NISSANRequestReceive;
+
+constexpr const char *kCaptions[] = {"READ", "ERASE", "CLOSE"};
+
+constexpr DesignPlace kDesign[] = {
+    {"lblCaption", -1, 765, 75},
+    kMinimizeBoxPlace,
+    kCloseBoxPlace,
+    {"lstCodes", -1, 390, 480, 6720, 3090},
+    {"lblIdentity", -1, 390, 3630},
+    {"imgButtons", 0, 390, 3930, kButtonWidth, kButtonHeight},
+    {"imgButtons", 1, 2970, 3930, kButtonWidth, kButtonHeight},
+    {"imgButtons", 2, 5550, 3930, kButtonWidth, kButtonHeight},
+};
+
+// The program's texts are capitals; a meaning is shown as the file has it, in capitals.
+QString rowOf(const FaultCode &fault, const QString &home)
+{
+    return QStringLiteral("%1  %2\n%3")
+        .arg(fault.number(), FaultCodeMeaning(home, fault.number()).toUpper(),
+             FaultCodeState(fault).toUpper());
+}
+
+} // namespace
+
+bool CodesEnabled(const QString &localIniPath)
+{
+    return ParseFlag(ReadIniValue(QStringLiteral("Codes"), QStringLiteral("Enabled"), localIniPath))
+        .value_or(false);
+}
+
+QString frmCodes::eraseQuestion()
+{
+    return QStringLiteral("ERASE THE STORED FAULT CODES?\n"
+                          "THE ENGINE MUST BE OFF, THE IGNITION ON.\n"
+                          "SOME UNITS FORGET WHAT THEY HAVE LEARNED AS WELL.");
+}
+
+frmCodes::frmCodes(AppContext &app, SerialLink *channel, QWidget *parent)
+    : ui::Screen(app, Unit::Twips, parent), m_channel(channel)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildControls();
+}
+
+frmCodes::~frmCodes()
+{
+    if (m_channel && m_channel->isOpen())
+        m_channel->close();
+}
+
+void frmCodes::buildControls()
+{
+    addChromeAndTitle(*this, QStringLiteral("FAULT CODES"));
+    m_list = addControl(new QListWidget, QStringLiteral("lstCodes"), -1,
+                        QStringLiteral("nocolorchange"));
+    m_list->setFont(QFont(layoutkeys::kDesignFont));
+    ui::setFontPoints(m_list, 9.75);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setWordWrap(true);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setFocusPolicy(Qt::NoFocus);
+    // A finger drags a long list.
+    QScroller::grabGesture(m_list->viewport(), QScroller::LeftMouseButtonGesture);
+    m_identity = addLabel(*this, QStringLiteral("lblIdentity"), -1, QString(), 8.25);
+    for (int i = 0; i < int(std::size(kCaptions)); ++i)
+        skin::AddButtonPair(*this, i, QString::fromLatin1(kCaptions[i]), 8.25);
+    PlaceDesign(*this, kDesign);
+    skin::WireButtonArrays(*this, int(std::size(kCaptions)), [this](int i) { buttonClicked(i); });
+}
+
+void frmCodes::LoadINISettings()
+{
+    skin::LayoutPass(*this, layoutkeys::kCodesLayout);
+}
+
+void frmCodes::Load()
+{
+    SkinsAndColors::RunLoadSequence(app(), *this);
+    // One font size key serves the three captions.
+    for (int i = 1; i < int(std::size(kCaptions)); ++i)
+        control(QStringLiteral("lblButtons"), i)
+            ->setFont(control(QStringLiteral("lblButtons"), 0)->font());
+    for (int i = 0; i < int(std::size(kCaptions)); ++i)
+        CentreButtonCaption(*this, i);
+    styleList();
+    Read();
+}
+
+void frmCodes::styleList()
+{
+    const ColorValues &c = app().state.colors;
+    const QColor back = ui::colorFromPacked(c.ListBoxBackColor);
+    const QColor text = ui::colorFromPacked(c.LabelForeColor);
+    const QColor accent = ui::colorFromPacked(c.TitleColor);
+    m_list->setStyleSheet(QStringLiteral("QListWidget{background:%1;color:%2;border:1px solid %3}"
+                                         "QListWidget::item{border-bottom:1px solid %3}")
+                              .arg(back.name(), text.name(), accent.name()));
+}
+
+void frmCodes::buttonClicked(int index)
+{
+    switch (index) {
+    case 0:
+        Read();
+        break;
+    case 1:
+        Erase();
+        break;
+    case 2:
+        close();
+        break;
+    default:
+        break;
+    }
+}
+
+void frmCodes::Read()
+{
+    showRows({QStringLiteral("READING THE FAULT CODES...")}, false);
+    visit(false);
+    showReading();
+}
+
+void frmCodes::Erase()
+{
+    if (!app().prompter ||
+        app().prompter->prompt(eraseQuestion(), QStringLiteral("VORTANA"),
+                               MessageStyle::YesNo | MessageStyle::Question) != Answer::Yes)
+        return;
+    showRows({QStringLiteral("ERASING THE FAULT CODES...")}, false);
+    visit(true);
+    showReading();
+}
+
+bool frmCodes::visit(bool erase)
+{
+    m_reading.reset();
+    m_portProblem.clear();
+    AppState &s = app().state;
+    if (!m_channel || !app().clock)
+        return false;
+    if (m_channel->isOpen())
+        m_channel->close();
+    if (!m_channel->setPortNumber(s.choices.ComPort) || !m_channel->open()) {
+        if (const std::optional<PortProblem> problem = m_channel->openProblem())
+            ReportPortProblem(app(), QStringLiteral("frmCodes"), QStringLiteral("Read"),
+                              s.choices.ComPort, *problem);
+        m_portProblem = QStringLiteral("UNABLE TO OPEN COM %1").arg(s.choices.ComPort);
+        return false;
+    }
+    m_reading = erase ? EraseAndReadAgain(*m_channel, *app().clock)
+                      : ReadCodesAndIdentity(*m_channel, *app().clock);
+    m_channel->close();
+    return true;
+}
+
+void frmCodes::showReading()
+{
+    QString identity;
+    if (!m_reading) {
+        showRows(
+            {m_portProblem.isEmpty() ? QStringLiteral("NO CHANNEL TO THE UNIT") : m_portProblem},
+            false);
+    } else if (!m_reading->read()) {
+        const QString why = ExchangeFailureText(m_reading->codes);
+        // Silence may be a unit without codes, or one that has lost its power.
+        showRows({(m_reading->offered() ? QStringLiteral("FAULT CODES NOT READ\n")
+                                        : QStringLiteral("NO ANSWER: NO CODES OFFERED, OR THE "
+                                                         "IGNITION IS OFF\n")) +
+                  why},
+                 false);
+    } else if (const QList<FaultCode> faults = m_reading->faults(); faults.isEmpty()) {
+        showRows({QStringLiteral("NO FAULTS STORED")}, false);
+    } else {
+        QStringList rows;
+        for (const FaultCode &fault : faults)
+            rows << rowOf(fault, app().home);
+        showRows(rows, true);
+    }
+    if (m_reading && m_reading->identityRead()) {
+        const QByteArray &bytes = m_reading->identity.frame;
+        const QString part = IdentityPartNumber(bytes);
+        identity = QStringLiteral("UNIT ") + (part.isEmpty() ? IdentityHex(bytes) : part);
+    }
+    m_identity->setText(identity);
+}
+
+void frmCodes::showRows(const QStringList &rows, bool selectable)
+{
+    m_list->clear();
+    // Two lines of text and a margin: 48 px or more at 800 x 480.
+    const int rowHeight = std::max(24, QFontMetrics(m_list->font()).height() * 5 / 2);
+    for (const QString &row : rows) {
+        auto *item = new QListWidgetItem(row, m_list);
+        if (!selectable)
+            item->setFlags(Qt::ItemIsEnabled);
+        item->setSizeHint(QSize(0, rowHeight));
+    }
+    // A reading blocks this thread: what it says now must show now.
+    m_list->repaint();
+}
+
+QStringList frmCodes::rows() const
+{
+    QStringList rows;
+    for (int i = 0; i < m_list->count(); ++i)
+        rows << m_list->item(i)->text();
+    return rows;
+}
+
+} // namespace vortana::screens

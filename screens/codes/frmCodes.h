@@ -1,0 +1,71 @@
+#pragma once
+
+#include "FaultCodes.h"
+#include "Screen.h"
+
+#include <QPointer>
+
+#include <optional>
+
+class QListWidget;
+
+#include "SerialLink.h"
+
+namespace vortana::ui {
+class SkinLabel;
+}
+
+namespace vortana::screens {
+
+// The fault code screen (DTC): the codes the unit has stored, each with its
+// meaning from the home's FaultCodes.ini and whether it is present now or was
+// last seen some starts ago, and the unit's identity. It reads them when it
+// opens, on the data menu's second channel, which it opens only for the
+// reading and closes again, so the stream never shares the port with it.
+// READ reads again; ERASE asks first, erases and reads again; CLOSE goes back
+// to the data menu.
+class frmCodes : public ui::Screen
+{
+    Q_OBJECT
+public:
+    frmCodes(AppContext &app, SerialLink *channel, QWidget *parent = nullptr);
+    ~frmCodes() override;
+
+    // Layout, skins and colours, then the first reading.
+    void Load();
+    void LoadINISettings() override;
+
+    // 0 READ, 1 ERASE, 2 CLOSE.
+    void buttonClicked(int index);
+    void Read();
+    void Erase();
+
+    QListWidget *lstCodes() const { return m_list; }
+    ui::SkinLabel *lblIdentity() const { return m_identity; }
+    // The rows as the list shows them.
+    QStringList rows() const;
+    const std::optional<NISSANRequestReceive::CodesReading> &reading() const { return m_reading; }
+
+    // The question before an erase.
+    static QString eraseQuestion();
+
+private:
+    void buildControls();
+    void styleList();
+    // Opens the channel, runs the visit, closes the channel; false when it would not open.
+    bool visit(bool erase);
+    void showReading();
+    void showRows(const QStringList &rows, bool selectable);
+
+    // The data menu's: it may go before this screen does.
+    QPointer<SerialLink> m_channel;
+    std::optional<NISSANRequestReceive::CodesReading> m_reading;
+    QString m_portProblem;
+    QListWidget *m_list = nullptr;
+    ui::SkinLabel *m_identity = nullptr;
+};
+
+// [Codes] Enabled in Local.Ini: the fault code screen in place of the placeholder.
+bool CodesEnabled(const QString &localIniPath);
+
+} // namespace vortana::screens

@@ -1,0 +1,99 @@
+// Renders the fault code screen in every shipped scheme and resolution into
+// PNG files, against the simulated unit on a pseudo-terminal: two codes
+// stored (13 now, 08 three starts ago), then after ERASE, Yes. Not a test.
+#include "AppContext.h"
+#include "HomeWriter.h"
+#include "ListFile.h"
+#include "QtSerialLink.h"
+#include "SavePng.h"
+#include "SimulatorThread.h"
+#include "SkinsAndColors.h"
+#include "TempHome.h"
+#include "TestServices.h"
+#include "frmCodes.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include <cstdio>
+
+using namespace vortana;
+using namespace vortana::screens;
+
+namespace {
+
+// The data menu reads the codes of a unit the main menu has woken.
+bool wake(const QString &device)
+{
+    QtSerialLink link([device](int) { return device; });
+    if (!link.open())
+        return false;
+    link.send(QByteArray::fromHex("FFFFEF"));
+    QByteArray answer;
+    for (int i = 0; i < 20 && answer.isEmpty() && link.waitForBytes(100); ++i)
+        answer += link.read().value_or(QByteArray());
+    link.close();
+    return answer.endsWith(char(0x10));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    const QString out =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(VORTANA_SCREENSHOT_DIR);
+    QDir().mkpath(out);
+
+    test::TempHome home;
+    QString error;
+    if (!home.writeShipped(assets::HomePart::Skins | assets::HomePart::LocalIni, &error)) {
+        std::fprintf(stderr, "no home: %s\n", qPrintable(error));
+        return 1;
+    }
+    test::TestServices services;
+    AppContext app;
+    services.wire(app, {.time = test::TestServices::Time::System,
+                        .store = test::TestServices::Store::User,
+                        .yield = test::TestServices::Yield::RunEvents});
+    app.home = home.path();
+    AppState &s = app.state;
+    s.skin.LocalIniPath = home.localIni();
+    s.choices.ComPort = 1;
+
+    int failures = 0;
+    for (const QString &resolution : lines(home.path(QStringLiteral("DisplayList.ini")))) {
+        const QString list = home.path(QStringLiteral("Skins/%1List.ini").arg(resolution));
+        for (const QString &scheme : lines(list)) {
+            s.skin.UseSkins = true;
+            s.skin.SkinScheme = s.skin.PreviousSkinScheme = scheme;
+            s.skin.FormResolution = resolution;
+            SkinsAndColors::LoadColors(app);
+            const QString tag = scheme + QLatin1Char('_') + resolution;
+
+            ecusim::EcuOptions unit;
+            unit.codes = {{0x13, 0}, {0x08, 3}};
+            ecusim::SimulatorThread sim(unit);
+            if (!sim.start(&error) || !wake(sim.slavePath())) {
+                std::fprintf(stderr, "no unit: %s\n", qPrintable(error));
+                return 1;
+            }
+            const QString device = sim.slavePath();
+            QtSerialLink channel([device](int) { return device; });
+            auto *codes = new frmCodes(app, &channel);
+            codes->show();
+            codes->Load();
+            failures += !savePng(*codes, out, QStringLiteral("codes_") + tag);
+            services.prompter.answers.push_back(Answer::Yes);
+            codes->Erase();
+            failures += !savePng(*codes, out, QStringLiteral("codes_erased_") + tag);
+            codes->close();
+            delete codes;
+            QCoreApplication::processEvents();
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}
