@@ -406,7 +406,9 @@ void TestDiagnose::aRecordedRunReplaysToTheSameReport()
     QJsonObject car;
     {
         Rig rig;
-        const QString pty = rig.startUnit({"--registers", "00-01,08,0B,0C,11"});
+        const QString pty =
+            rig.startUnit({"--registers", "00-01,08,0B,0C,11", "--codes", "13:0,08:3", "--identity",
+                           "00048800000000000000000000000000004142313233"});
         QVERIFY(!pty.isEmpty());
         const int exitCode =
             rig.diagnose({"--port", pty, "--seconds", "1", "--json", "--record", capture}, &car);
@@ -429,6 +431,12 @@ void TestDiagnose::aRecordedRunReplaysToTheSameReport()
     QCOMPARE(shownValues(replayed), shownValues(car));
     QVERIFY(replayed["stream"].toObject()["frames"].toInt() >=
             car["stream"].toObject()["frames"].toInt());
+    // The codes and the identity the capture holds are answered as the car did.
+    QCOMPARE(replayed["codes"].toArray().size(), 2);
+    QCOMPARE(replayed["codes"], car["codes"]);
+    QCOMPARE(replayed["identity"], car["identity"]);
+    QCOMPARE(replayed["identity"].toObject()["partNumber"].toString(),
+             QStringLiteral("0488 23710-AB123"));
 }
 
 void TestDiagnose::ctrlCStopsTheUnitAndClosesThePort_data()
