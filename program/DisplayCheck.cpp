@@ -66,9 +66,10 @@ QString platformParameter(const QString &candidate, const QString &key)
     return {};
 }
 
+// Opened without waiting: a named pipe given as the device must not hold the start up.
 QString frameBufferProblem(const QString &device)
 {
-    const int fd = ::open(QFile::encodeName(device).constData(), O_RDWR | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(device).constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         const int error = errno;
         const QString reason = QString::fromLocal8Bit(std::strerror(error));

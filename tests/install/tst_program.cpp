@@ -163,23 +163,39 @@ private slots:
         QVERIFY(ini.contains("Com Port=1\r\n"));
     }
 
-    void desktopEntriesValidate_data()
+    // What the desktop reads, checked by the desktop's own validators.
+    void desktopFilesValidate_data()
     {
-        QTest::addColumn<QString>("entry");
-        QTest::newRow("menu") << "share/applications/vortana.desktop";
-        QTest::newRow("autostart") << "share/vortana-kiosk/autostart/vortana.desktop";
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("validator");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("package"); // the validator's, in Debian
+        QTest::addColumn<bool>("silent");     // it says nothing of a good file
+        QTest::newRow("menu") << "share/applications/vortana.desktop"
+                              << "desktop-file-validate" << QStringList{} << "desktop-file-utils"
+                              << true;
+        QTest::newRow("autostart")
+            << "share/vortana-kiosk/autostart/vortana.desktop"
+            << "desktop-file-validate" << QStringList{} << "desktop-file-utils" << true;
+        QTest::newRow("AppStream metainfo")
+            << "share/metainfo/local.vortana.vortana.metainfo.xml"
+            << "appstreamcli" << QStringList{"validate", "--no-net"} << "appstream" << false;
     }
-    void desktopEntriesValidate()
+    void desktopFilesValidate()
     {
-        QFETCH(QString, entry);
-        const QString validator = QStandardPaths::findExecutable("desktop-file-validate");
-        if (validator.isEmpty())
-            QSKIP("desktop-file-validate is not installed (Debian: desktop-file-utils)");
+        QFETCH(QString, file);
+        QFETCH(QString, validator);
+        QFETCH(QStringList, options);
+        QFETCH(QString, package);
+        QFETCH(bool, silent);
+        const QString path = QStandardPaths::findExecutable(validator);
+        if (path.isEmpty())
+            QSKIP(qPrintable(validator + " is not installed (Debian: " + package + ")"));
         QProcess check;
-        check.start(validator, {installed(entry)});
+        check.start(path, options << installed(file));
         QVERIFY(check.waitForFinished(kTimeoutMs));
         const QByteArray said = check.readAllStandardOutput() + check.readAllStandardError();
-        QVERIFY2(check.exitCode() == 0 && said.isEmpty(), said.constData());
+        QVERIFY2(check.exitCode() == 0 && (!silent || said.isEmpty()), said.constData());
     }
 
     // Every option the programs know is in their manual page and their completion, so a
@@ -257,19 +273,6 @@ private slots:
         bash.start(QStringLiteral("bash"), {"-c", script});
         QVERIFY(bash.waitForFinished(kTimeoutMs));
         QCOMPARE(QString::fromUtf8(bash.readAllStandardOutput()).trimmed(), offered);
-    }
-
-    void metainfoValidates()
-    {
-        const QString validator = QStandardPaths::findExecutable("appstreamcli");
-        if (validator.isEmpty())
-            QSKIP("appstreamcli is not installed (Debian: appstream)");
-        QProcess check;
-        check.start(validator, {"validate", "--no-net",
-                                installed("share/metainfo/local.vortana.vortana.metainfo.xml")});
-        QVERIFY(check.waitForFinished(kTimeoutMs));
-        QVERIFY2(check.exitCode() == 0,
-                 (check.readAllStandardOutput() + check.readAllStandardError()).constData());
     }
 
     // Answered before any display is opened: with none there, a window system that would
