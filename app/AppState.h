@@ -72,6 +72,9 @@ struct RegisterTables
 {
     std::array<bool, kRegisterTableSize> AvailableRegisters{};
     std::array<bool, kRegisterTableSize> RequestedRegisters{};
+    // [Stream] Choose=Gauges: the request asks for what the gauges show, not
+    // for the first registers offered.
+    bool ChooseGauges = false;
 };
 
 // The stream receiver: the last reply as hex text and the framing state.

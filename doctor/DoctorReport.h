@@ -99,6 +99,8 @@ struct StreamStep
     QString reopenReason;
     qint64 silentMs = 0; // from the last whole frame to the end
     QList<GaugeReading> values;
+    bool choseGauges = false;     // [Stream] Choose=Gauges
+    QList<int> gaugesWithoutData; // offered, but left out of the request
 };
 
 // The unit's stored fault codes and its identity, read after the scan.

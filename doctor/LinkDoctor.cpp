@@ -22,6 +22,7 @@
 #include "Prompter.h"
 #include "StoredChoices.h"
 #include "StreamReceiver.h"
+#include "StreamRequest.h"
 #include "UnitExchange.h"
 #include "WatchingClock.h"
 #include "WireProtocol.h"
@@ -363,6 +364,9 @@ void Run::stream()
         if (s.registers.RequestedRegisters[reg])
             step.requested << reg;
     }
+    step.choseGauges = s.registers.ChooseGauges;
+    step.gaugesWithoutData =
+        NISSANRequestReceive::GaugesLeftWithoutData(m_report.scan.offered, s.registers);
     step.frameBytes = 2 + int(step.requested.size());
     step.lineFramesPerSecond = double(kLineBytesPerSecond) / step.frameBytes;
     if (!requested || step.requested.isEmpty()) {

@@ -211,6 +211,17 @@ QString stepText(Step step, const DoctorReport &report)
                     .arg(count(stream.requested.size(), "register", "registers"),
                          count(stream.frameBytes, "byte", "bytes"),
                          QString::number(stream.seconds, 'f', 1));
+        if (!stream.gaugesWithoutData.isEmpty()) {
+            QStringList names;
+            for (const int gauge : stream.gaugesWithoutData)
+                names << captionOf(gauge);
+            text +=
+                QStringLiteral("  the request leaves %1 without data: %2\n")
+                    .arg(count(names.size(), "gauge", "gauges"), names.join(QStringLiteral(", ")));
+            if (!stream.choseGauges)
+                text += QStringLiteral("  Choose=Gauges in the [Stream] section of Local.Ini asks "
+                                       "for the registers the gauges show instead\n");
+        }
         text += QStringLiteral("  %1, %2 a second (the line carries %3)\n")
                     .arg(count(stream.frames, "frame", "frames"),
                          QString::number(stream.framesPerSecond, 'f', 1),
@@ -306,6 +317,9 @@ QJsonObject reportJson(const DoctorReport &report)
     QJsonArray requested;
     for (const int reg : stream.requested)
         requested.append(reg);
+    QJsonArray withoutData;
+    for (const int gauge : stream.gaugesWithoutData)
+        withoutData.append(gauge);
     QJsonArray values;
     for (const GaugeReading &reading : stream.values)
         values.append(QJsonObject{{QStringLiteral("gauge"), reading.gauge},
@@ -315,6 +329,8 @@ QJsonObject reportJson(const DoctorReport &report)
     json[QStringLiteral("stream")] = QJsonObject{
         {QStringLiteral("ran"), stream.ran},
         {QStringLiteral("requested"), requested},
+        {QStringLiteral("choseGauges"), stream.choseGauges},
+        {QStringLiteral("gaugesWithoutData"), withoutData},
         {QStringLiteral("frameBytes"), stream.frameBytes},
         {QStringLiteral("seconds"), stream.seconds},
         {QStringLiteral("frames"), stream.frames},

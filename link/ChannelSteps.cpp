@@ -34,6 +34,7 @@ StreamStart OpenStreamChannel(AppContext &ctx, SerialLink &link)
     link.setReceiveThreshold(1);
     s.rx.FrameText.clear();
     s.rx.FrameLength = 0;
+    s.registers.ChooseGauges = ReadChooseGauges(s.skin.LocalIniPath);
     return StreamRequest(ctx, link) ? StreamStart::Requested : StreamStart::NotRequested;
 }
 

@@ -2,12 +2,73 @@
 
 #include "AppContext.h"
 #include "Clock.h"
+#include "IniFile.h"
 #include "LinkDelays.h"
+#include "ProcessPids.h"
 #include "SerialLink.h"
 #include "StreamReceiver.h"
 #include "WireProtocol.h"
 
 namespace vortana::NISSANRequestReceive {
+
+namespace {
+const ProcessPids::DecoderRow *rowOfGauge(int gauge)
+{
+    for (const ProcessPids::DecoderRow &row : ProcessPids::kDecoderRows) {
+        if (row.gauge == gauge)
+            return &row;
+    }
+    return nullptr;
+}
+} // namespace
+
+std::array<bool, 36> GaugeRegisters(const RegisterTables &registers)
+{
+    static_assert(kScanRegisterCount == 36);
+    std::array<bool, 36> chosen{};
+    int count = 0;
+    for (int gauge = 1; gauge <= 20; ++gauge) {
+        const ProcessPids::DecoderRow *row = rowOfGauge(gauge);
+        if (!row || row->code + row->bytes > kScanRegisterCount)
+            continue;
+        bool offered = true;
+        for (int b = 0; b < row->bytes; ++b)
+            offered = offered && registers.AvailableRegisters[row->code + b] &&
+                      !IsNeverRequested(row->code + b);
+        if (!offered || count + row->bytes > kMaxRequestedRegisters)
+            continue;
+        for (int b = 0; b < row->bytes; ++b)
+            chosen[row->code + b] = true;
+        count += row->bytes;
+    }
+    return chosen;
+}
+
+QList<int> GaugesLeftWithoutData(const QList<int> &offered, const RegisterTables &registers)
+{
+    QList<int> left;
+    for (int gauge = 1; gauge <= 20; ++gauge) {
+        const ProcessPids::DecoderRow *row = rowOfGauge(gauge);
+        if (!row || row->code + row->bytes > kScanRegisterCount)
+            continue;
+        bool all = true, requested = true;
+        for (int b = 0; b < row->bytes; ++b) {
+            all = all && offered.contains(row->code + b);
+            requested = requested && registers.RequestedRegisters[row->code + b];
+        }
+        // A second byte the unit does not offer leaves the gauge dark whatever is asked.
+        if (all && !requested)
+            left << gauge;
+    }
+    return left;
+}
+
+bool ReadChooseGauges(const QString &localIniPath)
+{
+    return ReadIniValue(QStringLiteral("Stream"), QStringLiteral("Choose"), localIniPath)
+               .trimmed()
+               .compare(QLatin1String("Gauges"), Qt::CaseInsensitive) == 0;
+}
 
 bool StreamRequest(AppContext &ctx, SerialLink &link)
 {
@@ -23,8 +84,11 @@ bool StreamRequest(AppContext &ctx, SerialLink &link)
         return false;
 
     QByteArray request;
+    const bool gaugesOnly = state.registers.ChooseGauges;
+    const std::array<bool, 36> forGauges =
+        gaugesOnly ? GaugeRegisters(state.registers) : std::array<bool, 36>{};
     for (int reg = 0; reg < kScanRegisterCount; ++reg) {
-        if (!state.registers.AvailableRegisters[reg])
+        if (gaugesOnly ? !forGauges[reg] : !state.registers.AvailableRegisters[reg])
             continue;
         // The limit comes before the never-requested list, so such a register
         // past the limit is switched off as well.

@@ -63,6 +63,8 @@ class TestDiagnose : public QObject
 
 private slots:
     void aWorkingLinkIsReportedInFull();
+    void saysWhichGaugesTheRequestLeavesDark_data();
+    void saysWhichGaugesTheRequestLeavesDark();
     void usesTheStoredPortAndUnits_data();
     void usesTheStoredPortAndUnits();
     void eachFaultNamesItsClass_data();
@@ -156,6 +158,50 @@ void TestDiagnose::usesTheStoredPortAndUnits()
         units << value["unit"].toString();
     QCOMPARE(units, (QStringList{"MPH", "F"}));
     QCOMPARE(report["pausesMs"].toArray().first().toInt(), kWakePauseMs);
+}
+
+void TestDiagnose::saysWhichGaugesTheRequestLeavesDark_data()
+{
+    QTest::addColumn<QByteArray>("localIni");
+    QTest::addColumn<QList<int>>("dark");
+    QTest::addColumn<int>("frameBytes");
+    QTest::newRow("the first 19 offered")
+        << QByteArray() << QList<int>{8, 14, 15, 16, 17, 18, 19, 20} << 2 + 19;
+    QTest::newRow("Choose=Gauges")
+        << QByteArray("[Stream]\r\nChoose=Gauges\r\n") << QList<int>{15, 17, 18, 19, 20} << 2 + 19;
+}
+
+void TestDiagnose::saysWhichGaugesTheRequestLeavesDark()
+{
+    QFETCH(QByteArray, localIni);
+    QFETCH(QList<int>, dark);
+    QFETCH(int, frameBytes);
+    Rig rig;
+    const QString pty = rig.startUnit({"--registers", "all"});
+    QVERIFY(!pty.isEmpty());
+    rig.writeLocalIni(localIni);
+    QJsonObject report;
+    QCOMPARE(rig.diagnose({"--port", pty, "--seconds", "1", "--json"}, &report), 0);
+    const QJsonObject stream = report["stream"].toObject();
+    QCOMPARE(stream["frameBytes"].toInt(), frameBytes);
+    QList<int> shown;
+    for (const QJsonValue &gauge : stream["gaugesWithoutData"].toArray())
+        shown << gauge.toInt();
+    QCOMPARE(shown, dark);
+    QCOMPARE(stream["choseGauges"].toBool(), !localIni.isEmpty());
+
+    QCOMPARE(rig.diagnose({"--port", pty, "--seconds", "1"}), 0);
+    const QString text = QString::fromUtf8(rig.output());
+    QString line;
+    for (const QString &l : text.split(u'\n'))
+        if (l.contains(QStringLiteral("without data: ")))
+            line = l;
+    QVERIFY2(!line.isEmpty(), qPrintable(text));
+    QVERIFY(line.contains(QStringLiteral("INJ(RH)")) &&
+            line.contains(QStringLiteral("A/F SELF (RH)")));
+    QCOMPARE(text.contains(QStringLiteral("Choose=Gauges in the [Stream] section of Local.Ini")),
+             localIni.isEmpty());
+    QCOMPARE(line.contains(QStringLiteral("TIMING")), localIni.isEmpty());
 }
 
 void TestDiagnose::eachFaultNamesItsClass_data()

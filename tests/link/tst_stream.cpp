@@ -4,6 +4,7 @@
 #include "EngineGauges.h"
 #include "FakeSerialLink.h"
 #include "FrameParser.h"
+#include "ProcessPids.h"
 #include "StreamReceiver.h"
 #include "StreamRequest.h"
 #include "TestServices.h"
@@ -82,6 +83,8 @@ class TestStream : public QObject
 private slots:
     void request_data();
     void request();
+    void gaugesRequest_data();
+    void gaugesRequest();
     void requestIsPacedAndEnablesNotifications();
     void noRequestWithoutLinkOrPort_data();
     void noRequestWithoutLinkOrPort();
@@ -146,6 +149,67 @@ void TestStream::request()
     const QByteArray before = rig.link.written();
     QVERIFY(StreamRequest(rig.ctx, rig.link));
     QCOMPARE(rig.link.written().mid(before.size()), wire);
+}
+
+void TestStream::gaugesRequest_data()
+{
+    QTest::addColumn<QList<int>>("available");
+    QTest::addColumn<QList<int>>("requested");
+    QTest::addColumn<QList<int>>("darkGauges"); // offered, yet left out
+
+    // Gauges 1 to 14 take 18 bytes; INJ(RH) needs two more, TIMING fits as the 19th.
+    const QList<int> forGauges = {0x00, 0x01, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B,
+                                  0x0C, 0x0D, 0x0F, 0x11, 0x12, 0x14, 0x15, 0x16, 0x17};
+    QTest::newRow("every register") << range(0, 35) << forGauges << QList<int>{15, 17, 18, 19, 20};
+    QTest::newRow("a first byte without its second is left out")
+        << QList<int>{0x08, 0x14, 0x16, 0x1A, 0x22, 0x23}
+        << QList<int>{0x08, 0x16, 0x1A, 0x22, 0x23} << QList<int>{};
+    QTest::newRow("registers no gauge shows are never asked for")
+        << QList<int>{0x02, 0x03, 0x13, 0x1E, 0x1F, 0x21, 0x0E} << QList<int>{} << QList<int>{};
+}
+
+void TestStream::gaugesRequest()
+{
+    QFETCH(QList<int>, available);
+    QFETCH(QList<int>, requested);
+    QFETCH(QList<int>, darkGauges);
+    StreamRig rig;
+    rig.ctx.state.registers.ChooseGauges = true;
+    rig.request(available);
+    QByteArray wire;
+    for (const int r : requested)
+        wire += QByteArray::fromHex("5A") + char(r);
+    wire += QByteArray::fromHex("F0");
+    QCOMPARE(rig.link.written(), wire);
+    QCOMPARE(requestedOf(rig.ctx.state), requested);
+    QCOMPARE(rig.ctx.state.rx.ExpectedLength, qint16(requested.size()));
+    QCOMPARE(GaugesLeftWithoutData(available, rig.ctx.state.registers), darkGauges);
+    // The scan's record stays whole.
+    for (const int r : available)
+        QVERIFY(rig.ctx.state.registers.AvailableRegisters[r]);
+
+    // A frame of the request fills every gauge it feeds.
+    QByteArray frame = QByteArray::fromHex("FF") + char(requested.size());
+    for (qsizetype i = 0; i < requested.size(); ++i)
+        frame += char(0x40 + i);
+    rig.link.feed(frame);
+    rig.pump();
+    for (int gauge = 1; gauge <= 20; ++gauge) {
+        const ProcessPids::DecoderRow *row = nullptr;
+        for (const auto &r : ProcessPids::kDecoderRows)
+            if (r.gauge == gauge)
+                row = &r;
+        QVERIFY(row);
+        const bool fed = requested.contains(row->code);
+        QVERIFY2((rig.text(gauge) != QLatin1String("N/A")) == fed,
+                 qPrintable(QString::number(gauge)));
+    }
+
+    // The described request leaves the same gauges dark: the doctor's advice.
+    StreamRig described;
+    described.request(range(0, 35));
+    QCOMPARE(GaugesLeftWithoutData(range(0, 35), described.ctx.state.registers),
+             (QList<int>{8, 14, 15, 16, 17, 18, 19, 20}));
 }
 
 void TestStream::requestIsPacedAndEnablesNotifications()
