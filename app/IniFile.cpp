@@ -5,7 +5,12 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <QSet>
+
+#include <algorithm>
 #include <optional>
+#include <string>
+#include <unordered_set>
 
 namespace vortana {
 
@@ -128,9 +133,8 @@ struct Line
 };
 
 // Splits on LF, CRLF or a lone CR without copying, so untouched lines keep their units.
-template <typename Buf> QList<Line> splitLines(const Buf &buf)
+template <typename Buf, typename Take> void forEachLine(const Buf &buf, Take take)
 {
-    QList<Line> lines;
     qsizetype pos = 0;
     const qsizetype size = buf.size();
     while (pos < size) {
@@ -143,9 +147,15 @@ template <typename Buf> QList<Line> splitLines(const Buf &buf)
         if (next < size && unitAt(buf, next) == u'\n' &&
             (next == end || unitAt(buf, next - 1) == u'\r'))
             ++next;
-        lines.append({pos, end, next});
+        take(Line{pos, end, next});
         pos = next;
     }
+}
+
+template <typename Buf> QList<Line> splitLines(const Buf &buf)
+{
+    QList<Line> lines;
+    forEachLine(buf, [&](const Line &line) { lines.append(line); });
     return lines;
 }
 
@@ -276,6 +286,119 @@ std::optional<QString> find(const Buf &buf, const QString &section, const QStrin
     return where.value.left(kIniValueMaxLength);
 }
 
+bool isAsciiBlank(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+QByteArrayView trimmedAscii(QByteArrayView v)
+{
+    while (!v.isEmpty() && isAsciiBlank(v.front()))
+        v = v.sliced(1);
+    while (!v.isEmpty() && isAsciiBlank(v.back()))
+        v.chop(1);
+    return v;
+}
+
+// The keys a reader asks for, case-folded; plain ASCII keys also as lower-case
+// bytes, so a line of plain ASCII (most lines of most files) is matched without
+// making text of it, and a large file of other keys reads quickly.
+class WantedKeys
+{
+public:
+    explicit WantedKeys(const QStringList &keys)
+    {
+        for (const QString &key : keys) {
+            const QString folded = key.trimmed().toCaseFolded();
+            m_folded.insert(folded);
+            const QByteArray latin = folded.toLatin1();
+            if (QString::fromLatin1(latin) == folded)
+                m_ascii.insert(latin.toStdString());
+        }
+    }
+    bool wants(const QString &folded) const { return m_folded.contains(folded); }
+    bool wantsAscii(QByteArrayView key) const
+    {
+        m_lower.assign(key.data(), size_t(key.size()));
+        for (char &c : m_lower)
+            c = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+        return m_ascii.contains(m_lower);
+    }
+
+private:
+    QSet<QString> m_folded;
+    std::unordered_set<std::string> m_ascii;
+    mutable std::string m_lower; // reused from line to line
+};
+
+void keep(QHash<QString, QString> &values, const QString &folded, const QString &value)
+{
+    if (!values.contains(folded))
+        values.insert(folded, value.left(kIniValueMaxLength));
+}
+
+// The section a line heads, or the key it holds when that is wanted, as sectionOf
+// and keyValueOf read them.
+std::optional<QString> readLine(const QString &text, bool inSection, const WantedKeys &wanted,
+                                QHash<QString, QString> &values)
+{
+    if (auto name = sectionOf(text))
+        return name;
+    if (inSection) {
+        if (const auto kv = keyValueOf(text)) {
+            const QString folded = kv->key.toCaseFolded();
+            if (wanted.wants(folded))
+                keep(values, folded, kv->value);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> readLine(const QString &buf, const Line &line, bool inSection,
+                                const WantedKeys &wanted, QHash<QString, QString> &values)
+{
+    return readLine(textOf(buf, line.start, line.end - line.start), inSection, wanted, values);
+}
+
+std::optional<QString> readLine(const QByteArray &buf, const Line &line, bool inSection,
+                                const WantedKeys &wanted, QHash<QString, QString> &values)
+{
+    const QByteArrayView raw(buf.constData() + line.start, line.end - line.start);
+    if (std::any_of(raw.begin(), raw.end(), [](char c) { return uchar(c) >= 0x80; }))
+        return readLine(textOf(buf, line.start, raw.size()), inSection, wanted, values);
+    const QByteArrayView t = trimmedAscii(raw);
+    if (t.startsWith('[')) {
+        if (const qsizetype close = t.indexOf(']'); close >= 0)
+            return QString::fromLatin1(trimmedAscii(t.sliced(1, close - 1)));
+    }
+    const qsizetype eq = raw.indexOf('=');
+    if (!inSection || eq <= 0)
+        return std::nullopt;
+    const QByteArrayView key = trimmedAscii(raw.first(eq));
+    if (key.isEmpty() || key.startsWith(';') || !wanted.wantsAscii(key))
+        return std::nullopt;
+    keep(values, QString::fromLatin1(key).toCaseFolded(),
+         QString::fromLatin1(trimmedAscii(raw.sliced(eq + 1))));
+    return std::nullopt;
+}
+
+// The wanted keys of the first section of that name, the first line of each.
+template <typename Buf>
+void collect(const Buf &buf, const QString &section, const WantedKeys &wanted,
+             QHash<QString, QString> &values)
+{
+    bool inSection = false;
+    bool found = false;
+    forEachLine(buf, [&](const Line &line) {
+        if (found && !inSection)
+            return; // only the first section of that name counts
+        if (const auto name = readLine(buf, line, inSection, wanted, values)) {
+            inSection = !found && sameName(*name, section);
+            found = found || inSection;
+        }
+    });
+}
+
 bool isUtf16(const IniText &text)
 {
     return text.encoding == Encoding::Utf16LE || text.encoding == Encoding::Utf16BE;
@@ -291,6 +414,27 @@ std::optional<QString> FindIniValue(const QString &section, const QString &key, 
     const IniText text = decode(*bytes);
     return isUtf16(text) ? find(text.units, section.trimmed(), key.trimmed())
                          : find(text.bytes, section.trimmed(), key.trimmed());
+}
+
+IniSection::IniSection(const QString &file, const QString &section, const QStringList &keys)
+{
+    const std::optional<QByteArray> bytes = ReadRegularFile(file);
+    if (!bytes)
+        return;
+    const IniText text = decode(*bytes);
+    const WantedKeys wanted(keys);
+    if (isUtf16(text))
+        collect(text.units, section.trimmed(), wanted, m_values);
+    else
+        collect(text.bytes, section.trimmed(), wanted, m_values);
+}
+
+std::optional<QString> IniSection::find(const QString &key) const
+{
+    const auto at = m_values.constFind(key.trimmed().toCaseFolded());
+    if (at == m_values.cend())
+        return std::nullopt;
+    return *at;
 }
 
 QString ReadIniValue(const QString &section, const QString &key, const QString &file)

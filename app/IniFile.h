@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -18,6 +20,23 @@ QString ReadIniValue(const QString &section, const QString &key, const QString &
 // As ReadIniValue, but tells a missing key (nothing) from a key whose value is empty.
 std::optional<QString> FindIniValue(const QString &section, const QString &key,
                                     const QString &file);
+
+// Keys of one section of a file, read once and then looked up one by one, each
+// as FindIniValue finds it: a screen's layout reads a hundred keys of one
+// section, and a large file is then read once, not once a key. Only the keys
+// named are kept (a key not named reads as missing), so a file of many other
+// keys costs no memory.
+class IniSection
+{
+public:
+    IniSection(const QString &file, const QString &section, const QStringList &keys);
+
+    std::optional<QString> find(const QString &key) const;
+    QString read(const QString &key) const { return find(key).value_or(QString()); }
+
+private:
+    QHash<QString, QString> m_values; // by case-folded key, the first line of each
+};
 
 struct IniEntry
 {

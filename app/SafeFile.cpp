@@ -247,8 +247,16 @@ bool AppendWholeLine(const QString &path, const QByteArray &line)
 {
     if (path.isEmpty())
         return false;
-    const int fd = ::open(nativePath(path).constData(),
-                          O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    const QByteArray native = nativePath(path);
+    int fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
+    // A file made here and left empty by a failed write (a full disk) is taken away
+    // again: an empty log would say nothing went wrong.
+    bool made = false;
+    if (fd < 0 && errno == ENOENT) {
+        fd = ::open(native.constData(),
+                    O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC, 0666);
+        made = fd >= 0;
+    }
     if (fd < 0)
         return false;
     struct stat st
@@ -277,7 +285,10 @@ bool AppendWholeLine(const QString &path, const QByteArray &line)
     }
     if (whole)
         ::fdatasync(fd);
-    return ::close(fd) == 0 && whole;
+    const bool closed = ::close(fd) == 0;
+    if (!whole && made)
+        ::unlink(native.constData());
+    return closed && whole;
 }
 
 } // namespace vortana

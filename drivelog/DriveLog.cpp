@@ -76,8 +76,8 @@ void TrimLogFolder(const QString &folder, qint64 maxBytes, const QString &keep)
 {
     QFileInfoList logs;
     qint64 total = 0;
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo &info : entries) {
         if (!info.isFile() || !logNamePattern().match(info.fileName()).hasMatch())
             continue;
@@ -143,6 +143,12 @@ DriveLog::DriveLog(int fd, QString path, QList<Column> columns, qint64 maxFolder
 
 DriveLog::~DriveLog()
 {
+    stopWriter();
+    ::close(m_fd);
+}
+
+void DriveLog::stopWriter()
+{
     {
         std::lock_guard lock(m_mutex);
         m_stop = true;
@@ -150,7 +156,12 @@ DriveLog::~DriveLog()
     m_wake.notify_one();
     if (m_writer.joinable())
         m_writer.join();
-    ::close(m_fd);
+}
+
+std::optional<QString> DriveLog::finish()
+{
+    stopWriter();
+    return takeFailure();
 }
 
 void DriveLog::addRow(double seconds, const EngineGauges &gauges)

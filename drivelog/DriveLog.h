@@ -58,6 +58,9 @@ public:
 
     // The reason the log stopped, handed out once.
     std::optional<QString> takeFailure();
+    // Writes what is queued and ends the log; then the reason it stopped, if it did
+    // and that was not handed out yet.
+    std::optional<QString> finish();
 
     QString path() const { return m_path; }
 
@@ -73,6 +76,7 @@ private:
     void run();
     bool writeAll(const QByteArray &bytes);
     void keepFolderBelowLimit();
+    void stopWriter();
 
     const int m_fd;
     const QString m_path;
@@ -94,8 +98,9 @@ private:
     std::thread m_writer;
 };
 
-// Removes the oldest logs of the folder (files named as FileName makes them,
-// never anything else) until the rest take at most maxBytes, keeping `keep`.
+// Removes the oldest logs of the folder (regular files named as FileName makes
+// them, never anything else: not a link so named, nor what it leads to) until the
+// rest take at most maxBytes, keeping `keep`.
 void TrimLogFolder(const QString &folder, qint64 maxBytes, const QString &keep = QString());
 
 } // namespace vortana::drivelog

@@ -1,5 +1,6 @@
 // ReadIniValue / WriteIniValue on any file contents: nothing crashes, a value
-// written reads back as stored, and every other key reads as before the write.
+// written reads back as stored, every other key reads as before the write, and a
+// section read once (IniSection) finds what each read finds.
 #include "FuzzInput.h"
 #include "IniFile.h"
 
@@ -93,8 +94,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     auto others = namesIn(contents);
     QList<QString> before;
-    for (const auto &[s, k] : others)
+    for (const auto &[s, k] : others) {
         before.append(ReadIniValue(s, k, path));
+        // A section read once finds what each read finds.
+        if (IniSection(path, s, {k}).find(k) != FindIniValue(s, k, path))
+            fail("a section read once reads otherwise:", s + u'/' + k);
+    }
     const QString old = ReadIniValue(section, key, path);
     if (old.size() > kIniValueMaxLength)
         fail("a value read longer than the limit");

@@ -34,6 +34,7 @@ CaptureFile::~CaptureFile()
 bool CaptureFile::open(const QString &path, QString *error)
 {
     close();
+    m_path = path;
     m_file.setFileName(path);
     auto refuse = [&](const QString &why) {
         // Nothing of this run is ever written.
@@ -166,7 +167,7 @@ void CaptureFile::writeText(const QByteArray &text)
         m_failed = true;
         m_error = m_file.errorString();
         // The link goes on; the capture stops where the disk gave up.
-        qWarning("vortana: the wire capture %s stopped: %s", qPrintable(m_file.fileName()),
+        qWarning("vortana: the wire capture %s stopped: %s", qPrintable(m_path),
                  qPrintable(m_error));
         return;
     }
@@ -184,7 +185,7 @@ void CaptureFile::sync()
     if (::fdatasync(m_file.handle()) != 0 && errno != EINVAL) {
         m_failed = true;
         m_error = QString::fromLocal8Bit(std::strerror(errno));
-        qWarning("vortana: the wire capture %s stopped: %s", qPrintable(m_file.fileName()),
+        qWarning("vortana: the wire capture %s stopped: %s", qPrintable(m_path),
                  qPrintable(m_error));
     }
 }

@@ -82,6 +82,7 @@ private:
 
     const Clock &m_clock;
     QFile m_file;
+    QString m_path; // a file opened from its descriptor keeps no name
     QTimer *m_timer = nullptr;
     qint64 m_startMs = 0;
     QByteArray m_line; // the bytes of the line under way

@@ -103,12 +103,14 @@ LayoutResult RunLayoutPass(ui::Screen &screen, std::span<const layoutkeys::Layou
                            const std::function<void()> &atEnd)
 {
     LayoutResult result;
-    const QString file = SkinIniPath(screen.app());
-    const QString section = screen.Tag2();
+    QStringList keys;
+    for (const layoutkeys::LayoutRow &row : rows)
+        keys << QLatin1String(row.key);
+    const IniSection layout(SkinIniPath(screen.app()), screen.Tag2(), keys);
     for (const layoutkeys::LayoutRow &row : rows) {
         QWidget *target = row.control ? screen.control(QLatin1String(row.control), row.index)
                                       : static_cast<QWidget *>(&screen);
-        const QString text = ReadIniValue(section, QLatin1String(row.key), file);
+        const QString text = layout.read(QLatin1String(row.key));
         if (!target || !apply(screen, target, row, text)) {
             result.failedKey = QLatin1String(row.key);
             return result;

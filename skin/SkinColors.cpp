@@ -44,10 +44,12 @@ void LoadColors(AppContext &app)
         {"ListBoxBackColor", &s.colors.ListBoxBackColor},
         {"ButtonDownForeColor", &s.colors.ButtonDownForeColor},
     }};
-    const QString file = skin::SkinIniPath(app);
+    QStringList names;
+    for (const auto &[key, value] : keys)
+        names << QLatin1String(key);
+    const IniSection colors(skin::SkinIniPath(app), QStringLiteral("Colors"), names);
     for (const auto &[key, value] : keys) {
-        const double number = RoundHalfEven(
-            LeadingNumber(ReadIniValue(QStringLiteral("Colors"), QLatin1String(key), file)));
+        const double number = RoundHalfEven(LeadingNumber(colors.read(QLatin1String(key))));
         // Out of range keeps the value held before.
         if (number >= std::numeric_limits<qint32>::min() &&
             number <= std::numeric_limits<qint32>::max())

@@ -70,15 +70,16 @@ double chromeValue(const ui::Screen &screen, const QString &text)
 
 void placeChromeControls(AppContext &app, ui::Screen &screen)
 {
-    const QString file = skin::SkinIniPath(app);
+    QStringList keys;
+    for (const ChromeRow &row : kChrome)
+        keys << QLatin1String(row.leftKey) << QLatin1String(row.topKey);
+    const IniSection chrome(skin::SkinIniPath(app), screen.Tag2(), keys);
     for (const ChromeRow &row : kChrome) {
-        const double left =
-            chromeValue(screen, ReadIniValue(screen.Tag2(), QLatin1String(row.leftKey), file));
+        const double left = chromeValue(screen, chrome.read(QLatin1String(row.leftKey)));
         QWidget *target = screen.control(QLatin1String(row.control));
         if (left == 0.0 || !target)
             continue;
-        const double top =
-            chromeValue(screen, ReadIniValue(screen.Tag2(), QLatin1String(row.topKey), file));
+        const double top = chromeValue(screen, chrome.read(QLatin1String(row.topKey)));
         screen.setControlLeft(target, left);
         screen.setControlTop(target, top);
     }

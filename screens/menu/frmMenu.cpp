@@ -22,6 +22,8 @@
 
 #include <QCoreApplication>
 
+#include <cstdio>
+
 namespace vortana::screens {
 
 namespace {
@@ -70,7 +72,7 @@ frmMenu::frmMenu(AppContext &app, ScreenServices services, std::function<void()>
     connect(this, &ui::Screen::closed, this, &frmMenu::closingSteps);
     // The program may end with the stream running (SIGTERM as the ignition goes
     // off); the log's last second is written before it does.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_driveLog.reset(); });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &frmMenu::endDriveLog);
 }
 
 frmMenu::~frmMenu() = default;
@@ -165,7 +167,7 @@ void frmMenu::Data1()
     m_engine = engine;
     // Shown again (never created afresh) when the engine data screen has gone.
     connect(engine, &ui::Screen::closed, this, [this] {
-        m_driveLog.reset();
+        endDriveLog();
         show();
     });
     engine->Load();
@@ -193,7 +195,7 @@ void frmMenu::Data1()
 
 void frmMenu::startDriveLog()
 {
-    m_driveLog.reset();
+    endDriveLog();
     const AppState &s = app().state;
     const drivelog::DriveLogSettings settings = drivelog::ReadDriveLogSettings(s.skin.LocalIniPath);
     if (!settings.enabled && !m_services.logDrives)
@@ -228,7 +230,20 @@ void frmMenu::frameShown()
 
 void frmMenu::logDriveLogFailure(const QString &why)
 {
+    // The disk that stopped the log may hold the error log too: standard error
+    // has the line whatever the disk.
+    std::fprintf(stderr, "vortana: %s\n", qPrintable(why));
+    std::fflush(stderr);
     AppendErrorLog(app(), QStringLiteral("frmMenu"), QStringLiteral("DriveLog"), why, 0);
+}
+
+void frmMenu::endDriveLog()
+{
+    if (!m_driveLog)
+        return;
+    if (const std::optional<QString> failure = m_driveLog->finish())
+        logDriveLogFailure(*failure);
+    m_driveLog.reset();
 }
 
 void frmMenu::closingSteps()

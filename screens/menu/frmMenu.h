@@ -63,6 +63,7 @@ private:
     void frameShown();
     void startDriveLog();
     void logDriveLogFailure(const QString &why);
+    void endDriveLog();
 
     ScreenServices m_services;
     std::function<void()> m_showMainMenu;

@@ -113,7 +113,31 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, expected);
         QTemporaryDir dir;
-        QCOMPARE(ReadIniValue(section, key, writeFile(dir, kSample)), expected);
+        const QString path = writeFile(dir, kSample);
+        QCOMPARE(ReadIniValue(section, key, path), expected);
+        QCOMPARE(IniSection(path, section, {key}).read(key), expected);
+    }
+
+    void aSectionReadOnceFindsWhatEachReadFinds()
+    {
+        // The first section of a name and the first line of a key count; a value
+        // is cut at 254 characters; a key without '=' or behind ';' is none.
+        QTemporaryDir dir;
+        const QByteArray text =
+            "[A]\r\nx=1\r\n X = 2 \r\n;y=3\r\nnokey\r\nlong=" + QByteArray(300, 'v') +
+            "\r\n[b]\r\nz=4\r\n[a]\r\nw=5\r\n";
+        for (const QByteArray &contents : {text, QByteArray("\xEF\xBB\xBF") + text}) {
+            const QString path = writeFile(dir, contents);
+            const QStringList keys{"x", "X ", ";y", "y", "nokey", "long", "z", "w"};
+            for (const QString section : {"A", " a ", "B", "C"}) {
+                const IniSection once(path, section, keys);
+                for (const QString &key : keys)
+                    QCOMPARE(once.find(key), FindIniValue(section, key, path));
+                // A key not asked for is not kept.
+                QVERIFY(!IniSection(path, section, {"w"}).find("x"));
+            }
+        }
+        QVERIFY(!IniSection(dir.filePath("missing.ini"), "A", {"x"}).find("x"));
     }
 
     void readsNothingWithoutAFile()

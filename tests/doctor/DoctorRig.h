@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "UnitProcess.h"
+
 constexpr int kTimeoutMs = 30'000; // only ends a run that would otherwise hang
 
 // Short pauses, stored per user as the advanced settings screen stores them,
@@ -30,36 +32,10 @@ public:
                             .arg(kProbePauseMs)
                             .toLatin1());
     }
-    ~Rig()
-    {
-        if (m_unit.state() != QProcess::NotRunning) {
-            m_unit.terminate();
-            m_unit.waitForFinished(kTimeoutMs);
-        }
-    }
-
     // Starts the unit with these options and returns its terminal's path.
-    QString startUnit(const QStringList &options)
-    {
-        m_unit.start(QStringLiteral(ECUSIM_EXECUTABLE), options + QStringList{"--trace"});
-        if (!m_unit.waitForStarted(kTimeoutMs))
-            return {};
-        while (!m_unit.canReadLine() && m_unit.state() == QProcess::Running)
-            m_unit.waitForReadyRead(100);
-        return QString::fromLocal8Bit(m_unit.readLine()).trimmed();
-    }
-
+    QString startUnit(const QStringList &options) { return m_unit.start(options); }
     // Every byte the unit heard, in hex, from its trace.
-    QString heard()
-    {
-        m_trace += m_unit.readAllStandardError();
-        QString bytes;
-        for (const QByteArray &line : m_trace.split('\n')) {
-            if (line.startsWith("<- "))
-                bytes += QString::fromLatin1(line.mid(3)) + u' ';
-        }
-        return bytes.trimmed();
-    }
+    QString heard() { return m_unit.heard(); }
 
     void writeLocalIni(const QByteArray &text)
     {
@@ -108,10 +84,9 @@ public:
 private:
     QTemporaryDir m_home;
     QTemporaryDir m_config;
-    QProcess m_unit;
+    vortana::test::UnitProcess m_unit{QStringLiteral(ECUSIM_EXECUTABLE)};
     QStringList m_runAs;
     QString m_run = QStringLiteral("--diagnose");
-    QByteArray m_trace;
     QByteArray m_output;
     QByteArray m_errors;
 };

@@ -63,6 +63,7 @@ private slots:
     void levelChangesAreEvents();
     void aFullDiskEndsTheLogOnAWholeLine();
     void folderKeptBelowItsLimitOldestFirst();
+    void aLinkNamedLikeALogIsNoLog();
     void settingsFromLocalIni_data();
     void settingsFromLocalIni();
 };
@@ -228,6 +229,25 @@ void TestDriveLog::folderKeptBelowItsLimitOldestFirst()
     QStringList left = QDir(folder).entryList(QDir::Files, QDir::Name);
     QCOMPARE(left, (QStringList{"2026-12-02_08-00-00.csv", "2026-12-03_08-00-00.csv",
                                 "2026-12-31_09-50-12.csv", "notes.csv"}));
+}
+
+void TestDriveLog::aLinkNamedLikeALogIsNoLog()
+{
+    // Neither counted (its target is large) nor removed, and its target stays.
+    QTemporaryDir home;
+    const QString folder = home.filePath(QStringLiteral("Logs"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString elsewhere = home.filePath(QStringLiteral("video.mp4"));
+    writeFile(elsewhere, 50000);
+    QVERIFY(QFile::link(elsewhere, folder + QStringLiteral("/2026-11-30_08-00-00.csv")));
+    writeFile(folder + QStringLiteral("/2026-12-01_08-00-00.csv"), 4000);
+
+    auto log = DriveLog::Start(folder, kStart, {}, 9000);
+    QVERIFY(log);
+    const QStringList left = QDir(folder).entryList(QDir::Files | QDir::System, QDir::Name);
+    QCOMPARE(left, (QStringList{"2026-11-30_08-00-00.csv", "2026-12-01_08-00-00.csv",
+                                "2026-12-31_09-50-12.csv"}));
+    QCOMPARE(QFileInfo(elsewhere).size(), 50000);
 }
 
 void TestDriveLog::settingsFromLocalIni_data()

@@ -1,6 +1,7 @@
 // The drive log of the real program: a demo drive with no click (--auto-connect),
 // logged (--log) and recorded (--record), stopped as the ignition would stop it.
 #include "Capture.h"
+#include "FullDisk.h"
 #include "HomeWriter.h"
 
 #include <QDir>
@@ -18,19 +19,25 @@ constexpr int kTimeoutMs = 60000;
 class Drive
 {
 public:
+    // In a home of its own, or in the folder given (its standard error then kept
+    // for errors()).
+    explicit Drive(const QString &home = {}) : m_homePath(home.isEmpty() ? m_home.path() : home) {}
+
     void start(const QStringList &extra)
     {
         // A home as the build lays it out, so no skin error waits for a click.
-        QVERIFY(vortana::assets::writeHome(m_home.path(), vortana::assets::HomePart::Skins |
-                                                              vortana::assets::HomePart::LocalIni));
+        QVERIFY(vortana::assets::writeHome(m_homePath, vortana::assets::HomePart::Skins |
+                                                           vortana::assets::HomePart::LocalIni));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config.path());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.remove(QStringLiteral("VORTANA_HOME"));
         m_program.setProcessEnvironment(env);
-        m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_program.setProcessChannelMode(m_homePath == m_home.path()
+                                            ? QProcess::ForwardedErrorChannel
+                                            : QProcess::SeparateChannels);
         m_program.start(QStringLiteral(VORTANA_EXECUTABLE),
-                        QStringList{"--home", m_home.path(), "--demo", "--auto-connect", "--log"} +
+                        QStringList{"--home", m_homePath, "--demo", "--auto-connect", "--log"} +
                             extra);
         QVERIFY(m_program.waitForStarted(kTimeoutMs));
     }
@@ -53,10 +60,13 @@ public:
         return {};
     }
 
-    QString logFolder() const { return QDir(m_home.path()).filePath(QStringLiteral("Logs")); }
-    QString file(const char *name) const
+    QString logFolder() const { return QDir(m_homePath).filePath(QStringLiteral("Logs")); }
+    QString file(const char *name) const { return QDir(m_homePath).filePath(QLatin1String(name)); }
+    // What the program has written to standard error so far.
+    QByteArray errors()
     {
-        return QDir(m_home.path()).filePath(QLatin1String(name));
+        m_errors += m_program.readAllStandardError();
+        return m_errors;
     }
     QProcess &program() { return m_program; }
 
@@ -71,7 +81,9 @@ public:
 private:
     QTemporaryDir m_home;
     QTemporaryDir m_config;
+    const QString m_homePath;
     QProcess m_program;
+    QByteArray m_errors;
 };
 
 // The header and the rows; every row checked whole: as many cells as the header.
@@ -102,6 +114,8 @@ class TestDriveLog : public QObject
 private slots:
     void rowsMatchTheFramesAndColumnsTheGauges();
     void killedMidDriveLeavesWholeLines();
+    void aFullDiskEndsTheLogWithOneLine_data();
+    void aFullDiskEndsTheLogWithOneLine();
 };
 
 void TestDriveLog::rowsMatchTheFramesAndColumnsTheGauges()
@@ -174,6 +188,62 @@ void TestDriveLog::killedMidDriveLeavesWholeLines()
     QVERIFY(log.size() > 1);
     for (const QByteArrayList &row : log)
         QCOMPARE(row.size(), log.first().size());
+}
+
+void TestDriveLog::aFullDiskEndsTheLogWithOneLine_data()
+{
+    QTest::addColumn<bool>("errorLogBefore");
+    // An error log with room left in its last block takes the line; a new one
+    // cannot be made on a full disk, and is not left behind empty.
+    QTest::newRow("an error log from before") << true;
+    QTest::newRow("no error log yet") << false;
+}
+
+void TestDriveLog::aFullDiskEndsTheLogWithOneLine()
+{
+    QFETCH(bool, errorLogBefore);
+    vortana::test::FullDisk disk("4m");
+    if (!disk.mounted())
+        QSKIP(disk.reason());
+    Drive drive(disk.path());
+    const QByteArray before = "frmMainInitializeEcu: COM 1 would not open 0 \r\n";
+    if (errorLogBefore) {
+        QFile log(drive.file("ErrorLog.Txt"));
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        log.write(before);
+    }
+    drive.start({});
+    const QString path = drive.waitForRows(20);
+    QVERIFY2(!path.isEmpty(), "no drive log with rows appeared");
+    QVERIFY(disk.fill());
+
+    QElapsedTimer waited;
+    waited.start();
+    while (!drive.errors().contains("stopped:") && waited.elapsed() < kTimeoutMs &&
+           drive.program().state() == QProcess::Running)
+        QTest::qWait(100);
+    const QByteArray errors = drive.errors();
+    QVERIFY2(errors.contains("vortana: drive log " + QFile::encodeName(path) + " stopped: "),
+             errors.constData());
+    // The display goes on, and the log holds whole lines.
+    QCOMPARE(drive.program().state(), QProcess::Running);
+    const QList<QByteArrayList> log = readLog(path);
+    QVERIFY(log.size() > 20);
+    for (const QByteArrayList &row : log)
+        QCOMPARE(row.size(), log.first().size());
+
+    QFile errorLog(drive.file("ErrorLog.Txt"));
+    if (errorLogBefore) {
+        QVERIFY(errorLog.open(QIODevice::ReadOnly));
+        const QByteArray lines = errorLog.readAll();
+        QVERIFY2(lines.startsWith(before) && lines.contains("frmMenuDriveLogdrive log ") &&
+                     lines.count('\n') == 2,
+                 lines.constData());
+    } else {
+        QVERIFY2(!errorLog.exists(), "an empty error log was left behind");
+    }
+    drive.program().terminate();
+    QVERIFY(drive.program().waitForFinished(kTimeoutMs));
 }
 
 QTEST_MAIN(TestDriveLog)

@@ -4,6 +4,7 @@
 // through its standard error (--paint-report counts what its gauges paint).
 #include "HomeWriter.h"
 #include "TempHome.h"
+#include "UnitProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,12 +35,10 @@ public:
     }
     ~Kiosk()
     {
-        for (QProcess *p : {&m_program, &m_unit}) {
-            if (p->state() != QProcess::NotRunning) {
-                p->terminate();
-                if (!p->waitForFinished(kTimeoutMs))
-                    p->kill();
-            }
+        if (m_program.state() != QProcess::NotRunning) {
+            m_program.terminate();
+            if (!m_program.waitForFinished(kTimeoutMs))
+                m_program.kill();
         }
     }
 
@@ -50,35 +49,9 @@ public:
     }
 
     // Starts vortana-ecusim and returns its terminal's path.
-    QString startUnit(const QStringList &options)
-    {
-        m_unit.start(QStringLiteral(ECUSIM_EXECUTABLE), options + QStringList{"--trace"});
-        if (!m_unit.waitForStarted(kTimeoutMs))
-            return {};
-        while (!m_unit.canReadLine() && m_unit.state() == QProcess::Running)
-            m_unit.waitForReadyRead(100);
-        return QString::fromLocal8Bit(m_unit.readLine()).trimmed();
-    }
+    QString startUnit(const QStringList &options) { return m_unit.start(options); }
     // Every byte the unit heard, in hex, from its trace.
-    QString heard()
-    {
-        drainUnit();
-        QString bytes;
-        for (const QByteArray &line : m_trace.split('\n')) {
-            if (line.startsWith("<- "))
-                bytes += QString::fromLatin1(line.mid(3)) + u' ';
-        }
-        return bytes.trimmed();
-    }
-
-    // The unit's trace is read as it comes, so a full pipe never holds the unit up.
-    void drainUnit()
-    {
-        if (m_unit.state() != QProcess::Running)
-            return;
-        m_unit.waitForReadyRead(0);
-        m_trace += m_unit.readAllStandardError();
-    }
+    QString heard() { return m_unit.heard(); }
 
     // runAs: a command the program runs under, such as one that drops to another user;
     // environment: variables set for it, those with an empty value removed.
@@ -120,7 +93,7 @@ public:
             if (deadline.hasExpired() || m_program.state() == QProcess::NotRunning)
                 return {};
             m_program.waitForReadyRead(100);
-            drainUnit();
+            m_unit.drain();
         }
     }
     QString errors() const { return m_errors; }
@@ -160,9 +133,8 @@ public:
     QTemporaryDir m_config;
 
 private:
-    QProcess m_unit;
+    vortana::test::UnitProcess m_unit{QStringLiteral(ECUSIM_EXECUTABLE)};
     QProcess m_program;
-    QByteArray m_trace;
     QString m_errors;
     qsizetype m_seen = 0;
 };

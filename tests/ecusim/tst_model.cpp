@@ -1,4 +1,5 @@
 #include "EcuModel.h"
+#include "UnitBench.h"
 
 #include <QTest>
 
@@ -18,16 +19,6 @@ QByteArray hex(const char *text)
     return QByteArray::fromHex(text);
 }
 
-QByteArray requestFor(const QByteArray &registers)
-{
-    QByteArray request;
-    for (char r : registers) {
-        request.append('\x5A');
-        request.append(r);
-    }
-    return request + '\xF0';
-}
-
 QByteArray ackFor(const QByteArray &registers)
 {
     QByteArray acks;
@@ -38,39 +29,7 @@ QByteArray ackFor(const QByteArray &registers)
     return acks;
 }
 
-// The unit on a fake clock, driven the way the program drives it: a byte, a pause.
-struct Bench
-{
-    explicit Bench(const EcuOptions &options = {}) : model(options) {}
-
-    // Sends the bytes one by one, each followed by the pause; returns all that arrived.
-    QByteArray send(const QByteArray &bytes, int pauseMs)
-    {
-        QByteArray got;
-        for (char b : bytes) {
-            model.receive(quint8(b), now);
-            got += wait(pauseMs);
-        }
-        return got;
-    }
-    QByteArray wait(int ms)
-    {
-        now += ms;
-        return model.takeDue(now);
-    }
-    QList<WireByte> waitTimed(int ms)
-    {
-        now += ms;
-        return model.takeDueTimed(now);
-    }
-    QByteArray wake() { return send(hex("FFFFEF"), 100); }
-    QByteArray probe(quint8 reg) { return send(QByteArray(1, '\x5A') + char(reg) + '\x30', 25); }
-    // Sends the request paced at 25 ms a byte and returns the acknowledgements.
-    QByteArray request(const QByteArray &registers) { return send(requestFor(registers), 25); }
-
-    EcuModel model;
-    qint64 now = 0;
-};
+using Bench = vortana::test::UnitBench;
 
 struct Parsed
 {
@@ -307,7 +266,7 @@ void TestEcuModel::streamIsPacedAtTheLineRate()
 {
     Bench bench;
     bench.wake();
-    bench.send(requestFor(hex("00010C")), 0);
+    bench.send(vortana::test::RequestFor(hex("00010C")), 0);
     const qint64 startUs = bench.now * 1000;
 
     // Polled at an odd interval: pacing must not depend on how often the caller asks.
@@ -342,7 +301,7 @@ void TestEcuModel::stopFinishesTheFrameThenAcknowledges()
     QFETCH(int, stopAfterMs);
     Bench bench;
     bench.wake();
-    bench.send(requestFor(hex("00010C")), 0);
+    bench.send(vortana::test::RequestFor(hex("00010C")), 0);
     QList<WireByte> timed = bench.waitTimed(stopAfterMs);
     const qint64 stopUs = bench.now * 1000;
     bench.model.receive(quint8(0x30), bench.now);
@@ -453,7 +412,7 @@ void TestEcuModel::garbageBetweenFrames()
     options.garbageBytes = 3;
     Bench bench(options);
     bench.wake();
-    bench.send(requestFor(hex("00010C")), 0);
+    bench.send(vortana::test::RequestFor(hex("00010C")), 0);
     const QByteArray wire = bench.wait(2000);
     QVERIFY(wire.startsWith(ackFor(hex("00010C"))));
 
@@ -471,7 +430,7 @@ void TestEcuModel::wrongLengthBytes()
     options.badFrameEvery = 2;
     Bench bench(options);
     bench.wake();
-    bench.send(requestFor(hex("00010C")), 0);
+    bench.send(vortana::test::RequestFor(hex("00010C")), 0);
     const Parsed parsed = parseFrames(bench.wait(2000).mid(6), 3);
     QVERIFY(parsed.frames.size() > 100);
     for (qsizetype i = 0; i < parsed.frames.size(); ++i)
@@ -485,7 +444,7 @@ void TestEcuModel::floodArrivesAtOnce()
     options.floodBytes = 1000;
     Bench bench(options);
     bench.wake();
-    bench.send(requestFor(hex("00010C")), 0);
+    bench.send(vortana::test::RequestFor(hex("00010C")), 0);
     const QList<WireByte> bytes = bench.waitTimed(2000);
 
     // Acknowledgements, three paced frames, then a burst stamped with one instant.
@@ -515,7 +474,7 @@ void TestEcuModel::hangUpAfterFrames()
     options.hangUpAfterFrames = 4;
     Bench bench(options);
     bench.wake();
-    bench.send(requestFor(hex("00010C")), 0);
+    bench.send(vortana::test::RequestFor(hex("00010C")), 0);
     QVERIFY(!bench.model.hasHungUp());
     const QByteArray wire = bench.wait(1000);
     QCOMPARE(wire.size(), 6 + 4 * 5);

@@ -1,4 +1,5 @@
 #include "CaptureReplay.h"
+#include "UnitBench.h"
 
 #include <QTest>
 
@@ -14,14 +15,6 @@ constexpr qint64 kByteUs = 1'000'000 / 960;
 QByteArray hex(const char *text)
 {
     return QByteArray::fromHex(text);
-}
-
-QByteArray requestFor(const QByteArray &registers)
-{
-    QByteArray request;
-    for (char r : registers)
-        request += '\x5A' + QByteArray(1, r);
-    return request + '\xF0';
 }
 
 // A capture of a unit that offered 00, 01, 0C and 0D and streamed 00, 01 and 0C:
@@ -41,36 +34,17 @@ Capture threeFrames()
 }
 
 // The replayed unit on a fake clock, driven a byte and a pause at a time.
-struct Bench
+struct Bench : vortana::test::UnitBench
 {
     explicit Bench(const Capture &capture, const ReplayOptions &options = {})
-        : model(replayModel(capture, options))
+        : UnitBench(replayModel(capture, options))
     {}
 
-    QByteArray send(const QByteArray &bytes, int pauseMs)
-    {
-        QByteArray got;
-        for (char b : bytes) {
-            model.receive(quint8(b), now);
-            got += wait(pauseMs);
-        }
-        return got;
-    }
-    QByteArray wait(int ms)
-    {
-        now += ms;
-        return model.takeDue(now);
-    }
-    QList<WireByte> waitTimed(int ms)
-    {
-        now += ms;
-        return model.takeDueTimed(now);
-    }
     // Starts a stream of these registers; returns the frames' data bytes that come
     // within ms, the answers to the request left out.
     QList<QByteArray> stream(const QByteArray &registers, int ms)
     {
-        QByteArray wire = send(requestFor(registers), 0);
+        QByteArray wire = send(vortana::test::RequestFor(registers), 0);
         wire += wait(ms);
         return framesIn(wire.mid(2 * registers.size()), int(registers.size()));
     }
@@ -84,9 +58,6 @@ struct Bench
         }
         return frames;
     }
-
-    EcuModel model;
-    qint64 now = 0;
 };
 
 } // namespace
@@ -181,7 +152,7 @@ void TestReplay::framesFollowTheRequest()
         if (r != '\x08')
             offered += r;
     }
-    QByteArray wire = bench.send(requestFor(registers), 0);
+    QByteArray wire = bench.send(vortana::test::RequestFor(registers), 0);
     wire += bench.wait(1000);
     QCOMPARE(Bench::framesIn(wire.mid(2 * registers.size()), int(offered.size())), frames);
 }
@@ -218,7 +189,7 @@ void TestReplay::pace()
     options.lineRate = lineRate;
     Bench bench(threeFrames(), options);
     bench.send(hex("FFFFEF"), 100);
-    bench.send(requestFor(hex("00010C")), 0);
+    bench.send(vortana::test::RequestFor(hex("00010C")), 0);
     QList<qint64> syncs;
     QList<WireByte> bytes;
     for (int i = 0; i < 100; ++i)
@@ -244,7 +215,7 @@ void TestReplay::lineHeldFramesDoNotSlowTheRest()
                                  {50'000, hex("000003")}};
     Bench bench(capture);
     bench.send(hex("FFFFEF"), 100);
-    bench.send(requestFor(hex("00010C")), 0);
+    bench.send(vortana::test::RequestFor(hex("00010C")), 0);
     QList<WireByte> bytes;
     for (int i = 0; i < 20; ++i)
         bytes += bench.waitTimed(5);

@@ -4,6 +4,7 @@
 #include "EcuModel.h"
 #include "FakeClock.h"
 #include "FakeSerialLink.h"
+#include "FullDisk.h"
 #include "WireDrive.h"
 
 #include <QFile>
@@ -67,6 +68,7 @@ private slots:
     void discardedBytesAreRecordedNotThoseLeftAtTheClose();
     void passesEverythingThrough();
     void aCaptureThatCannotBeWrittenLeavesTheLinkAlone();
+    void aFullDiskEndsTheCaptureOnAWholeLine();
 };
 
 void TestCapture::readerGetsBackADrive()
@@ -256,6 +258,31 @@ void TestCapture::aCaptureThatCannotBeWrittenLeavesTheLinkAlone()
     QTemporaryDir dir;
     CaptureFile nowhere(clock);
     QVERIFY(!nowhere.open(dir.filePath(QStringLiteral("no/such/folder/c.txt")), &error));
+}
+
+void TestCapture::aFullDiskEndsTheCaptureOnAWholeLine()
+{
+    // The disk fills while the capture's last block still has room for some bytes:
+    // the line that does not fit is taken back whole, and nothing follows it.
+    test::FullDisk disk;
+    if (!disk.mounted())
+        QSKIP(disk.reason());
+    test::FakeClock clock;
+    CaptureFile capture(clock);
+    const QString path = disk.filePath(QStringLiteral("drive.txt"));
+    QVERIFY(capture.open(path));
+    QVERIFY(disk.fill());
+    for (int i = 0; i < 400 && !capture.failed(); ++i) {
+        capture.record(CaptureFile::Direction::FromUnit, hex("FF0400") + char(i));
+        clock.advance(20);
+        capture.poll();
+    }
+    QVERIFY(capture.failed());
+    capture.close();
+    const QByteArray text = contents(path);
+    QVERIFY(text.endsWith('\n'));
+    QVERIFY2(ecusim::parseCaptureText(text), text.right(200).constData());
+    QVERIFY(byteLines(text).size() > 10);
 }
 
 QTEST_GUILESS_MAIN(TestCapture)

@@ -54,6 +54,19 @@ class TestLayout : public QObject
         return ini;
     }
 
+    // What this process has read through read(2) and the like.
+    static qint64 bytesReadSoFar()
+    {
+        QFile io(QStringLiteral("/proc/self/io"));
+        if (!io.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray &line : io.readAll().split('\n')) {
+            if (line.startsWith("rchar:"))
+                return line.mid(6).trimmed().toLongLong();
+        }
+        return -1;
+    }
+
 private slots:
     void numberConversion_data()
     {
@@ -232,6 +245,25 @@ private slots:
             QCOMPARE(key.endsWith("Width") ? data2->width() : data2->height(), 0);
         if (value == QLatin1String("0") && key == QLatin1String("MENUFormHeight"))
             QCOMPARE(screen.height(), 0);
+    }
+
+    void aLargeFileIsReadOncePerPass()
+    {
+        // 100,000 keys of no screen before the data menu's own: the pass reads the
+        // file once, not once for each of its 31 keys (bytes read, from the kernel).
+        test::SkinHome home;
+        home.use("Blue", "Blue");
+        QByteArray junk = "[500x300]\r\n";
+        for (int i = 0; i < 100'000; ++i)
+            junk += "Junk" + QByteArray::number(i) + "=1\r\n";
+        const QByteArray ini = junk + dataMenuIni().mid(int(qstrlen("[500x300]\r\n")));
+        home.writeScheme("Blue", "500x300", ini);
+        test::TableScreen screen(home.app, kDataMenuLayout);
+        const qint64 before = bytesReadSoFar();
+        QVERIFY(LayoutPass(screen, kDataMenuLayout).complete);
+        const qint64 read = bytesReadSoFar() - before;
+        QVERIFY2(read < 2 * ini.size(), qPrintable(QString::number(read)));
+        QCOMPARE(screen.control("imgButtons", 2)->x(), (150 + 15 * 12) / 15); // twips to pixels
     }
 
     void fontSizeAndCaseInsensitiveKeys()
