@@ -19,6 +19,21 @@ constexpr quint8 kCommandAck = 0xA5;
 constexpr quint8 kStartStream = 0xF0;
 constexpr quint8 kStop = 0x30;
 constexpr quint8 kFrameSync = 0xFF;
+constexpr quint8 kReadCodes = 0xD1;
+constexpr quint8 kEraseCodes = 0xC1;
+constexpr quint8 kReadIdentity = 0xD0;
+
+// The data of the first whole frame in what a unit sent (FF, n, n bytes).
+std::optional<QByteArray> firstFrame(const QByteArray &bytes)
+{
+    for (qsizetype i = bytes.indexOf(char(kFrameSync)); i >= 0 && i + 1 < bytes.size();
+         i = bytes.indexOf(char(kFrameSync), i + 1)) {
+        const qsizetype length = quint8(bytes[i + 1]);
+        if (length != kFrameSync && i + 2 + length <= bytes.size())
+            return bytes.mid(i + 2, length);
+    }
+    return std::nullopt;
+}
 // Bytes of one run arrived one after the other at the line rate, 960 a second.
 constexpr qint64 kByteUs = 1'000'000 / 960;
 // Larger files are not captures of a drive; refusing them keeps a mistaken path from
@@ -296,6 +311,8 @@ class ConversationReader
 public:
     void sent(const TimedByte &b)
     {
+        if (m_command != 0 && commandByte(b.value))
+            return;
         if (m_cutter) {
             if (!m_stopped) {
                 // While streaming the unit listens for the stop byte only.
@@ -337,6 +354,14 @@ public:
             takeEchoes();
             m_pending.clear();
             break;
+        case kReadCodes:
+        case kEraseCodes:
+        case kReadIdentity:
+            m_pending.clear();
+            m_command = b.value;
+            m_commandBytes.clear();
+            m_commandStreaming = false;
+            break;
         default:
             break;
         }
@@ -344,6 +369,10 @@ public:
 
     void received(const TimedByte &b)
     {
+        if (m_commandStreaming) {
+            m_commandBytes.append(char(b.value));
+            return;
+        }
         if (m_cutter) {
             m_cutter->add(b);
             return;
@@ -355,7 +384,8 @@ public:
         // commands, which are therefore not taken for a wake-up.
         const quint8 last = m_window[2];
         if (!m_capture.wakeBytes && m_windowFill == 3 && b.value == 0xFF - last &&
-            last != kReadRegister && last != kStop && last != kStartStream)
+            last != kReadRegister && last != kStop && last != kStartStream && last != kReadCodes &&
+            last != kEraseCodes && last != kReadIdentity)
             m_capture.wakeBytes = m_window;
     }
 
@@ -363,6 +393,8 @@ public:
     {
         if (m_cutter)
             finishStream();
+        if (m_commandStreaming)
+            finishCommand();
         return m_capture;
     }
 
@@ -372,6 +404,41 @@ private:
         quint8 reg;
         bool echoed;
     };
+
+    // A byte sent while a command is under way: its 0xF0 and its stop are taken
+    // here; any other byte ends the command and is read as usual.
+    bool commandByte(quint8 byte)
+    {
+        if (byte == kStartStream && !m_commandStreaming) {
+            m_commandStreaming = true;
+            return true;
+        }
+        if (byte == kStop && m_commandStreaming) {
+            finishCommand();
+            return true;
+        }
+        if (m_commandStreaming)
+            finishCommand();
+        m_command = 0;
+        return false;
+    }
+
+    void finishCommand()
+    {
+        const std::optional<QByteArray> frame = firstFrame(m_commandBytes);
+        if (frame && m_command == kReadIdentity) {
+            m_capture.identity = *frame;
+        } else if (frame && m_command == kReadCodes && !frame->isEmpty() &&
+                   frame->size() % 2 == 0) {
+            StoredCodes codes;
+            for (qsizetype i = 0; i + 1 < frame->size(); i += 2)
+                codes.append({quint8(frame->at(i)), quint8(frame->at(i + 1))});
+            m_capture.codes = codes;
+        }
+        m_command = 0;
+        m_commandStreaming = false;
+        m_commandBytes.clear();
+    }
 
     void takeEchoes()
     {
@@ -414,6 +481,9 @@ private:
     bool m_awaitingEcho = false;
     bool m_stopped = false;
     std::optional<StreamCutter> m_cutter; // while streaming
+    quint8 m_command = 0;                 // a code or identity command under way
+    bool m_commandStreaming = false;      // its 0xF0 has gone out
+    QByteArray m_commandBytes;            // what the unit sent since
 };
 
 bool looksRaw(QByteArrayView contents)

@@ -126,6 +126,10 @@ struct Capture
     RegisterSet offered; // echoed when probed or requested, or carried by a stream
     std::optional<std::array<quint8, 3>> wakeBytes; // the wake-up the unit answered
     QList<CapturedStream> streams;
+    // The frames the unit answered 0xD1 and 0xD0 with, the latest of each, where
+    // the capture holds them: the stored codes and the identity.
+    std::optional<StoredCodes> codes;
+    std::optional<QByteArray> identity;
 
     qsizetype frameCount() const;
 };

@@ -50,6 +50,11 @@ QByteArray CaptureReplay::takeFrame(const QList<quint8> &registers)
 EcuModel replayModel(const Capture &capture, const ReplayOptions &options, EcuOptions base)
 {
     base.offered = capture.offered;
+    // A capture that never asked for the codes tells nothing of them: such a
+    // unit offers none rather than invent a clean record.
+    base.offersCodes = capture.codes.has_value();
+    base.codes = capture.codes.value_or(noFaultsStored());
+    base.identity = capture.identity.value_or(QByteArray());
     if (options.wakeBytes)
         base.wakeBytes = *options.wakeBytes;
     else if (capture.wakeBytes)

@@ -178,7 +178,7 @@ void EcuModel::handle(quint8 byte, qint64 nowTicks)
     case kReadCodes:
     case kEraseCodes:
     case kReadIdentity:
-        if (!m_options.offersCodes)
+        if (!m_options.offersCodes || (byte == kReadIdentity && m_options.identity.isEmpty()))
             break;
         // A command stands on its own: a half-built register request is dropped.
         m_pending.clear();

@@ -65,7 +65,7 @@ struct EcuOptions
     quint64 seed = 1;          // engine model and garbage bytes
     double ambientC = 18.0;    // the engine starts cold at this temperature
     StoredCodes codes = noFaultsStored();    // answered to 0xD1; 0xC1 leaves noFaultsStored()
-    QByteArray identity = defaultIdentity(); // the 22 bytes answered to 0xD0
+    QByteArray identity = defaultIdentity(); // answered to 0xD0; empty: 0xD0 unanswered
     bool offersCodes = true;                 // false: a unit that knows none of 0xD1, 0xC1, 0xD0
 };
 

@@ -262,13 +262,16 @@ void TestDiagnose::aSecondReaderIsNamed()
     QCOMPARE(report["open"].toObject()["otherHolders"].toArray().size(), 0);
 
     // This test opens the port without a lock, as a terminal program would, and
-    // reads whatever comes, in a thread of its own, once the stream is running (a
-    // scan whose answers it took would wait a second for each).
+    // reads whatever comes, in a thread of its own, once the stream is about to
+    // run (a scan whose answers it took would wait a second for each): the
+    // doctor tells each step as it ends, the codes last before the stream.
     const int fd = ::open(QFile::encodeName(pty).constData(), O_RDWR | O_NOCTTY);
     QVERIFY(fd >= 0);
     QProcess doctor;
-    rig.startDoctor(doctor, {"--port", pty, "--seconds", "2", "--json"});
-    QTRY_VERIFY_WITH_TIMEOUT(rig.heard().contains(QStringLiteral("5A 0C F0")), kTimeoutMs);
+    rig.startDoctor(doctor, {"--port", pty, "--seconds", "2"});
+    QByteArray told;
+    QTRY_VERIFY_WITH_TIMEOUT((told += doctor.readAllStandardOutput()).contains("Fault codes:"),
+                             kTimeoutMs);
     std::atomic<bool> done = false;
     std::thread thief([&] {
         char byte;
@@ -283,15 +286,12 @@ void TestDiagnose::aSecondReaderIsNamed()
     thief.join();
     ::close(fd);
     QVERIFY(finished);
-    const int exitCode = doctor.exitCode();
-    report = QJsonDocument::fromJson(doctor.readAllStandardOutput()).object();
-    QCOMPARE(exitCode, 1);
-    QVERIFY2(failureClasses(report).contains(QStringLiteral("second-reader")),
-             qPrintable(failureClasses(report).join(u' ')));
-    const QJsonArray holders = report["open"].toObject()["otherHolders"].toArray();
-    QCOMPARE(holders.size(), 1);
-    QVERIFY2(holders[0].toString().endsWith(QStringLiteral("(pid %1)").arg(::getpid())),
-             qPrintable(holders[0].toString()));
+    told += doctor.readAllStandardOutput();
+    QCOMPARE(doctor.exitCode(), 1);
+    QVERIFY2(told.contains("second-reader:"), told.constData());
+    QVERIFY2(told.contains("open in another program too, which may take its bytes:"),
+             told.constData());
+    QVERIFY2(told.contains(QStringLiteral("(pid %1)").arg(::getpid()).toUtf8()), told.constData());
 }
 
 void TestDiagnose::readsTheCodesBeforeTheStream_data()
@@ -452,7 +452,9 @@ void TestDiagnose::aRecordedRunReplaysToTheSameReport()
     QJsonObject car;
     {
         Rig rig;
-        const QString pty = rig.startUnit({"--registers", "00-01,08,0B,0C,11"});
+        const QString pty =
+            rig.startUnit({"--registers", "00-01,08,0B,0C,11", "--codes", "13:0,08:3", "--identity",
+                           "00048800000000000000000000000000004142313233"});
         QVERIFY(!pty.isEmpty());
         const int exitCode =
             rig.diagnose({"--port", pty, "--seconds", "1", "--json", "--record", capture}, &car);
@@ -475,6 +477,12 @@ void TestDiagnose::aRecordedRunReplaysToTheSameReport()
     QCOMPARE(shownValues(replayed), shownValues(car));
     QVERIFY(replayed["stream"].toObject()["frames"].toInt() >=
             car["stream"].toObject()["frames"].toInt());
+    // The codes and the identity the capture holds are answered as the car did.
+    QCOMPARE(replayed["codes"].toArray().size(), 2);
+    QCOMPARE(replayed["codes"], car["codes"]);
+    QCOMPARE(replayed["identity"], car["identity"]);
+    QCOMPARE(replayed["identity"].toObject()["partNumber"].toString(),
+             QStringLiteral("0488 23710-AB123"));
 }
 
 void TestDiagnose::ctrlCStopsTheUnitAndClosesThePort_data()

@@ -79,6 +79,7 @@ private slots:
     void endOfTheCapture();
     void loopStartsAgain();
     void stopAndRestartResumes();
+    void answersTheCodesTheCaptureHolds();
 };
 
 void TestReplay::wakeUp_data()
@@ -266,4 +267,43 @@ void TestReplay::stopAndRestartResumes()
 }
 
 QTEST_GUILESS_MAIN(TestReplay)
+void TestReplay::answersTheCodesTheCaptureHolds()
+{
+    // As the doctor records it: the wake-up, one probe, the codes and the
+    // identity (a frame under way when the stop came, then CF), the stream.
+    const QByteArray text = "# vortana wire capture\n"
+                            "0.000 > FF\n0.100 > FF\n0.200 > EF\n0.300 < 10\n"
+                            "0.310 > 5A\n0.335 < A5\n0.336 > 00\n0.361 < 00\n0.362 > 30\n"
+                            "0.370 < CF\n"
+                            "0.400 > D1\n0.402 < 2E\n0.403 > F0\n0.410 < FF 04 13 00 08 03\n"
+                            "0.411 > 30\n0.420 < FF 04 13 00 CF\n"
+                            "0.500 > D0\n0.502 < 2F\n0.503 > F0\n"
+                            "0.510 < FF 16 00 04 88 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
+                            "41 42 31 32 33\n0.540 > 30\n0.550 < CF\n"
+                            "0.600 > 5A 00 F0\n0.610 < A5 00\n0.620 < FF 01 07\n"
+                            "0.640 < FF 01 08\n";
+    QString error;
+    const std::optional<Capture> capture = readCapture(text, &error);
+    QVERIFY2(capture, qPrintable(error));
+    QCOMPARE(capture->codes, (StoredCodes{{0x13, 0}, {0x08, 3}}));
+    QCOMPARE(capture->identity, hex("0004880000000000000000000000000000") + "AB123");
+    // The commands did not disturb the stream beside them.
+    QCOMPARE(capture->streams.size(), 1);
+    QCOMPARE(capture->streams[0].frames.size(), 2);
+
+    Bench bench(*capture);
+    QCOMPARE(bench.send(hex("FFFFEF"), 100), hex("10"));
+    QCOMPARE(bench.send(hex("D1F0"), 20).left(7), hex("2EFF0413000803"));
+    bench.send(hex("30"), 50);
+    QCOMPARE(bench.send(hex("C1F030"), 50), hex("3ECF"));
+    QCOMPARE(bench.send(hex("D1F0"), 20).left(5), hex("2EFF025500"));
+    bench.send(hex("30"), 50);
+
+    // A capture that never asked for them tells nothing: no answer is made up.
+    Bench plain(threeFrames());
+    QCOMPARE(plain.send(hex("FFFFEF"), 100), hex("10"));
+    QCOMPARE(plain.send(hex("D1F0"), 50), QByteArray());
+    QCOMPARE(plain.send(hex("D0F0"), 50), QByteArray());
+}
+
 #include "tst_replay.moc"
