@@ -105,22 +105,14 @@ void frmCodes::LoadINISettings()
 void frmCodes::Load()
 {
     SkinsAndColors::RunLoadSequence(app(), *this);
-    // One font size key serves the three captions.
-    for (int i = 1; i < int(std::size(kCaptions)); ++i)
-        control(QStringLiteral("lblButtons"), i)
-            ->setFont(control(QStringLiteral("lblButtons"), 0)->font());
-    for (int i = 0; i < int(std::size(kCaptions)); ++i)
-        CentreButtonCaption(*this, i);
+    ShareButtonCaptionFont(*this, int(std::size(kCaptions)));
     styleList();
     Read();
 }
 
 void frmCodes::styleList()
 {
-    const ColorValues &c = app().state.colors;
-    const QColor back = ui::colorFromPacked(c.ListBoxBackColor);
-    const QColor text = ui::colorFromPacked(c.LabelForeColor);
-    const QColor accent = ui::colorFromPacked(c.TitleColor);
+    const auto [back, text, accent] = ListColorsOf(app().state.colors);
     m_list->setStyleSheet(QStringLiteral("QListWidget{background:%1;color:%2;border:1px solid %3}"
                                          "QListWidget::item{border-bottom:1px solid %3}")
                               .arg(back.name(), text.name(), accent.name()));

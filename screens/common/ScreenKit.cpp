@@ -1,5 +1,6 @@
 #include "ScreenKit.h"
 
+#include "AppState.h"
 #include "BarGauge.h"
 #include "ControlTags.h"
 #include "DesignUnits.h"
@@ -99,6 +100,22 @@ void CentreButtonCaption(ui::Screen &screen, int index)
     const QPoint centre = image->geometry().center();
     caption->move(centre.x() + 1 - caption->width() / 2, centre.y() + 1 - caption->height() / 2);
     caption->raise();
+}
+
+void ShareButtonCaptionFont(ui::Screen &screen, int count)
+{
+    const QWidget *first = screen.control(QStringLiteral("lblButtons"), 0);
+    for (int i = 0; i < count; ++i) {
+        if (QWidget *caption = screen.control(QStringLiteral("lblButtons"), i); caption && first)
+            caption->setFont(first->font());
+        CentreButtonCaption(screen, i);
+    }
+}
+
+ListColors ListColorsOf(const ColorValues &colors)
+{
+    return {ui::colorFromPacked(colors.ListBoxBackColor),
+            ui::colorFromPacked(colors.LabelForeColor), ui::colorFromPacked(colors.TitleColor)};
 }
 
 } // namespace vortana::screens

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 #include <span>
@@ -12,6 +13,10 @@ class SkinLabel;
 
 // What every screen builds with: its controls are added by the helpers below
 // without a place, then its design-place table puts each where it was designed.
+namespace vortana {
+struct ColorValues;
+}
+
 namespace vortana::screens {
 
 // A control's built-in place in twips, found by name and array index (-1 for a
@@ -74,6 +79,20 @@ ui::BarGauge *addBarGauge(ui::Screen &screen, const QString &name, int min, int 
 // Centres lblButtons(index) on imgButtons(index), for a caption whose text
 // changes after the layout put it in place.
 void CentreButtonCaption(ui::Screen &screen, int index);
+
+// One font size key serves the captions of buttons 0 to count - 1: the font of
+// lblButtons(0) goes to the others, and each is centred on its picture.
+void ShareButtonCaptionFont(ui::Screen &screen, int count);
+
+// A list's colours in the scheme: the list box back colour, the label colour
+// for its text and the title colour for its border and accents.
+struct ListColors
+{
+    QColor back;
+    QColor text;
+    QColor accent;
+};
+ListColors ListColorsOf(const ColorValues &colors);
 
 // What the message dialog says when a save did not reach its file: that it
 // was not stored, and the name of the file, so the user can look for the cause.

@@ -135,22 +135,14 @@ void frmReview::LoadINISettings()
 void frmReview::Load()
 {
     SkinsAndColors::RunLoadSequence(app(), *this);
-    // One font size key serves the four captions.
-    for (int i = 1; i < int(std::size(kCaptions)); ++i)
-        control(QStringLiteral("lblButtons"), i)
-            ->setFont(control(QStringLiteral("lblButtons"), 0)->font());
-    for (int i = 0; i < int(std::size(kCaptions)); ++i)
-        CentreButtonCaption(*this, i);
+    ShareButtonCaptionFont(*this, int(std::size(kCaptions)));
     styleViews();
     fillList();
 }
 
 void frmReview::styleViews()
 {
-    const ColorValues &c = app().state.colors;
-    const QColor back = ui::colorFromPacked(c.ListBoxBackColor);
-    const QColor text = ui::colorFromPacked(c.LabelForeColor);
-    const QColor accent = ui::colorFromPacked(c.TitleColor);
+    const auto [back, text, accent] = ListColorsOf(app().state.colors);
     m_list->setStyleSheet(QStringLiteral("QListWidget{background:%1;color:%2;border:1px solid %3}"
                                          "QListWidget::item:selected{background:%3;color:%1}")
                               .arg(back.name(), text.name(), accent.name()));

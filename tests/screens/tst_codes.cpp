@@ -5,6 +5,7 @@
 
 #include "SimulatorThread.h"
 #include "SkinLabel.h"
+#include "WakeUnit.h"
 #include "frmCodes.h"
 #include "frmMenu.h"
 
@@ -16,19 +17,6 @@ using namespace vortana::test;
 using namespace vortana::screens;
 
 namespace {
-
-// The unit as the data menu finds it: woken by the main menu's handshake.
-bool wake(const QString &device)
-{
-    QtSerialLink link([device](int) { return device; });
-    if (!link.open())
-        return false;
-    link.send(QByteArray::fromHex("FFFFEF"));
-    QByteArray answer;
-    for (int i = 0; i < 20 && answer.isEmpty() && link.waitForBytes(100); ++i)
-        answer += link.read().value_or(QByteArray());
-    return answer.endsWith(char(0x10));
-}
 
 // A home with the shipped skins, Local.Ini and FaultCodes.ini, and a data menu
 // whose channels reach the simulated unit.
@@ -51,7 +39,7 @@ struct CodesRig : ScreenRig
         app.state.choices.ComPort = 1;
         app.state.link.LinkActive = true;
         realDevice = sim.slavePath();
-        if (woken && !wake(realDevice))
+        if (woken && !WakeUnit(realDevice))
             return false;
         menu = std::make_unique<frmMenu>(app, services(), std::function<void()>{});
         menu->setAttribute(Qt::WA_DeleteOnClose, false);

@@ -10,6 +10,7 @@
 #include "SkinsAndColors.h"
 #include "TempHome.h"
 #include "TestServices.h"
+#include "WakeUnit.h"
 #include "frmCodes.h"
 
 #include <QApplication>
@@ -20,23 +21,7 @@
 using namespace vortana;
 using namespace vortana::screens;
 
-namespace {
-
-// The data menu reads the codes of a unit the main menu has woken.
-bool wake(const QString &device)
-{
-    QtSerialLink link([device](int) { return device; });
-    if (!link.open())
-        return false;
-    link.send(QByteArray::fromHex("FFFFEF"));
-    QByteArray answer;
-    for (int i = 0; i < 20 && answer.isEmpty() && link.waitForBytes(100); ++i)
-        answer += link.read().value_or(QByteArray());
-    link.close();
-    return answer.endsWith(char(0x10));
-}
-
-} // namespace
+namespace {} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -77,7 +62,7 @@ int main(int argc, char *argv[])
             ecusim::EcuOptions unit;
             unit.codes = {{0x13, 0}, {0x08, 3}};
             ecusim::SimulatorThread sim(unit);
-            if (!sim.start(&error) || !wake(sim.slavePath())) {
+            if (!sim.start(&error) || !test::WakeUnit(sim.slavePath())) {
                 std::fprintf(stderr, "no unit: %s\n", qPrintable(error));
                 return 1;
             }
