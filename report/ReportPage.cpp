@@ -219,7 +219,8 @@ QString DriveTitle(const DriveRecord &record, const QString &logPath)
 
 QString LengthText(double seconds)
 {
-    const qint64 whole = qint64(std::max(0.0, std::floor(seconds)));
+    // Held to a hundred years: a damaged log's time must not overflow the count.
+    const qint64 whole = seconds > 0 ? qint64(std::floor(std::min(seconds, 3.2e9))) : 0;
     const qint64 h = whole / 3600, m = whole / 60 % 60, s = whole % 60;
     if (h > 0)
         return QStringLiteral("%1 h %2 min").arg(h).arg(m, 2, 10, QLatin1Char('0'));

@@ -12,7 +12,8 @@ namespace vortana::screens {
 namespace {
 QString clock(double seconds)
 {
-    const qint64 whole = qint64(std::max(0.0, std::floor(seconds)));
+    // Held to a hundred years: a damaged log's time must not overflow the count.
+    const qint64 whole = seconds > 0 ? qint64(std::floor(std::min(seconds, 3.2e9))) : 0;
     if (whole >= 3600)
         return QStringLiteral("%1:%2:%3")
             .arg(whole / 3600)

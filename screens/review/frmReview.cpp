@@ -94,7 +94,12 @@ frmReview::frmReview(AppContext &app, QWidget *parent) : ui::Screen(app, Unit::T
     buildControls();
 }
 
-frmReview::~frmReview() = default;
+frmReview::~frmReview()
+{
+    // The gesture's recognizer is the toolkit's until it is handed back.
+    QScroller::ungrabGesture(m_list->viewport());
+    QScroller::ungrabGesture(m_summaryView->viewport());
+}
 
 void frmReview::buildControls()
 {

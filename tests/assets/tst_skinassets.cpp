@@ -157,6 +157,21 @@ KeyList colorsScreenKeys()
     return k;
 }
 
+// The drive review and the play bar the engine data screen carries in a review.
+KeyList reviewKeys()
+{
+    KeyList k;
+    add(k, "REVIEW",
+        {"FormWidth", "FormHeight", "ListFontSize", "ButtonLabelFontSize", "TitleLabelFontSize",
+         "BarLabelFontSize"},
+        {""});
+    add(k, "REVIEWList", {""}, kBox);
+    add(k, "REVIEW", {"Play", "Graph", "Summary", "Close", "BarPlay", "BarSpeed"},
+        {"ImageLeft", "ImageTop", "ImageHeight", "ImageWidth"});
+    add(k, "REVIEWBarSeek", {""}, kBox);
+    return k;
+}
+
 KeyList chromeKeys()
 {
     KeyList k;
@@ -241,6 +256,7 @@ private slots:
         QCOMPARE(dataMenuKeys().size(), 31);
         QCOMPARE(engineKeys().size(), 176);
         QCOMPARE(colorsScreenKeys().size(), 104);
+        QCOMPARE(reviewKeys().size(), 38);
     }
 
     void pictures_data()
@@ -303,7 +319,8 @@ private slots:
         const Ini ini = readIni(skinDir(scheme, res) + scheme + ".Ini");
         const QHash<QString, QString> screens = ini.value(res.toLower());
 
-        KeyList keys = mainMenuKeys() + dataMenuKeys() + engineKeys() + colorsScreenKeys();
+        KeyList keys =
+            mainMenuKeys() + dataMenuKeys() + engineKeys() + colorsScreenKeys() + reviewKeys();
         keys += chromeKeys();
         for (const auto &[key, kind] : keys) {
             QVERIFY2(screens.contains(key.toLower()), qPrintable("missing " + key));
@@ -358,12 +375,17 @@ private slots:
 
         if (res == "800x480") {
             // Finger-sized buttons on the seven-inch panel: at least 48 px (720 twips).
-            for (const char *key :
-                 {"ConnectImageHeight", "AdvanceImageHeight", "SkinImageHeight", "ExitImageHeight",
-                  "MediaImageHeight", "AboutImageHeight", "MENUData1ImageHeight",
-                  "MENUData2ImageHeight", "MENUDtcImageHeight", "MENUMainImageHeight",
-                  "DATA1CloseImageHeight", "SKINMoreColorImageHeight", "SKINOKImageHeight",
-                  "SKINCancelImageHeight", "SKINApplyImageHeight"})
+            for (const char *key : {"ConnectImageHeight",       "AdvanceImageHeight",
+                                    "SkinImageHeight",          "ExitImageHeight",
+                                    "MediaImageHeight",         "AboutImageHeight",
+                                    "MENUData1ImageHeight",     "MENUData2ImageHeight",
+                                    "MENUDtcImageHeight",       "MENUMainImageHeight",
+                                    "DATA1CloseImageHeight",    "SKINMoreColorImageHeight",
+                                    "SKINOKImageHeight",        "SKINCancelImageHeight",
+                                    "SKINApplyImageHeight",     "REVIEWPlayImageHeight",
+                                    "REVIEWGraphImageHeight",   "REVIEWSummaryImageHeight",
+                                    "REVIEWCloseImageHeight",   "REVIEWBarPlayImageHeight",
+                                    "REVIEWBarSpeedImageHeight"})
                 QVERIFY2(screens.value(QString(key).toLower()).toDouble() >= 720, key);
         }
     }
@@ -452,6 +474,8 @@ private slots:
         QCOMPARE(meanings.value("codes").value("13"), QString("engine coolant temperature sensor"));
         QCOMPARE(meanings.value("codes").value("55"), QString("no malfunction"));
         QCOMPARE(meanings.value("codes").size(), 33);
+        // A new home reviews its drives on DATA 2.
+        QCOMPARE(ini.value("review").value("enabled"), QString("True"));
     }
 
     void rebuildKeepsTheUsersEdits()
