@@ -149,21 +149,29 @@ bool IsRegularFile(const QString &path)
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
-std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes)
+std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes, QString *why)
 {
-    if (path.isEmpty())
+    auto fail = [why](const QString &reason, int fd = -1) -> std::optional<QByteArray> {
+        if (fd >= 0)
+            ::close(fd);
+        if (why)
+            *why = reason;
         return std::nullopt;
+    };
+    if (path.isEmpty())
+        return fail(QStringLiteral("no file named"));
     // Without O_NONBLOCK opening a named pipe would wait for a writer forever.
     const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return std::nullopt;
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
     struct stat st
     {
     };
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxBytes) {
-        ::close(fd);
-        return std::nullopt;
-    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return fail(QStringLiteral("not a regular file (a device, a pipe or a folder)"), fd);
+    const QString tooLarge = QStringLiteral("larger than %1 bytes").arg(maxBytes);
+    if (st.st_size > maxBytes)
+        return fail(tooLarge, fd);
     QByteArray bytes;
     bytes.reserve(qsizetype(st.st_size));
     char buffer[16384];
@@ -171,10 +179,10 @@ std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes)
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0 || bytes.size() + n > maxBytes) {
-            ::close(fd);
-            return std::nullopt;
-        }
+        if (n < 0)
+            return fail(QString::fromLocal8Bit(std::strerror(errno)), fd);
+        if (bytes.size() + n > maxBytes)
+            return fail(tooLarge, fd);
         if (n == 0)
             break;
         bytes.append(buffer, n);

@@ -13,10 +13,12 @@ namespace vortana {
 inline constexpr qint64 kMaxSettingsFileBytes = 8 * 1024 * 1024;
 
 // The whole contents of a regular file (a symbolic link is followed). Anything
-// else reads as nothing: a missing file, a folder, a named pipe or a device
-// (opened without waiting for a writer), a file larger than maxBytes.
+// else reads as nothing, with the reason in why: a missing file, a folder, a
+// named pipe or a device (opened without waiting for a writer), a file larger
+// than maxBytes (the read itself stops there, whatever size the file claims).
 std::optional<QByteArray> ReadRegularFile(const QString &path,
-                                          qint64 maxBytes = kMaxSettingsFileBytes);
+                                          qint64 maxBytes = kMaxSettingsFileBytes,
+                                          QString *why = nullptr);
 
 // True when path names a regular file (a symbolic link is followed).
 bool IsRegularFile(const QString &path);

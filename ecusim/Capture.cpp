@@ -1,14 +1,9 @@
 #include "Capture.h"
 
-#include <QFile>
+#include "SafeFile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vortana::ecusim {
 
@@ -675,46 +670,11 @@ std::optional<Capture> readCapture(QByteArrayView contents, QString *error)
 
 std::optional<Capture> readCaptureFile(const QString &path, QString *error)
 {
-    auto refuse = [&](const QString &why) {
-        fail(error, QStringLiteral("%1: %2").arg(path, why));
-        return std::nullopt;
-    };
-    // Opened without waiting, so a pipe nobody writes to is refused rather than
-    // waited on; a device or a pipe has no end to read to.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return refuse(QString::fromLocal8Bit(std::strerror(errno)));
-    struct stat status = {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return refuse(QStringLiteral("not a regular file (a device or a pipe is no capture)"));
-    }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return refuse(file.errorString());
-    }
-    // The size a file claims is not trusted (0 for many files of the kernel): the
-    // read itself stops one byte past the limit.
-    QByteArray contents;
-    contents.reserve(std::min<qint64>(std::max<qint64>(status.st_size, 0), kMaxCaptureBytes) + 1);
-    char block[64 * 1024];
-    while (contents.size() <= kMaxCaptureBytes) {
-        const qint64 want = std::min<qint64>(sizeof block, kMaxCaptureBytes + 1 - contents.size());
-        const qint64 got = file.read(block, want);
-        if (got < 0)
-            return refuse(file.errorString());
-        if (got == 0)
-            break;
-        contents.append(block, got);
-    }
-    if (contents.size() > kMaxCaptureBytes)
-        return refuse(QStringLiteral("too large for a capture"));
-    file.close();
     QString why;
-    std::optional<Capture> capture = readCapture(contents, &why);
+    const std::optional<QByteArray> contents = ReadRegularFile(path, kMaxCaptureBytes, &why);
+    std::optional<Capture> capture = contents ? readCapture(*contents, &why) : std::nullopt;
     if (!capture)
-        return refuse(why);
+        fail(error, QStringLiteral("%1: %2").arg(path, why));
     return capture;
 }
 
