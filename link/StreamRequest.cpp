@@ -11,24 +11,13 @@
 
 namespace vortana::NISSANRequestReceive {
 
-namespace {
-const ProcessPids::DecoderRow *rowOfGauge(int gauge)
-{
-    for (const ProcessPids::DecoderRow &row : ProcessPids::kDecoderRows) {
-        if (row.gauge == gauge)
-            return &row;
-    }
-    return nullptr;
-}
-} // namespace
-
 std::array<bool, 36> GaugeRegisters(const RegisterTables &registers)
 {
     static_assert(kScanRegisterCount == 36);
     std::array<bool, 36> chosen{};
     int count = 0;
     for (int gauge = 1; gauge <= 20; ++gauge) {
-        const ProcessPids::DecoderRow *row = rowOfGauge(gauge);
+        const ProcessPids::DecoderRow *row = ProcessPids::DecoderOfGauge(gauge);
         if (!row || row->code + row->bytes > kScanRegisterCount)
             continue;
         bool offered = true;
@@ -48,7 +37,7 @@ QList<int> GaugesLeftWithoutData(const QList<int> &offered, const RegisterTables
 {
     QList<int> left;
     for (int gauge = 1; gauge <= 20; ++gauge) {
-        const ProcessPids::DecoderRow *row = rowOfGauge(gauge);
+        const ProcessPids::DecoderRow *row = ProcessPids::DecoderOfGauge(gauge);
         if (!row || row->code + row->bytes > kScanRegisterCount)
             continue;
         bool all = true, requested = true;

@@ -207,11 +207,8 @@ QString frmEngine::statsText(int gauge) const
     const GaugeState::Session &session = ProgressBar(gauge)->state()->session();
     if (session.count == 0)
         return QStringLiteral("NO READINGS");
-    int decimals = 0;
-    for (const ProcessPids::DecoderRow &row : ProcessPids::kDecoderRows) {
-        if (row.gauge == gauge)
-            decimals = row.decimals;
-    }
+    const ProcessPids::DecoderRow *row = ProcessPids::DecoderOfGauge(gauge);
+    const int decimals = row ? row->decimals : 0;
     return QStringLiteral("LO %1 AV %2 HI %3")
         .arg(ProcessPids::FormatNumber(session.lowest, decimals),
              ProcessPids::FormatNumber(session.average(), decimals),

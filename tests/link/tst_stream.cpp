@@ -195,10 +195,7 @@ void TestStream::gaugesRequest()
     rig.link.feed(frame);
     rig.pump();
     for (int gauge = 1; gauge <= 20; ++gauge) {
-        const ProcessPids::DecoderRow *row = nullptr;
-        for (const auto &r : ProcessPids::kDecoderRows)
-            if (r.gauge == gauge)
-                row = &r;
+        const ProcessPids::DecoderRow *row = ProcessPids::DecoderOfGauge(gauge);
         QVERIFY(row);
         const bool fed = requested.contains(row->code);
         QVERIFY2((rig.text(gauge) != QLatin1String("N/A")) == fed,

@@ -41,6 +41,23 @@ protected:
     }
 };
 
+// Whether the window's own pixels where the gauge stands, as its last
+// (partial) paints left them, are those of a whole paint of it.
+bool showsWholePaint(QWidget &window, CountingGauge &gauge)
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const QImage shown = window.screen()
+                             ->grabWindow(window.winId())
+                             .toImage()
+                             .copy(gauge.geometry())
+                             .convertToFormat(QImage::Format_RGB32);
+    const int paints = gauge.paints;
+    const QImage whole = gauge.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    gauge.paints = paints; // not the grab's own paint
+    return shown == whole;
+}
+
 QPixmap solid(QColor c, QSize s)
 {
     QPixmap pm(s);
@@ -527,20 +544,7 @@ private slots:
         const Step steps[] = {{"0", 0},     {"1234", 40}, {"1234", 41}, {"1235", 41},
                               {"-7.5", 41}, {"", 90},     {"W/fj", 90}, {"jjjjjjjjjjjjjjjj", 100},
                               {"1", 2},     {"1", 2},     {"11", 3}};
-        const auto showsTheWhole = [&] {
-            QCoreApplication::processEvents();
-            QCoreApplication::processEvents();
-            // The window's own pixels, as the last paints left them.
-            const QImage shown = window.screen()
-                                     ->grabWindow(window.winId())
-                                     .toImage()
-                                     .copy(gauge->geometry())
-                                     .convertToFormat(QImage::Format_RGB32);
-            const int paints = gauge->paints;
-            const QImage whole = gauge->grab().toImage().convertToFormat(QImage::Format_RGB32);
-            gauge->paints = paints; // not the grab's own paint
-            return shown == whole;
-        };
+        const auto showsTheWhole = [&] { return showsWholePaint(window, *gauge); };
         for (const Step &step : steps) {
             gauge->setText(QString::fromLatin1(step.text));
             gauge->setValue(step.value);
@@ -611,17 +615,7 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCoreApplication::processEvents();
-        const auto showsTheWhole = [&] {
-            QCoreApplication::processEvents();
-            QCoreApplication::processEvents();
-            const QImage shown = window.screen()
-                                     ->grabWindow(window.winId())
-                                     .toImage()
-                                     .copy(gauge->geometry())
-                                     .convertToFormat(QImage::Format_RGB32);
-            const QImage whole = gauge->grab().toImage().convertToFormat(QImage::Format_RGB32);
-            return shown == whole;
-        };
+        const auto showsTheWhole = [&] { return showsWholePaint(window, *gauge); };
         const auto reading = [&](int value) {
             gauge->setText(QString::number(value));
             gauge->setValue(value);
