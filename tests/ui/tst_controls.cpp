@@ -41,6 +41,29 @@ protected:
     }
 };
 
+// A gauge of 0 to 100 in a window of its own, as on a screen.
+struct GaugeInWindow
+{
+    QWidget window;
+    CountingGauge *gauge = new CountingGauge;
+    GaugeInWindow(const QFont &font, bool segments)
+    {
+        window.resize(140, 30);
+        gauge->setParent(&window);
+        gauge->setGeometry(10, 3, 120, 24);
+        gauge->setFont(font);
+        gauge->setSegments(segments);
+        gauge->setMax(100);
+    }
+    bool show()
+    {
+        window.show();
+        const bool exposed = QTest::qWaitForWindowExposed(&window);
+        QCoreApplication::processEvents();
+        return exposed;
+    }
+};
+
 // Whether the window's own pixels where the gauge stands, as its last
 // (partial) paints left them, are those of a whole paint of it.
 bool showsWholePaint(QWidget &window, CountingGauge &gauge)
@@ -524,17 +547,10 @@ private slots:
     {
         QFETCH(QFont, font);
         QFETCH(bool, segments);
-        QWidget window;
-        window.resize(140, 30);
-        auto *gauge = new CountingGauge;
-        gauge->setParent(&window);
-        gauge->setGeometry(10, 3, 120, 24);
-        gauge->setFont(font);
-        gauge->setSegments(segments);
-        gauge->setMax(100);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCoreApplication::processEvents();
+        GaugeInWindow shown(font, segments);
+        QVERIFY(shown.show());
+        QWidget &window = shown.window;
+        CountingGauge *gauge = shown.gauge;
 
         struct Step
         {
@@ -595,16 +611,11 @@ private slots:
     {
         QFETCH(bool, pictures);
         QFETCH(bool, segments);
-        QWidget window;
-        window.resize(140, 30);
-        auto *gauge = new CountingGauge;
-        gauge->setParent(&window);
-        gauge->setGeometry(10, 3, 120, 24);
         QFont font(QStringLiteral("Liberation Sans"));
         font.setPixelSize(16);
-        gauge->setFont(font);
-        gauge->setSegments(segments);
-        gauge->setMax(100);
+        GaugeInWindow shown(font, segments);
+        QWidget &window = shown.window;
+        CountingGauge *gauge = shown.gauge;
         gauge->setPeakHold(true);
         if (pictures) {
             gauge->setBarPicture(solid(QColor(240, 150, 0), {20, 8}));
@@ -612,9 +623,7 @@ private slots:
                                     solid(QColor(170, 0, 0), {20, 8}));
         }
         gauge->state()->setLevels({60.0, 80.0, std::nullopt, std::nullopt});
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCoreApplication::processEvents();
+        QVERIFY(shown.show());
         const auto showsTheWhole = [&] { return showsWholePaint(window, *gauge); };
         const auto reading = [&](int value) {
             gauge->setText(QString::number(value));
