@@ -567,7 +567,10 @@ void Run::judge()
         if (bytesMissing ||
             stream.framesPerSecond > stream.lineFramesPerSecond * kLineRateTolerance)
             failures << Failure::GarbledStream;
-        bytesLost = bytesMissing || stream.framesPerSecond < stream.lineFramesPerSecond / 2;
+        // Bytes another reader took also show as a line that seems to hang up: the
+        // driver says bytes wait, and the read finds none.
+        bytesLost = bytesMissing || stream.framesPerSecond < stream.lineFramesPerSecond / 2 ||
+                    stream.lineDropped;
         if (stream.lineDropped || (!m_report.interrupted && stream.silentMs > kSilenceLimitMs))
             failures << Failure::LineDropped;
     }
