@@ -6,6 +6,7 @@
 #include "ListFile.h"
 #include "QtSerialLink.h"
 #include "SavePng.h"
+#include "ShotStart.h"
 #include "SimulatorThread.h"
 #include "SkinsAndColors.h"
 #include "TempHome.h"
@@ -29,16 +30,12 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    const QString out =
-        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(VORTANA_SCREENSHOT_DIR);
-    QDir().mkpath(out);
+    const QString out = ShotFolder(argc, argv);
 
     test::TempHome home;
-    QString error;
-    if (!home.writeShipped(assets::HomePart::Skins | assets::HomePart::LocalIni, &error)) {
-        std::fprintf(stderr, "no home: %s\n", qPrintable(error));
+    if (!LayOutShotHome(home, assets::HomePart::Skins | assets::HomePart::LocalIni))
         return 1;
-    }
+    QString error;
     test::TestServices services;
     AppContext app;
     services.wire(app, {.time = test::TestServices::Time::System,

@@ -3,6 +3,7 @@
 #include "AppContext.h"
 #include "ColorsScreen.h"
 #include "HomeWriter.h"
+#include "ShotStart.h"
 #include "SkinLayout.h"
 #include "SkinScheme.h"
 #include "SkinsAndColors.h"
@@ -18,16 +19,11 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    const QString out =
-        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(VORTANA_SCREENSHOT_DIR);
-    QDir().mkpath(out);
+    const QString out = ShotFolder(argc, argv);
     vortana::test::TempHome home;
-    QString error;
-    if (!home.writeShipped(vortana::assets::HomePart::Skins | vortana::assets::HomePart::LocalIni,
-                           &error)) {
-        QTextStream(stderr) << "cannot lay out a home: " << error << "\n";
+    if (!LayOutShotHome(home,
+                        vortana::assets::HomePart::Skins | vortana::assets::HomePart::LocalIni))
         return 1;
-    }
 
     int failures = 0;
     for (const vortana::assets::SkinScheme &scheme : vortana::assets::DefaultSchemes()) {

@@ -3,6 +3,7 @@
 // unless a picture cannot be written.
 #include "AppContext.h"
 #include "ImageBox.h"
+#include "ShotStart.h"
 #include "SkinsAndColors.h"
 #include "TestServices.h"
 #include "frmAbout.h"
@@ -21,9 +22,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     const QString home = QStringLiteral(VORTANA_HOME_DIR);
-    const QString out =
-        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(VORTANA_SCREENSHOT_DIR);
-    QDir().mkpath(out);
+    const QString out = ShotFolder(argc, argv);
     QTextStream err(stderr);
 
     const QDir skins(home + QStringLiteral("/Skins"));

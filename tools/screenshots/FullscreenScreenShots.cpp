@@ -8,6 +8,7 @@
 #include "HomeWriter.h"
 #include "ListFile.h"
 #include "Screen.h"
+#include "ShotStart.h"
 #include "SkinsAndColors.h"
 #include "TempHome.h"
 #include "TestServices.h"
@@ -71,16 +72,11 @@ int main(int argc, char *argv[])
     }
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    const QString out =
-        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(VORTANA_SCREENSHOT_DIR);
-    QDir().mkpath(out);
+    const QString out = ShotFolder(argc, argv);
 
     test::TempHome home;
-    QString error;
-    if (!home.writeShipped(vortana::assets::HomePart::Skins, &error)) {
-        std::fprintf(stderr, "no skins: %s\n", qPrintable(error));
+    if (!LayOutShotHome(home, vortana::assets::HomePart::Skins))
         return 1;
-    }
     test::TestServices services;
     AppContext app;
     services.wire(app);

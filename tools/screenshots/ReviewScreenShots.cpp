@@ -9,6 +9,7 @@
 #include "ReviewPlayer.h"
 #include "SavePng.h"
 #include "SeekBar.h"
+#include "ShotStart.h"
 #include "SkinsAndColors.h"
 #include "TempHome.h"
 #include "TestServices.h"
@@ -104,16 +105,12 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    const QString out =
-        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(VORTANA_SCREENSHOT_DIR);
-    QDir().mkpath(out);
+    const QString out = ShotFolder(argc, argv);
 
     test::TempHome home;
-    QString error;
-    if (!home.writeShipped(assets::HomePart::Skins | assets::HomePart::LocalIni, &error)) {
-        std::fprintf(stderr, "no home: %s\n", qPrintable(error));
+    if (!LayOutShotHome(home, assets::HomePart::Skins | assets::HomePart::LocalIni))
         return 1;
-    }
+    QString error;
     write(home.path(QStringLiteral("Logs/2026-12-31_09-12-40.csv")), drive(8, 10, 120));
     write(home.path(QStringLiteral("Logs/2026-12-30_17-02-11.csv")), drive(16, 4, 70));
     // An older log: no start line, no events column, no unit on the A/F trim.

@@ -15,6 +15,7 @@
 #include "PortMap.h"
 #include "QtSerialLink.h"
 #include "SavePng.h"
+#include "ShotStart.h"
 #include "SimulatorThread.h"
 #include "SkinsAndColors.h"
 #include "TempHome.h"
@@ -91,17 +92,13 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    const QString out =
-        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(VORTANA_SCREENSHOT_DIR);
-    QDir().mkpath(out);
+    const QString out = ShotFolder(argc, argv);
 
     test::TempHome home;
-    QString error;
-    if (!home.writeShipped(vortana::assets::HomePart::Skins | vortana::assets::HomePart::LocalIni,
-                           &error)) {
-        std::fprintf(stderr, "no skins: %s\n", qPrintable(error));
+    if (!LayOutShotHome(home,
+                        vortana::assets::HomePart::Skins | vortana::assets::HomePart::LocalIni))
         return 1;
-    }
+    QString error;
     auto heldCoolant = std::make_shared<std::atomic<int>>(-1000);
     ecusim::SimulatorThread unit(
         [heldCoolant] { return ecusim::EcuModel({}, std::make_unique<HeldCoolant>(heldCoolant)); });
