@@ -31,10 +31,10 @@ namespace {
 
 // Ten minutes of a drive: away from the lights, up to speed, a hot climb with the
 // coolant over its levels, and back down; one row every 22 ms as the stream gives.
-QByteArray drive(int startHour, double minutes, double topSpeed)
+// The start is the log's wall-clock start in UTC, "YYYY-MM-DD HH:MM:SS".
+QByteArray drive(const char *start, double minutes, double topSpeed)
 {
-    QByteArray csv = QByteArray("# vortana drive log, started 2026-12-31 ") +
-                     QByteArray::number(startHour).rightJustified(2, '0') + ":12:40 UTC\n";
+    QByteArray csv = QByteArray("# vortana drive log, started ") + start + " UTC\n";
     csv += "seconds,RPM [rpm],MAF (LH) - (Volts) [V],TPS - (%) [V],SPEED [KPH],"
            "O2 (LH) - (Volts) [V],BATT - (Volts) [V],COOLANT [C],INTAKE [C],INJ (LH) [ms],"
            "TIMING [deg],A/F (LH) - (%) [%],events\n";
@@ -111,8 +111,10 @@ int main(int argc, char *argv[])
     if (!LayOutShotHome(home, assets::HomePart::Skins | assets::HomePart::LocalIni))
         return 1;
     QString error;
-    write(home.path(QStringLiteral("Logs/2026-12-31_09-12-40.csv")), drive(8, 10, 120));
-    write(home.path(QStringLiteral("Logs/2026-12-30_17-02-11.csv")), drive(16, 4, 70));
+    write(home.path(QStringLiteral("Logs/2026-12-31_09-12-40.csv")),
+          drive("2026-12-31 08:12:40", 10, 120));
+    write(home.path(QStringLiteral("Logs/2026-12-30_17-02-11.csv")),
+          drive("2026-12-30 16:02:11", 4, 70));
     // An older log: no start line, no events column, no unit on the A/F trim.
     write(home.path(QStringLiteral("Logs/2026-12-29_07-45-03.csv")),
           "seconds,RPM [rpm],SPEED [KPH],A/F (LH) - (%)\n0.022,750,0,128\n95.000,2400,52,130\n");
