@@ -1,5 +1,6 @@
 #include "GaugeLevels.h"
 
+#include "EnglishUnits.h"
 #include "IniFile.h"
 
 #include <algorithm>
@@ -18,14 +19,14 @@ std::optional<double> boundOf(const QString &text)
     return value;
 }
 
-// The same turns the decoders make, so a level and a number meet in one unit.
+// The decoders' turns, so a level and a number meet in one unit.
 double toEnglish(int gauge, double metric)
 {
     if (gauge == kSpeedGauge)
-        return metric * 0.621;
+        return ToMph(metric);
     if (std::find(kTemperatureGauges.begin(), kTemperatureGauges.end(), gauge) !=
         kTemperatureGauges.end())
-        return metric * 1.8 + 32;
+        return ToFahrenheit(metric);
     return metric;
 }
 

@@ -2,6 +2,7 @@
 
 #include "AppState.h"
 #include "BitsOperation.h"
+#include "EnglishUnits.h"
 #include "NumberFormat.h"
 #include "Rounding.h"
 
@@ -136,7 +137,7 @@ Reading compute(const DecoderRow &row, const RegisterUnderDecoding &record,
         if (units.TemperatureUnit == QLatin1String("C"))
             value = b - 50;
         else if (units.TemperatureUnit == QLatin1String("F"))
-            value = (b - 50) * 1.8 + 32;
+            value = ToFahrenheit(b - 50);
         else
             return {};
         break;
@@ -144,7 +145,7 @@ Reading compute(const DecoderRow &row, const RegisterUnderDecoding &record,
         if (units.SpeedUnit == QLatin1String("KPH"))
             value = b * 2;
         else if (units.SpeedUnit == QLatin1String("MPH"))
-            value = b * 2 * 0.621;
+            value = ToMph(b * 2);
         else
             return {};
         break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DriveLogReader.h"
+#include "GaugeLevels.h"
 
 #include <QList>
 #include <QString>
@@ -61,8 +62,5 @@ struct ValueSpan
     double high = 0;
 };
 ValueSpan GraphSpan(const GaugeSummary &gauge);
-
-// The gauge that shows the vehicle speed.
-inline constexpr int kSpeedGaugeNumber = 5;
 
 } // namespace vortana::drivelog

@@ -242,7 +242,7 @@ QByteArray ReportHtml(const DriveRecord &record, const DriveSummary &summary, co
         html += QStringLiteral("<li>%1<b>%2</b></li>").arg(name, esc(value));
     };
     fact(QStringLiteral("Length"), LengthText(summary.length));
-    const int speedColumn = record.columnOfGauge(drivelog::kSpeedGaugeNumber);
+    const int speedColumn = record.columnOfGauge(kSpeedGauge);
     fact(QStringLiteral("Top speed"),
          summary.topSpeed
              ? QStringLiteral("%1 %2").arg(

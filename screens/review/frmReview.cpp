@@ -74,7 +74,7 @@ QList<DriveEntry> ListDrives(const QString &logFolder)
         entry.length = summary.length;
         entry.topSpeed = summary.topSpeed;
         entry.speedUnit = summary.speedUnit;
-        const int speed = record->columnOfGauge(drivelog::kSpeedGaugeNumber);
+        const int speed = record->columnOfGauge(kSpeedGauge);
         entry.speedDecimals = speed >= 0 ? record->columns[speed].decimals : 0;
         drives.append(entry);
     }
@@ -260,7 +260,7 @@ QString frmReview::summaryHtml(const drivelog::DriveRecord &record,
 {
     QString html = QStringLiteral("<p><b>%1</b><br>LENGTH %2")
                        .arg(title.toHtmlEscaped(), report::LengthText(summary.length));
-    const int speed = record.columnOfGauge(drivelog::kSpeedGaugeNumber);
+    const int speed = record.columnOfGauge(kSpeedGauge);
     if (summary.topSpeed)
         html += QStringLiteral(" &nbsp; TOP SPEED %1 %2")
                     .arg(number(*summary.topSpeed, record.columns[speed].decimals),
