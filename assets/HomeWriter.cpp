@@ -314,6 +314,11 @@ void writeLocalIni(Writer &w)
             // DATA 2 reviews the drive logs in a new home; an older Local.Ini has
             // no such key and keeps the placeholder.
             {QStringLiteral("Review"), {{QStringLiteral("Enabled"), QStringLiteral("True")}}},
+            // Positions from gpsd, off until the driver has a receiver.
+            {QStringLiteral("GPS"),
+             {{QStringLiteral("Enabled"), QStringLiteral("False")},
+              {QStringLiteral("Host"), QStringLiteral("localhost")},
+              {QStringLiteral("Port"), QStringLiteral("2947")}}},
         },
         Owner::User);
     // The meanings are the driver's to correct for their engine.
