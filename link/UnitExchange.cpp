@@ -1,6 +1,7 @@
 #include "UnitExchange.h"
 
 #include "Clock.h"
+#include "FaultCodes.h"
 #include "SerialLink.h"
 #include "StreamReceiver.h"
 #include "WireProtocol.h"
@@ -20,7 +21,7 @@ bool rightShape(UnitCommand command, const QByteArray &frame)
 {
     switch (command) {
     case UnitCommand::ReadCodes:
-        return !frame.isEmpty() && frame.size() % 2 == 0;
+        return IsCodePairsFrame(frame);
     case UnitCommand::ReadIdentity:
         return frame.size() == kIdentityLength;
     case UnitCommand::EraseCodes:
@@ -34,13 +35,13 @@ quint8 CommandByte(UnitCommand command)
 {
     switch (command) {
     case UnitCommand::ReadCodes:
-        return 0xD1;
+        return kReadCodesByte;
     case UnitCommand::EraseCodes:
-        return 0xC1;
+        return kEraseCodesByte;
     case UnitCommand::ReadIdentity:
-        return 0xD0;
+        return kReadIdentityByte;
     }
-    return 0xD1;
+    return kReadCodesByte;
 }
 
 QString CommandName(UnitCommand command)
