@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CaptureFormat.h"
+#include "Course.h"
 #include "FaultCodes.h"
 
 #include <QByteArray>
@@ -65,6 +66,7 @@ struct EcuOptions
     StoredCodes codes = NoFaultsStored();    // answered to 0xD1; 0xC1 leaves NoFaultsStored()
     QByteArray identity = DefaultIdentity(); // answered to 0xD0; empty: 0xD0 unanswered
     bool offersCodes = true;                 // false: a unit that knows none of 0xD1, 0xC1, 0xD0
+    QList<Course> courses; // registers driven along a course; a later one wins a register
 };
 
 QString FaultName(Fault fault);
