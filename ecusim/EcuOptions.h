@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Course.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -67,9 +69,10 @@ struct EcuOptions
     quint64 seed = 1;          // engine model and garbage bytes
     double ambientC = 18.0;    // the engine starts cold at this temperature
     StoredCodes codes = NoFaultsStored(); // answered to 0xD1; 0xC1 leaves NoFaultsStored()
-    QByteArray identity =
-        DefaultIdentity();   // answered to 0xD0 (up to 255 bytes); empty: unanswered
+    // Answered to 0xD0 (up to 255 bytes); empty: 0xD0 unanswered.
+    QByteArray identity = DefaultIdentity();
     bool offersCodes = true; // false: a unit that knows none of 0xD1, 0xC1, 0xD0
+    QList<Course> courses;   // registers driven along a course; a later one wins a register
 };
 
 QString FaultName(Fault fault);
