@@ -1,11 +1,8 @@
 #include "UnitExchange.h"
 
 #include "Clock.h"
-<<<<<<< HEAD
 #include "FaultCodes.h"
-=======
 #include "LinkDelays.h"
->>>>>>> main
 #include "SerialLink.h"
 #include "StreamReceiver.h"
 #include "WireProtocol.h"
@@ -238,7 +235,7 @@ void UnitExchange::lineGone()
 
 bool PlausibleCodesFrame(const QByteArray &frame)
 {
-    if (frame.isEmpty() || frame.size() % 2 != 0)
+    if (!IsCodePairsFrame(frame))
         return false;
     std::array<bool, 256> seen{};
     for (qsizetype i = 0; i < frame.size(); i += 2) {
