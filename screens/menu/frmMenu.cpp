@@ -203,10 +203,11 @@ void frmMenu::startDriveLog()
     const drivelog::DriveLogSettings settings = drivelog::ReadDriveLogSettings(s.skin.LocalIniPath);
     if (!settings.enabled && !m_services.logDrives)
         return;
-    const QList<drivelog::Column> columns =
+    QList<drivelog::Column> columns =
         drivelog::StreamedColumns(s.registers, s.choices, [](int gauge) {
             return QString::fromLatin1(kEngineGauges[gauge - 1].caption);
         });
+    addGpsColumns(columns);
     QString error;
     m_driveLog = drivelog::DriveLog::Start(HomeFile(app().home, QStringLiteral("Logs")),
                                            QDateTime::currentDateTime(), columns,
@@ -216,6 +217,21 @@ void frmMenu::startDriveLog()
         logDriveLogFailure(error);
 }
 
+void frmMenu::addGpsColumns(QList<drivelog::Column> &columns)
+{
+    m_gpsReadings.reset();
+    const gps::GpsSettings settings = gps::ReadGpsSettings(app().state.skin.LocalIniPath);
+    if (!settings.enabled)
+        return;
+    // Started once and kept: it connects on its own thread while the drive goes on.
+    if (!m_gps)
+        m_gps = std::make_unique<gps::GpsClient>(settings);
+    m_gpsReadings = std::make_unique<gps::GpsReadings>(app().state.choices.SpeedUnit);
+    const QStringList headers = m_gpsReadings->headers();
+    for (int i = 0; i < gps::GpsReadings::kCount; ++i)
+        columns.append({headers[i], &m_gpsReadings->state(i)});
+}
+
 void frmMenu::frameShown()
 {
     if (m_engine)
@@ -223,6 +239,8 @@ void frmMenu::frameShown()
     // A row per decoded frame: one taken while no screen shows it was dropped.
     if (!m_driveLog || app().state.link.ActiveDataScreen != QLatin1String("ENGINE"))
         return;
+    if (m_gpsReadings)
+        m_gpsReadings->show(m_gps->latest().fix);
     m_driveLog->addRow(double(m_sessionClock.nsecsElapsed()) / 1e9, m_gauges);
     if (const auto failure = m_driveLog->takeFailure()) {
         // The display goes on; logging ends with one line, and no dialog.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "EngineGauges.h"
+#include "GpsClient.h"
+#include "GpsColumns.h"
 #include "Screen.h"
 #include "ScreenServices.h"
 #include "frmCodes.h"
@@ -18,7 +20,8 @@ class SerialLink;
 
 namespace vortana::drivelog {
 class DriveLog;
-}
+struct Column;
+} // namespace vortana::drivelog
 
 namespace vortana::screens {
 
@@ -62,6 +65,7 @@ private:
     void closingSteps();
     void frameShown();
     void startDriveLog();
+    void addGpsColumns(QList<drivelog::Column> &columns);
     void logDriveLogFailure(const QString &why);
     void endDriveLog();
 
@@ -74,6 +78,8 @@ private:
     QPointer<frmReview> m_review;
     QPointer<frmCodes> m_codesScreen;
     std::unique_ptr<drivelog::DriveLog> m_driveLog;
+    std::unique_ptr<gps::GpsClient> m_gps;           // with [GPS] Enabled, from the first log on
+    std::unique_ptr<gps::GpsReadings> m_gpsReadings; // the log's GPS columns
     QElapsedTimer m_sessionClock;
 };
 

@@ -39,14 +39,19 @@ void TestColumns::cellsOfAReading()
     QFETCH(double, speed);
     QFETCH(QString, unit);
     QFETCH(QByteArray, cells);
+    GpsReadings readings(unit);
+    // A fix before shows that the cells empty again without one.
+    readings.show(GpsFix{1, 2, 3, 2, 0});
     std::optional<GpsFix> fix;
     if (hasFix)
         fix = GpsFix{-33.85678444, 151.21529666, speed, 3, 0};
-    QByteArray line("1.000");
-    AppendGpsCells(line, fix, unit);
-    QCOMPARE(line, "1.000" + cells);
-    QCOMPARE(GpsHeaders(unit).size(), kGpsColumns);
-    QCOMPARE(GpsHeaders(unit).at(2), QStringLiteral("GPS SPEED [%1]").arg(unit));
+    readings.show(fix);
+    QByteArray line;
+    for (int c = 0; c < GpsReadings::kCount; ++c)
+        line += ',' + readings.state(c).Text().toLatin1();
+    QCOMPARE(line, cells);
+    QCOMPARE(readings.headers().size(), GpsReadings::kCount);
+    QCOMPARE(readings.headers().at(2), QStringLiteral("GPS SPEED [%1]").arg(unit));
 }
 
 void TestColumns::settings_data()

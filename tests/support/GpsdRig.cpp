@@ -119,9 +119,10 @@ bool GpsdRig::start(const QList<CoursePoint> &course, double cycleSeconds, quint
     m_fake.setProcessEnvironment(env);
     m_fake.setStandardOutputFile(QProcess::nullDevice());
     m_fake.setStandardErrorFile(m_folder.filePath(QStringLiteral("gpsfake.err")));
-    // -1: the course once; -n: gpsd reads it at once, with no client yet.
-    m_fake.start(QStringLiteral("gpsfake"), {"-1", "-n", "-q", "-c", QString::number(cycleSeconds),
-                                             "-P", QString::number(m_port), log});
+    // The course over and over (gpsfake's single pass hangs at its end); -n: gpsd
+    // reads it at once, with no client yet.
+    m_fake.start(QStringLiteral("gpsfake"), {"-n", "-q", "-c", QString::number(cycleSeconds), "-P",
+                                             QString::number(m_port), log});
     QDeadlineTimer deadline(kStartMs);
     while (!deadline.hasExpired()) {
         if (m_fake.state() == QProcess::NotRunning) {
@@ -143,11 +144,14 @@ void GpsdRig::stop()
 {
     if (m_fake.state() == QProcess::NotRunning)
         return;
-    // gpsfake ends its gpsd as it ends; it can wait on it for good.
+    // gpsfake ends its gpsd as it ends; it can wait on it for good, and then
+    // leaves the control socket it named after itself.
+    const qint64 pid = m_fake.processId();
     m_fake.terminate();
     if (!m_fake.waitForFinished(5000))
         m_fake.kill();
     m_fake.waitForFinished(kStartMs);
+    QFile::remove(QStringLiteral("/tmp/gpsfake-%1.sock").arg(pid));
 }
 
 } // namespace vortana::test
