@@ -72,15 +72,28 @@ QByteArray DriveLog::StartLine(const QDateTime &started)
            started.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1() + " UTC";
 }
 
+bool IsDriveLogName(const QString &name)
+{
+    return logNamePattern().match(name).hasMatch();
+}
+
+QFileInfoList DriveLogFiles(const QString &folder)
+{
+    QFileInfoList logs;
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &info : entries) {
+        if (info.isFile() && !info.isSymLink() && IsDriveLogName(info.fileName()))
+            logs.append(info);
+    }
+    return logs;
+}
+
 void TrimLogFolder(const QString &folder, qint64 maxBytes, const QString &keep)
 {
     QFileInfoList logs;
     qint64 total = 0;
-    const QFileInfoList entries = QDir(folder).entryInfoList(
-        QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QFileInfo &info : entries) {
-        if (!info.isFile() || !logNamePattern().match(info.fileName()).hasMatch())
-            continue;
+    for (const QFileInfo &info : DriveLogFiles(folder)) {
         total += info.size();
         if (info.fileName() != keep)
             logs.append(info);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QFileInfoList>
 #include <QList>
 #include <QString>
 
@@ -97,6 +98,12 @@ private:
     qint64 m_written = 0; // writer thread only
     std::thread m_writer;
 };
+
+// A name as DriveLog::FileName makes them (a second log of the same second adds "-N").
+bool IsDriveLogName(const QString &name);
+// The drive logs of a folder, oldest first: regular files with such a name, never
+// a link so named.
+QFileInfoList DriveLogFiles(const QString &folder);
 
 // Removes the oldest logs of the folder (regular files named as FileName makes
 // them, never anything else: not a link so named, nor what it leads to) until the
