@@ -180,6 +180,10 @@ bool WebServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
 {
     if (m_guard)
         m_guard->answered(socket);
+    // The server hands a WebSocket upgrade on after asking here: it is answered by
+    // the socket's handshake, and refused there when it may not connect.
+    if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
+        return true;
     if (request.method() != QHttpServerRequest::Method::Get) {
         reply(request, makeResponder(request, socket), Status::MethodNotAllowed, kText,
               "METHOD NOT ALLOWED\n", {{"Allow", "GET"}});
