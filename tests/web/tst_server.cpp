@@ -2,6 +2,7 @@
 // socket on 127.0.0.1, asked with raw requests (so a path reaches it exactly as
 // written) and with WebSockets. The live board is fed by the suite, as the
 // engine data screen feeds it after each frame.
+#include "HttpAnswer.h"
 #include "LiveBoard.h"
 #include "WebService.h"
 #include "WebSettings.h"
@@ -20,62 +21,12 @@
 #include <memory>
 
 using namespace vortana;
+using vortana::test::HttpAnswer;
 
 namespace {
 
 constexpr int kTimeoutMs = 10'000; // only ends a wait that would otherwise hang
 const QString kLogName = QStringLiteral("2026-12-31_09-50-12.csv");
-
-struct Answer
-{
-    int status = 0; // 0: no answer
-    QByteArray head;
-    QByteArray body;
-    bool closed = false; // the server closed the connection after it
-};
-
-// A whole answer off a socket: its head, then as many bytes as its length says.
-Answer readAnswer(QTcpSocket &socket)
-{
-    QByteArray data;
-    QDeadlineTimer deadline(kTimeoutMs);
-    qsizetype headEnd = -1;
-    qsizetype length = -1;
-    while (!deadline.hasExpired()) {
-        if (headEnd < 0 && (headEnd = data.indexOf("\r\n\r\n")) >= 0) {
-            const QByteArray head = data.left(headEnd).toLower();
-            const qsizetype at = head.indexOf("content-length:");
-            length =
-                at < 0 ? 0
-                       : head.mid(at + 15, head.indexOf('\r', at) - at - 15).trimmed().toLongLong();
-        }
-        if (headEnd >= 0 && data.size() >= headEnd + 4 + length)
-            break;
-        if (socket.state() != QAbstractSocket::ConnectedState && socket.bytesAvailable() == 0)
-            break;
-        socket.waitForReadyRead(100);
-        data += socket.readAll();
-    }
-    Answer answer;
-    if (headEnd < 0)
-        return answer;
-    answer.head = data.left(headEnd);
-    answer.body = data.mid(headEnd + 4, length);
-    answer.status = answer.head.mid(9, 3).toInt();
-    socket.waitForDisconnected(200);
-    answer.closed = socket.state() == QAbstractSocket::UnconnectedState;
-    return answer;
-}
-
-QByteArray headerOf(const Answer &answer, const QByteArray &name)
-{
-    for (const QByteArray &line : answer.head.split('\n')) {
-        const qsizetype colon = line.indexOf(':');
-        if (colon > 0 && line.left(colon).trimmed().toLower() == name.toLower())
-            return line.mid(colon + 1).trimmed();
-    }
-    return QByteArray();
-}
 
 // A live frame as the screen leaves it: engine speed and coolant, read now.
 std::shared_ptr<LiveFrame> frameOf(const LiveBoard &board, double rpm,
@@ -105,7 +56,7 @@ std::shared_ptr<LiveFrame> frameOf(const LiveBoard &board, double rpm,
     return frame;
 }
 
-QJsonObject liveOf(const Answer &answer)
+QJsonObject liveOf(const HttpAnswer &answer)
 {
     return QJsonDocument::fromJson(answer.body).object();
 }
@@ -136,8 +87,8 @@ private slots:
 
 private:
     bool startServer(const QString &code = QString(), int maxClients = 8);
-    Answer get(const QByteArray &path, const QByteArray &headers = {});
-    Answer ask(const QByteArray &request);
+    HttpAnswer get(const QByteArray &path, const QByteArray &headers = {});
+    HttpAnswer ask(const QByteArray &request);
     QString socketUrl() const { return QStringLiteral("ws://127.0.0.1:%1/live").arg(m_port); }
 
     std::unique_ptr<QTemporaryDir> m_home;
@@ -183,19 +134,14 @@ bool TestServer::startServer(const QString &code, int maxClients)
     return m_port != 0;
 }
 
-Answer TestServer::ask(const QByteArray &request)
+HttpAnswer TestServer::ask(const QByteArray &request)
 {
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, m_port);
-    if (!socket.waitForConnected(kTimeoutMs))
-        return {};
-    socket.write(request);
-    return readAnswer(socket);
+    return test::AskHttp(m_port, request);
 }
 
-Answer TestServer::get(const QByteArray &path, const QByteArray &headers)
+HttpAnswer TestServer::get(const QByteArray &path, const QByteArray &headers)
 {
-    return ask("GET " + path + " HTTP/1.1\r\nHost: car\r\n" + headers + "\r\n");
+    return test::GetHttp(m_port, path, headers);
 }
 
 void TestServer::answersOnlyItsPaths_data()
@@ -239,8 +185,9 @@ void TestServer::answersOnlyItsPaths()
     QFETCH(int, status);
     QVERIFY(startServer());
     const QByteArray body = method == "GET" ? QByteArray() : QByteArray("x=1");
-    const Answer answer = ask(method + ' ' + path + " HTTP/1.1\r\nHost: car\r\nContent-Length: " +
-                              QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    const HttpAnswer answer =
+        ask(method + ' ' + path + " HTTP/1.1\r\nHost: car\r\nContent-Length: " +
+            QByteArray::number(body.size()) + "\r\n\r\n" + body);
     QCOMPARE(answer.status, status);
     QVERIFY(!answer.body.contains("secret-of-the-home"));
     // Nothing a request does reaches the logs: both are still there, whole.
@@ -255,9 +202,9 @@ void TestServer::liveIsTheBoardsLastFrame()
     QVERIFY(before.value(QLatin1String("gauges")).toArray().isEmpty());
 
     m_board->publishFrame(frameOf(*m_board, 812, Level::Critical));
-    const Answer answer = get("/api/live");
+    const HttpAnswer answer = get("/api/live");
     QCOMPARE(answer.status, 200);
-    QCOMPARE(headerOf(answer, "content-type"), QByteArray("application/json"));
+    QCOMPARE(answer.header("content-type"), QByteArray("application/json"));
     const QJsonObject live = liveOf(answer);
     QCOMPARE(live.value(QLatin1String("stale")).toBool(true), false);
     QCOMPARE(live.value(QLatin1String("title")).toString(), QStringLiteral("ENGINE"));
@@ -340,7 +287,7 @@ void TestServer::logsListNewestFirstAndDownload()
     QVERIFY(QFile::link(m_home->filePath(QStringLiteral("Local.Ini")),
                         m_home->filePath(QStringLiteral("Logs/2027-01-05_00-00-00.csv"))));
     QVERIFY(startServer());
-    const Answer list = get("/logs");
+    const HttpAnswer list = get("/logs");
     QCOMPARE(list.status, 200);
     const qsizetype newer = list.body.indexOf("/logs/2027-01-02_10-00-00.csv");
     const qsizetype older = list.body.indexOf("/logs/2026-12-31_09-50-12.csv");
@@ -354,15 +301,15 @@ void TestServer::logsListNewestFirstAndDownload()
 
     QFile fixture(QStringLiteral(VORTANA_FIXTURES "/short-drive.csv"));
     QVERIFY(fixture.open(QIODevice::ReadOnly));
-    const Answer csv = get("/logs/" + kLogName.toLatin1());
+    const HttpAnswer csv = get("/logs/" + kLogName.toLatin1());
     QCOMPARE(csv.status, 200);
     QCOMPARE(csv.body, fixture.readAll());
-    QVERIFY(headerOf(csv, "content-disposition").contains(kLogName.toLatin1()));
+    QVERIFY(csv.header("content-disposition").contains(kLogName.toLatin1()));
 
-    const Answer report = get("/logs/2026-12-31_09-50-12.html");
+    const HttpAnswer report = get("/logs/2026-12-31_09-50-12.html");
     QCOMPARE(report.status, 200);
     QVERIFY(report.body.contains("<svg "));
-    QVERIFY(!headerOf(report, "content-security-policy").contains("script-src"));
+    QVERIFY(!report.header("content-security-policy").contains("script-src"));
 }
 
 void TestServer::aCodeIsAskedOfEveryRequest_data()
@@ -397,7 +344,7 @@ void TestServer::aCodeIsAskedOfEveryRequest()
     QFETCH(QByteArray, headers);
     QFETCH(int, status);
     QVERIFY(startServer(QStringLiteral("1234")));
-    const Answer answer = get(path, headers);
+    const HttpAnswer answer = get(path, headers);
     QCOMPARE(answer.status, status);
     QVERIFY(!answer.body.contains("1234"));
 }
@@ -405,14 +352,14 @@ void TestServer::aCodeIsAskedOfEveryRequest()
 void TestServer::theCodeEarnsACookieAndIsNeverShown()
 {
     QVERIFY(startServer(QStringLiteral("1234")));
-    const Answer form = get("/");
+    const HttpAnswer form = get("/");
     QCOMPARE(form.status, 401);
     QVERIFY(form.body.contains("<form"));
     QVERIFY(!form.head.contains("1234"));
 
-    const Answer granted = get("/api/live", "Authorization: Bearer 1234\r\n");
+    const HttpAnswer granted = get("/api/live", "Authorization: Bearer 1234\r\n");
     QCOMPARE(granted.status, 200);
-    const QByteArray cookie = headerOf(granted, "set-cookie");
+    const QByteArray cookie = granted.header("set-cookie");
     QVERIFY(cookie.contains("HttpOnly"));
     QVERIFY(cookie.contains("SameSite=Strict"));
     QVERIFY(!cookie.contains("1234"));
@@ -432,11 +379,11 @@ void TestServer::clientsBeyondTheLimitAreBusy()
     }
     // The held ones are served, one after another on the same connection.
     held.front()->write("GET /api/live HTTP/1.1\r\nHost: car\r\n\r\n");
-    QCOMPARE(readAnswer(*held.front()).status, 200);
-    const Answer busy = get("/api/live");
+    QCOMPARE(test::ReadHttpAnswer(*held.front()).status, 200);
+    const HttpAnswer busy = get("/api/live");
     QCOMPARE(busy.status, 503);
     QVERIFY(busy.closed);
-    QVERIFY(!headerOf(busy, "retry-after").isEmpty());
+    QVERIFY(!busy.header("retry-after").isEmpty());
 
     // A place given up is free again soon.
     held.pop_back();
@@ -447,11 +394,11 @@ void TestServer::aLargeRequestIsRefused()
 {
     QVERIFY(startServer());
     const QByteArray large(16 * 1024, 'a');
-    const Answer header =
+    const HttpAnswer header =
         ask("GET /api/live HTTP/1.1\r\nHost: car\r\nX-Filler: " + large + "\r\n\r\n");
     QCOMPARE(header.status, 413);
     QVERIFY(header.closed);
-    const Answer body =
+    const HttpAnswer body =
         ask("POST / HTTP/1.1\r\nHost: car\r\nContent-Length: " + QByteArray::number(large.size()) +
             "\r\n\r\n" + large);
     QCOMPARE(body.status, 413);
