@@ -40,10 +40,10 @@ void print(const QString &text, FILE *stream = stdout)
     std::fflush(stream);
 }
 
-// The question before an erase, on the terminal the run was started from.
-bool askToClear(const DoctorReport &report)
+// The question before an erase, on the terminal the run was started from, before
+// anything is sent: what is read and erased is printed once, after the answer.
+bool askToClear()
 {
-    print(CodesText(report.codes));
     print(QStringLiteral("Erase the stored fault codes? Some units forget what they have "
                          "learned as well. The engine must be off, the ignition on. [y/N] "),
           stderr);
@@ -81,6 +81,7 @@ int RunDiagnosis(const DoctorOptions &options)
               stderr);
         return kUsageExit;
     }
+    const bool confirmed = !options.codes || !options.clear || options.yes || askToClear();
     SystemClock clock;
     // The capture shares the doctor's clock, so its times and the report's agree.
     std::unique_ptr<CaptureFile> capture;
@@ -123,8 +124,7 @@ int RunDiagnosis(const DoctorOptions &options)
         return link;
     };
     services.interrupted = [] { return g_interrupted != 0; };
-    if (!options.yes)
-        services.confirmClear = askToClear;
+    services.confirmClear = [confirmed](const DoctorReport &) { return confirmed; };
     if (!options.json)
         services.progress = [codes = options.codes](Step step, const DoctorReport &report) {
             if (!codes || worthTelling(step, report))
