@@ -10,6 +10,7 @@
 #include "EngineGaugeTable.h"
 #include "FaultCodeMeanings.h"
 #include "FaultCodes.h"
+#include "GaugeDescription.h"
 #include "Handshake.h"
 #include "LinkDelays.h"
 #include "LinkParameters.h"
@@ -56,14 +57,9 @@ public:
 
 QString unitOfGauge(int gauge, const UserChoices &choices)
 {
-    const int caption = gauge - 1;
-    if (caption == kSpeedCaption)
-        return choices.SpeedUnit;
-    for (const int index : kTemperatureCaptions) {
-        if (caption == index)
-            return choices.TemperatureUnit;
-    }
-    return {};
+    // The report names only the units that turn with the choice.
+    const GaugeDescription *description = DescribeGauge(gauge);
+    return description && description->turnsForEnglish() ? description->unit(choices) : QString();
 }
 
 // Everything one run holds; the steps below fill the report from it.

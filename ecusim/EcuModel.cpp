@@ -252,12 +252,24 @@ QByteArray EcuModel::frame()
         // A source that gives too few bytes must still leave a whole frame on the wire.
         for (qsizetype i = 0; i < m_streamRegisters.size(); ++i)
             bytes.append(i < data.size() ? data[i] : '\0');
-        return bytes;
+    } else {
+        m_engine.advanceTo(m_nextFrameTicks / kTicksPerMs);
+        for (quint8 r : m_streamRegisters)
+            bytes.append(static_cast<char>(m_engine.registerByte(r)));
     }
-    m_engine.advanceTo(m_nextFrameTicks / kTicksPerMs);
-    for (quint8 r : m_streamRegisters)
-        bytes.append(static_cast<char>(m_engine.registerByte(r)));
+    followCourses(bytes);
     return bytes;
+}
+
+void EcuModel::followCourses(QByteArray &frame) const
+{
+    const qint64 ms = m_nextFrameTicks / kTicksPerMs;
+    for (const Course &course : m_options.courses) {
+        for (qsizetype i = 0; i < m_streamRegisters.size(); ++i) {
+            if (const std::optional<quint8> byte = course.byteAt(m_streamRegisters[i], ms))
+                frame[2 + i] = static_cast<char>(*byte);
+        }
+    }
 }
 
 quint8 EcuModel::randomGarbage()

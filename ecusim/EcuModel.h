@@ -79,6 +79,8 @@ private:
     void startStream(qint64 nowTicks);
     void stopStream(qint64 nowTicks);
     QByteArray frame();
+    // Puts the courses' bytes over the frame's data, at the frame's time.
+    void followCourses(QByteArray &frame) const;
     QByteArray commandFrame() const;
     void emitFrame();
     quint8 randomGarbage();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Course.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -67,6 +69,7 @@ struct EcuOptions
     StoredCodes codes = NoFaultsStored();    // answered to 0xD1; 0xC1 leaves NoFaultsStored()
     QByteArray identity = DefaultIdentity(); // answered to 0xD0; empty: 0xD0 unanswered
     bool offersCodes = true;                 // false: a unit that knows none of 0xD1, 0xC1, 0xD0
+    QList<Course> courses; // registers driven along a course; a later one wins a register
 };
 
 QString FaultName(Fault fault);

@@ -2,11 +2,12 @@
 
 #include "AppContext.h"
 #include "Capture.h"
+#include "DriveLevels.h"
 #include "DriveLogReader.h"
 #include "EngineGauges.h"
-#include "IniFile.h"
 #include "Playback.h"
 #include "PlaybackSources.h"
+#include "StoredChoices.h"
 #include "frmEngine.h"
 
 #include <QFileInfo>
@@ -27,9 +28,7 @@ struct ReviewHolder : QObject
 UserChoices unitsOf(bool english)
 {
     UserChoices units;
-    units.TypeUnits = english ? QStringLiteral("2") : QStringLiteral("1");
-    units.SpeedUnit = english ? QStringLiteral("MPH") : QStringLiteral("KPH");
-    units.TemperatureUnit = english ? QStringLiteral("F") : QStringLiteral("C");
+    SetUnits(units, english);
     return units;
 }
 
@@ -53,10 +52,7 @@ frmEngine *OpenDriveReview(AppContext &app, std::shared_ptr<const drivelog::Driv
         return nullptr;
     auto *holder = new ReviewHolder;
     holder->record = std::move(record);
-    bool english = false;
-    for (const drivelog::LogColumn &column : holder->record->columns)
-        english =
-            english || column.unit == QLatin1String("MPH") || column.unit == QLatin1String("F");
+    const bool english = drivelog::RecordedInEnglish(*holder->record);
     return open(
         app, holder, DriveTimes(*holder->record),
         [holder](qsizetype row) { ShowDriveRow(*holder->record, row, holder->gauges); }, driveName,
@@ -81,9 +77,7 @@ frmEngine *OpenCaptureReplay(AppContext &app, const QString &path, QString *erro
         return nullptr;
     auto *holder = new ReviewHolder;
     holder->capture = FramesOfCapture(*capture);
-    const bool english = ReadIniValue(QStringLiteral("frmMain"), QStringLiteral("TypeUnits"),
-                                      app.state.skin.LocalIniPath) == QLatin1String("2");
-    const UserChoices units = unitsOf(english);
+    const UserChoices units = unitsOf(ReadStoredChoices(app.home).english);
     return open(
         app, holder, holder->capture.times,
         [holder, units](qsizetype frame) {

@@ -133,6 +133,7 @@ private slots:
     void silentUnitFailsToInitialize();
     void portThatCannotBeOpened();
     void recordedDriveReplaysTheSame();
+    void anOverheatingEngineIsShownCritical();
 };
 
 void TestDrive::wholeDrive()
@@ -311,6 +312,27 @@ void TestDrive::recordedDriveReplaysTheSame()
     QCOMPARE(d.app.state.registers.AvailableRegisters, offered);
     // The replay plays the captured frames at their pace and falls silent on the last.
     QTRY_COMPARE_WITH_TIMEOUT(gaugeTexts(*engine), shownLast, 15000);
+}
+
+void TestDrive::anOverheatingEngineIsShownCritical()
+{
+    // The unit holds its coolant at 115 C (the byte is the degrees plus 50); a new
+    // home warns from 100 and calls 110 critical.
+    ecusim::EcuOptions options;
+    options.courses = {*ecusim::ParseCourse(QStringLiteral("08:hold:165"))};
+    Drive d(options);
+    QVERIFY(d.start());
+    click(d.flow->mainMenu(), 0); // CONNECT
+    QPointer<frmMenu> dataMenu = d.flow->dataMenu();
+    QVERIFY(dataMenu && dataMenu->isVisible());
+    click(dataMenu, 0); // DATA 1
+    QPointer<frmEngine> engine = dataMenu->engineScreen();
+    QVERIFY(engine);
+    QTRY_COMPARE_WITH_TIMEOUT(engine->ProgressBar(12)->Text(), QStringLiteral("115"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(engine->lblCaption()->text(),
+                              QStringLiteral("ENGINE - COOLANT CRITICAL"), 10000);
+    click(engine, 4); // CLOSE
+    QTRY_VERIFY(!engine);
 }
 
 QTEST_MAIN(TestDrive)
