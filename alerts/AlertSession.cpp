@@ -2,6 +2,7 @@
 
 #include "AlertWords.h"
 #include "EngineGauges.h"
+#include "GaugeDescription.h"
 #include "Speaker.h"
 
 namespace vortana::alerts {
@@ -48,7 +49,7 @@ void AlertSession::frame(double seconds, const EngineGauges &gauges)
     }
     bool shiftLit = false;
     if (m_shiftRpm)
-        if (const GaugeState *rpm = gauges.gauge(kEngineSpeedGauge); rpm && rpm->Reading())
+        if (const GaugeState *rpm = gauges.gauge(EngineSpeedGauge()); rpm && rpm->Reading())
             shiftLit = *rpm->Reading() >= *m_shiftRpm;
     if (m_capture)
         m_capture->addRow(seconds, gauges, trigger);
