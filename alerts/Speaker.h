@@ -11,6 +11,8 @@ class Speaker
 public:
     virtual ~Speaker() = default;
     virtual void say(const QString &words) = 0;
+    // Words are being said now (or are about to be), after say() returned.
+    virtual bool speaking() const { return false; }
 };
 
 } // namespace vortana::alerts

@@ -45,6 +45,7 @@ public:
                          });
     }
     void say(const QString &words) override { m_speech.say(words); }
+    bool speaking() const override { return m_speech.state() == QTextToSpeech::Speaking; }
 
 private:
     QTextToSpeech m_speech;
@@ -80,6 +81,7 @@ public:
         m_tone.open(QIODevice::ReadOnly);
         m_sink->start(&m_tone);
     }
+    bool speaking() const override { return m_sink->state() == QAudio::ActiveState; }
 
 private:
     std::unique_ptr<QAudioSink> m_sink;

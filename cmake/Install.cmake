@@ -80,14 +80,15 @@ if(VORTANA_DEB_ARCH)
 endif()
 # The layouts name Times New Roman, which fonts-liberation stands in for with the same
 # metrics; the platform plugins of a desktop or of a bare console come with libqt6gui6.
+# The alerts speak through Qt speech's flite engine, a plugin the libraries do not name.
 find_program(VORTANA_DPKG_SHLIBDEPS dpkg-shlibdeps)
 find_program(VORTANA_FILE_TOOL file)
 if(VORTANA_DPKG_SHLIBDEPS AND VORTANA_FILE_TOOL)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-speech-flite-plugin")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-      "fonts-liberation, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6serialport6 (>= 6.4), libc6, libstdc++6")
+      "fonts-liberation, qt6-speech-flite-plugin, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6serialport6 (>= 6.4), libqt6texttospeech6 (>= 6.4), libqt6multimedia6 (>= 6.4), libc6, libstdc++6")
 endif()
 # eglfs, the platform that draws with the GPU, lives in libqt6opengl6; a Wayland
 # desktop's platform in qt6-wayland (without it Qt falls back to X).
