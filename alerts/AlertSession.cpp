@@ -27,8 +27,9 @@ AlertSession::AlertSession(const AlertSettings &settings, Speaker *speaker,
               settings.shift && shiftRpm ? QStringLiteral("shift") : QString())
 {
     if (settings.capture)
-        m_capture = std::make_unique<EventCapture>(capture.logsFolder, capture.sessionStart,
-                                                   capture.columns, capture.maxFolderBytes);
+        m_capture =
+            std::make_unique<EventCapture>(capture.logsFolder, capture.sessionStart,
+                                           capture.columns, capture.maxFolderBytes, capture.events);
 }
 
 void AlertSession::frame(double seconds, const EngineGauges &gauges)

@@ -33,6 +33,7 @@ public:
         QDateTime sessionStart;
         QList<drivelog::Column> columns;
         qint64 maxFolderBytes = 0;
+        QList<drivelog::EventSource> events; // beyond the levels', as the drive log's
     };
     // shiftRpm is the shift light's engine speed, when it has one.
     AlertSession(const AlertSettings &settings, Speaker *speaker,

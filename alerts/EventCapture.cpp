@@ -8,10 +8,14 @@
 namespace vortana::alerts {
 
 EventCapture::EventCapture(QString logsFolder, QDateTime sessionStart,
-                           QList<drivelog::Column> columns, qint64 maxFolderBytes)
+                           QList<drivelog::Column> columns, qint64 maxFolderBytes,
+                           const QList<drivelog::EventSource> &events)
     : m_logsFolder(std::move(logsFolder)), m_sessionStart(std::move(sessionStart)),
       m_maxFolderBytes(maxFolderBytes), m_format(std::move(columns)), m_ring(size_t(kRingRows))
-{}
+{
+    for (const drivelog::EventSource &source : events)
+        m_format.addEvents(source);
+}
 
 EventCapture::~EventCapture()
 {
@@ -33,8 +37,10 @@ EventCapture::Row &EventCapture::push(double seconds)
 
 void EventCapture::addRow(double seconds, const EngineGauges &gauges, const QString &trigger)
 {
+    const QByteArray &line = m_format.row(seconds, gauges);
+    const qsizetype comma = line.indexOf(',');
     Row &row = push(seconds);
-    m_format.append(gauges, row.text);
+    row.text.append(QByteArrayView(line).sliced(comma, line.size() - 1 - comma));
     if (m_open && seconds > m_openEnd)
         endOpen();
     if (!trigger.isEmpty())
@@ -48,7 +54,8 @@ void EventCapture::addLoss(double seconds, const QString &event)
 {
     tick(seconds);
     Row &row = push(seconds);
-    m_format.appendEmpty(event, row.text);
+    row.text.append(QByteArray(m_format.columns().size() + 1, ','));
+    row.text.append(drivelog::CsvCell(event));
     startOrExtend(seconds, event);
 }
 

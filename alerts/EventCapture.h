@@ -30,9 +30,10 @@ public:
     static constexpr double kAfterSeconds = 10.0;
     static constexpr qsizetype kRingRows = 1400;
 
-    // sessionStart is the wall-clock time of the session's second 0.
+    // sessionStart is the wall-clock time of the session's second 0; columns
+    // and events as the session's drive log has them.
     EventCapture(QString logsFolder, QDateTime sessionStart, QList<drivelog::Column> columns,
-                 qint64 maxFolderBytes);
+                 qint64 maxFolderBytes, const QList<drivelog::EventSource> &events = {});
     // Ends an open capture with the rows it has, waiting for its writer.
     ~EventCapture();
 
@@ -55,7 +56,7 @@ private:
     struct Row
     {
         double seconds = 0;
-        QByteArray text; // after the seconds, as the drive log's row format makes it
+        QByteArray text; // the drive log's line from the first comma on, no line end
     };
     Row &push(double seconds);
     void startOrExtend(double seconds, const QString &caption);
@@ -66,7 +67,7 @@ private:
     const QString m_logsFolder;
     const QDateTime m_sessionStart;
     const qint64 m_maxFolderBytes;
-    drivelog::RowFormat m_format;
+    drivelog::LogRowFormat m_format;
     std::vector<Row> m_ring; // circular, m_count rows ending before m_next
     size_t m_next = 0;
     size_t m_count = 0;

@@ -1,7 +1,5 @@
 #include "DriveLog.h"
 
-#include "EngineGauges.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,33 +33,6 @@ const QRegularExpression &eventNamePattern()
     static const QRegularExpression pattern(
         QStringLiteral("^\\d{4}-\\d{2}-\\d{2}_\\d{2}-\\d{2}-\\d{2}(-\\d+)?_[a-z0-9-]+\\.csv$"));
     return pattern;
-}
-
-QByteArray csvCell(const QString &text)
-{
-    QByteArray cell = text.toUtf8();
-    if (cell.contains(',') || cell.contains('"') || cell.contains('\n') || cell.contains('\r')) {
-        cell.replace("\"", "\"\"");
-        cell = '"' + cell + '"';
-    }
-    return cell;
-}
-
-const char *levelName(Level level)
-{
-    return level == Level::Critical ? "critical" : "warning";
-}
-
-// A header's caption: all but the bracketed unit at its end.
-QStringList captionsOf(const QList<Column> &columns)
-{
-    QStringList captions;
-    for (const Column &column : columns) {
-        const QString &header = column.header;
-        const qsizetype open = header.lastIndexOf(QLatin1String(" ["));
-        captions << (header.endsWith(u']') && open > 0 ? header.left(open) : header);
-    }
-    return captions;
 }
 
 QString errnoText(int error)
@@ -139,12 +110,9 @@ int createLogFile(const QString &folder, const std::function<QString(int)> &name
     return fd;
 }
 
-QByteArray headerOf(const QDateTime &started, const QList<Column> &columns)
+QByteArray headerOf(const QDateTime &started, const LogRowFormat &format)
 {
-    QByteArray header = DriveLog::StartLine(started) + "\nseconds";
-    for (const Column &column : columns)
-        header += ',' + csvCell(column.header);
-    return header + ",events\n";
+    return DriveLog::StartLine(started) + '\n' + format.headerLine();
 }
 
 } // namespace
@@ -173,7 +141,7 @@ std::unique_ptr<DriveLog> DriveLog::Start(const QString &folder, const QDateTime
         return fail(why);
 
     std::unique_ptr<DriveLog> log(new DriveLog(fd, path, folder, columns, maxFolderBytes));
-    if (!log->writeAll(headerOf(started, columns)) || ::fdatasync(fd) != 0) {
+    if (!log->writeAll(headerOf(started, log->m_format)) || ::fdatasync(fd) != 0) {
         const QString why = QStringLiteral("cannot write %1: %2").arg(path, errnoText(errno));
         log.reset();
         QFile::remove(path);
@@ -205,15 +173,16 @@ bool DriveLog::openInBackground()
     const int fd = createLogFile(
         folder,
         [&](int n) {
-            return (n == 1 ? base : base + QStringLiteral("-%1").arg(n)) + u'_' + m_openCaption +
-                   QStringLiteral(".csv");
+            return n == 1 ? EventFileName(m_openStarted, m_openCaption)
+                          : base + QStringLiteral("-%1_").arg(n) + m_openCaption +
+                                QStringLiteral(".csv");
         },
         &path, &why);
     std::unique_lock lock(m_mutex);
     m_path = path;
     m_fd = fd;
     lock.unlock();
-    if (fd >= 0 && writeAll(headerOf(m_openStarted, m_format.columns())))
+    if (fd >= 0 && writeAll(headerOf(m_openStarted, m_format)))
         return true;
     if (fd >= 0) {
         why = QStringLiteral("cannot write %1: %2").arg(path, errnoText(errno));
@@ -237,47 +206,6 @@ DriveLog::DriveLog(int fd, QString path, QString limitFolder, QList<Column> colu
     : m_fd(fd), m_path(std::move(path)), m_limitFolder(std::move(limitFolder)),
       m_format(std::move(columns)), m_maxFolderBytes(maxFolderBytes)
 {}
-
-RowFormat::RowFormat(QList<Column> columns)
-    : m_columns(std::move(columns)), m_captions(captionsOf(m_columns)),
-      m_levels(m_columns.size(), Level::Normal)
-{}
-
-bool RowFormat::append(const EngineGauges &gauges, QByteArray &out)
-{
-    for (const Column &column : m_columns) {
-        out += ',';
-        const GaugeState *gauge = gauges.gauge(column.gauge);
-        if (gauge && gauge->Text() != QLatin1String("N/A"))
-            out += csvCell(gauge->Text());
-    }
-    out += ',';
-    m_events.clear();
-    bool critical = false;
-    for (qsizetype i = 0; i < m_columns.size(); ++i) {
-        const GaugeState *gauge = gauges.gauge(m_columns[i].gauge);
-        const Level now = gauge ? gauge->level() : m_levels[i];
-        if (now == m_levels[i])
-            continue;
-        const QString &caption = m_captions[i];
-        if (m_levels[i] != Level::Normal)
-            m_events
-                << QStringLiteral("%1 %2 end").arg(caption, QLatin1String(levelName(m_levels[i])));
-        if (now != Level::Normal)
-            m_events << QStringLiteral("%1 %2 start").arg(caption, QLatin1String(levelName(now)));
-        critical = critical || now == Level::Critical;
-        m_levels[i] = now;
-    }
-    if (!m_events.isEmpty())
-        out += csvCell(m_events.join(u';'));
-    return critical;
-}
-
-void RowFormat::appendEmpty(const QString &event, QByteArray &out) const
-{
-    out += QByteArray(m_columns.size() + 1, ',');
-    out += csvCell(event);
-}
 
 DriveLog::~DriveLog()
 {
@@ -303,21 +231,25 @@ void DriveLog::addRow(double seconds, const EngineGauges &gauges)
 {
     if (m_failed.load(std::memory_order_relaxed))
         return;
-    m_line.clear();
-    m_format.append(gauges, m_line);
-    addFormattedRow(seconds, m_line);
+    queue(m_format.row(seconds, gauges));
 }
 
-void DriveLog::addFormattedRow(double seconds, QByteArrayView formatted)
+void DriveLog::addFormattedRow(double seconds, QByteArrayView afterSeconds)
 {
     if (m_failed.load(std::memory_order_relaxed))
         return;
+    QByteArray line = QByteArray::number(seconds, 'f', 3);
+    line += afterSeconds;
+    line += '\n';
+    queue(line);
+}
+
+void DriveLog::queue(const QByteArray &line)
+{
     bool eager = false;
     {
         std::lock_guard lock(m_mutex);
-        m_pending += QByteArray::number(seconds, 'f', 3);
-        m_pending += formatted;
-        m_pending += '\n';
+        m_pending += line;
         eager = m_pending.size() >= kEagerBytes;
     }
     if (eager)

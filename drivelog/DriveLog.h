@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "GaugeLevels.h"
+#include "LogRowFormat.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -22,41 +22,9 @@ struct EngineGauges;
 
 namespace vortana::drivelog {
 
-// One column of a drive log: the gauge it reads and its header text.
-struct Column
-{
-    int gauge = 0; // 1 to 20
-    QString header;
-};
-
-// Turns the gauges as they show now into the part of a drive log's row after
-// its seconds: each column's shown number ("N/A" or no gauge: an empty cell)
-// and, last, the events cell, from the levels compared with the row before
-// (the first with all normal).
-class RowFormat
-{
-public:
-    explicit RowFormat(QList<Column> columns);
-
-    // Appends ",<cells>,<events>" to out; true when a column turned critical.
-    bool append(const EngineGauges &gauges, QByteArray &out);
-    // Appends a row of empty cells whose events cell says event.
-    void appendEmpty(const QString &event, QByteArray &out) const;
-    const QList<Column> &columns() const { return m_columns; }
-
-private:
-    QList<Column> m_columns;
-    QStringList m_captions; // the headers without their units, for the events
-    QList<Level> m_levels;  // per column, as the last row left them
-    QStringList m_events;   // reused from row to row
-};
-
 // The CSV of one streaming session: a comment line with the wall-clock start,
-// a header line, then one line per decoded frame with the seconds since the
-// start, each column's shown number and, last, the events column: empty
-// but in the rows where a gauge's level changed, which hold
-// "<caption> <warning|critical> <start|end>" for each change, joined by ';'
-// (a warning that turns critical: "X warning end;X critical start").
+// then the lines of LogRowFormat, one row per decoded frame with the seconds
+// since the start.
 // Lines are handed to a writer thread, so the receive path never waits on the
 // disk; the thread writes whole lines only and syncs them at least once a
 // second, so a power cut loses at most the last second. The first failed
@@ -84,12 +52,14 @@ public:
     DriveLog(const DriveLog &) = delete;
     DriveLog &operator=(const DriveLog &) = delete;
 
-    // One row from the gauges as they show now; a gauge without a reading
-    // ("N/A" or none) gives an empty cell. Levels are compared with the row
-    // before (the first with all normal). Ignored once the log has failed.
+    // Events beyond the levels', added to each row from now on.
+    void addEvents(EventSource source) { m_format.addEvents(std::move(source)); }
+
+    // One row (LogRowFormat::row); ignored once the log has failed.
     void addRow(double seconds, const EngineGauges &gauges);
-    // One row whose text after the seconds a RowFormat made (",<cells>,<events>").
-    void addFormattedRow(double seconds, QByteArrayView formatted);
+    // One row a LogRowFormat of the same columns made, with other seconds: its
+    // line from the first comma on (",<cells>,<events>", no line end).
+    void addFormattedRow(double seconds, QByteArrayView afterSeconds);
 
     // The reason the log stopped, handed out once.
     std::optional<QString> takeFailure();
@@ -119,6 +89,7 @@ private:
              qint64 maxFolderBytes);
     void run();
     bool openInBackground();
+    void queue(const QByteArray &line);
     bool writeAll(const QByteArray &bytes);
     void keepFolderBelowLimit();
     void stopWriter();
@@ -126,9 +97,8 @@ private:
     int m_fd;              // the writer's once the thread runs
     QString m_path;        // likewise; guarded by m_mutex while it opens the file
     QString m_limitFolder; // the Logs folder whose size the log keeps below the limit
-    RowFormat m_format;
+    LogRowFormat m_format;
     const qint64 m_maxFolderBytes;
-    QByteArray m_line; // reused from row to row
     // What the writer makes first when the log was started in the background.
     QDateTime m_openStarted;
     QString m_openCaption;

@@ -2,6 +2,7 @@
 
 #include "OutputGuard.h"
 #include "Paths.h"
+#include "Version.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -262,7 +263,7 @@ CommandLine ParseCommandLine(const QStringList &arguments, const HomeSources &so
         }
         if (parser.isSet(versionOption)) {
             result.action = CommandLine::Action::Version;
-            result.message = kProgram + u' ' + version + u'\n';
+            result.message = kProgram + u' ' + version + u'\n' + QString::fromUtf8(kLicenceNotice);
             return result;
         }
     }

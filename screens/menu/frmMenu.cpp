@@ -238,8 +238,11 @@ void frmMenu::startAlerts()
     if (!settings.enabled && !settings.capture)
         return;
     const alerts::AlertSession::Capture capture{
-        HomeFile(app().home, QStringLiteral("Logs")), m_sessionStarted, sessionColumns(s),
-        drivelog::ReadDriveLogSettings(s.skin.LocalIniPath).maxFolderBytes};
+        HomeFile(app().home, QStringLiteral("Logs")),
+        m_sessionStarted,
+        sessionColumns(s),
+        drivelog::ReadDriveLogSettings(s.skin.LocalIniPath).maxFolderBytes,
+        {}};
     m_alerts = std::make_unique<alerts::AlertSession>(
         settings, m_services.speaker ? m_services.speaker() : nullptr, tellStandardError, capture,
         ReadShiftLightRpm(s.skin.LocalIniPath));

@@ -57,7 +57,8 @@ struct Course
                 logs(),
                 kSessionStart,
                 {{1, QStringLiteral("RPM [rpm]")}, {12, QStringLiteral("COOLANT [C]")}},
-                1 << 30});
+                1 << 30,
+                {}});
     }
     QString logs() const { return home.filePath(QStringLiteral("Logs")); }
     QString events() const { return logs() + QStringLiteral("/Events"); }

@@ -144,6 +144,7 @@ private slots:
                                  "share/bash-completion/completions/vortana-ecusim",
                                  "lib/systemd/user/vortana.service",
                                  "lib/systemd/system/vortana-kiosk@.service",
+                                 "lib/sysusers.d/vortana.conf",
                                  "share/vortana-kiosk/autostart/vortana.desktop"})
             QTest::newRow(file) << QString::fromLatin1(file);
     }
@@ -252,6 +253,9 @@ private slots:
                                        << "1 2 3 4";
         QTest::newRow("a fault") << "vortana-ecusim --fault hang"
                                  << "hang-up";
+        QTest::newRow("a replay takes the screen's options only")
+            << "vortana --replay drive.txt --h"
+            << "--home --hide-cursor";
     }
     void completionCompletes()
     {

@@ -149,6 +149,8 @@ private slots:
         QTest::newRow("help tells the stable device names")
             << QStringList{"--help"} << help << "/dev/serial/by-id/";
         QTest::newRow("version") << QStringList{"--version"} << version << "vortana 1.2.3\n";
+        QTest::newRow("the version names the licence")
+            << QStringList{"--version"} << version << "License GPL-3.0-or-later";
         QTest::newRow("Qt's -platform and its value are Qt's")
             << QStringList{"-platform", "offscreen", "--demo"} << run << "";
         QTest::newRow("Qt's options with = or two dashes")
