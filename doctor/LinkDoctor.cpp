@@ -322,16 +322,17 @@ void Run::codes()
             return;
         }
     }
-    fillCodes(ReadCodesAndIdentity(*m_link, *m_clock));
+    const UnitExchange::Limits limits = ExchangeLimits(m_ctx.state.params);
+    fillCodes(ReadCodesAndIdentity(*m_link, *m_clock, limits));
     if (m_setup.codesOnly && m_setup.clearCodes && step.read && !interrupted()) {
         step.clearAsked = true;
         step.clearConfirmed = !m_services.confirmClear || m_services.confirmClear(m_report);
         if (step.clearConfirmed && !interrupted()) {
             ExchangeResult erase;
-            const CodesReading after = EraseAndReadAgain(*m_link, *m_clock, &erase);
+            const CodesReading after = EraseAndReadAgain(*m_link, *m_clock, &erase, limits);
             fillCodes(after);
-            step.cleared = after.read();
-            step.clearProblem = erase.ok() ? step.problem : ExchangeFailureText(erase);
+            step.cleared = ErasedAsRead(after);
+            step.clearProblem = EraseFailureText(erase, after);
         }
     }
     tell(Step::Codes);

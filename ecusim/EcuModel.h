@@ -84,6 +84,7 @@ private:
     QByteArray commandFrame() const;
     void emitFrame();
     quint8 randomGarbage();
+    quint8 randomByte();
 
     EcuOptions m_options;
     EngineModel m_engine;

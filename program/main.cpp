@@ -29,6 +29,8 @@
 #include "frmEngine.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -61,9 +63,16 @@ void chooseTheDisplayPath()
 
 // An installed program keeps its home in the user's data folder, filled from the
 // installed default home; what the user already has there stays as it is.
+// A new, empty folder given as the home is filled the same way: nothing in it can be the
+// user's yet.
 void prepareHome(const program::CommandLine &options)
 {
-    if (options.homeOrigin != program::HomeOrigin::PerUser)
+    const bool newFolder =
+        options.homeOrigin != program::HomeOrigin::ProgramFolder &&
+        QFileInfo(options.home).isDir() &&
+        QDir(options.home)
+            .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    if (options.homeOrigin != program::HomeOrigin::PerUser && !newFolder)
         return;
     QString error;
     if (!HoldsHome(options.defaultHome)) {

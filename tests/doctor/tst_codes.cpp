@@ -23,10 +23,11 @@ class NotesUnit : public QThread
 public:
     enum class Mode
     {
-        Good,      // codes 13 (now) and 08 (three starts ago)
-        Silent,    // never answers
-        WrongEcho, // answers D1 with 12
-        Garbage,   // echoes D1, then stray bytes and never a frame
+        Good,       // codes 13 (now) and 08 (three starts ago)
+        Silent,     // never answers
+        WrongEcho,  // answers D1 with 12
+        Garbage,    // echoes D1, then stray bytes and never a frame
+        KeepsCodes, // echoes C1 and erases nothing
     };
 
     explicit NotesUnit(Mode mode) : m_mode(mode)
@@ -125,7 +126,7 @@ private:
             send(QByteArray(1, char(m_mode == Mode::WrongEcho ? 0x12 : quint8(~byte))));
             break;
         case 0xF0:
-            if (m_command == 0xC1)
+            if (m_command == 0xC1 && m_mode != Mode::KeepsCodes)
                 m_codes = QByteArray::fromHex("5500");
             else if (m_command != 0)
                 m_streaming = true;
@@ -174,6 +175,7 @@ private slots:
     void aUnitThatWillNotTellIsALinkFault_data();
     void aUnitThatWillNotTellIsALinkFault();
     void erasingAsksOrNeedsYes();
+    void anEraseThatLeftTheCodesIsNoErase();
 };
 
 void TestCodes::readsAndErasesTheCodesOfAnotherUnit()
@@ -264,6 +266,23 @@ void TestCodes::erasingAsksOrNeedsYes()
     QCOMPARE(rig.diagnose({"--port", unit.path(), "--clear"}), 2);
     QVERIFY(rig.errors().contains("--yes"));
     QVERIFY(unit.heard().isEmpty());
+}
+
+void TestCodes::anEraseThatLeftTheCodesIsNoErase()
+{
+    NotesUnit unit(NotesUnit::Mode::KeepsCodes);
+    if (unit.path().isEmpty())
+        QSKIP("no pseudo-terminal can be opened on this machine");
+    Rig rig;
+    rig.setRun(QStringLiteral("--codes"));
+    QCOMPARE(rig.diagnose({"--port", unit.path(), "--clear", "--yes"}), 1);
+    QVERIFY2(rig.output().contains("Erase: failed: the unit kept its codes: 13, 08\n"),
+             rig.output().constData());
+    QJsonObject report;
+    QCOMPARE(rig.diagnose({"--port", unit.path(), "--clear", "--yes", "--json"}, &report), 1);
+    QCOMPARE(report["cleared"].toBool(true), false);
+    QCOMPARE(codesOf(report).size(), 2);
+    QVERIFY(unit.heard().contains(QByteArray::fromHex("C1F030D1F030")));
 }
 
 QTEST_GUILESS_MAIN(TestCodes)
