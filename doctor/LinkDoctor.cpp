@@ -544,7 +544,10 @@ void Run::judge()
     } else if (m_setup.codesOnly) {
         const CodesStep &codes = m_report.codes;
         if (!codes.read || (codes.clearConfirmed && !codes.cleared))
-            failures << (m_report.interrupted ? Failure::Interrupted : Failure::NoCodes);
+            failures << (m_report.interrupted ? Failure::Interrupted
+                         : codes.read && codes.clearConfirmed && !codes.codes.isEmpty()
+                             ? Failure::CodesKept
+                             : Failure::NoCodes);
     } else if (!scan.completed) {
         failures << (m_report.interrupted ? Failure::Interrupted : Failure::LineDropped);
     } else if (scan.offered.isEmpty()) {

@@ -281,6 +281,8 @@ void TestCodes::anEraseThatLeftTheCodesIsNoErase()
     QJsonObject report;
     QCOMPARE(rig.diagnose({"--port", unit.path(), "--clear", "--yes", "--json"}, &report), 1);
     QCOMPARE(report["cleared"].toBool(true), false);
+    QCOMPARE(report["failures"].toArray()[0].toObject()["class"].toString(),
+             QStringLiteral("codes-kept"));
     QCOMPARE(codesOf(report).size(), 2);
     QVERIFY(unit.heard().contains(QByteArray::fromHex("C1F030D1F030")));
 }
