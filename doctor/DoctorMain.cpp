@@ -8,12 +8,13 @@
 #include "ReportFormat.h"
 #include "SettingsStore.h"
 
-#include <QTextStream>
-
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <poll.h>
 #include <unistd.h>
 
 namespace vortana::doctor {
@@ -40,6 +41,30 @@ void print(const QString &text, FILE *stream = stdout)
     std::fflush(stream);
 }
 
+// One line typed on the terminal; nothing once Ctrl+C (or another end signal)
+// came. The wait is a poll the signal cuts short, where a buffered read of
+// standard input would take up again until Enter.
+std::optional<QByteArray> readAnswerLine()
+{
+    QByteArray line;
+    while (!g_interrupted) {
+        pollfd fd{STDIN_FILENO, POLLIN, 0};
+        const int ready = ::poll(&fd, 1, 100);
+        if (ready < 0 && errno != EINTR)
+            return line;
+        if (ready <= 0)
+            continue;
+        char c = 0;
+        const ssize_t n = ::read(STDIN_FILENO, &c, 1);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0 || c == '\n')
+            return line;
+        line += c;
+    }
+    return std::nullopt;
+}
+
 // The question before an erase, on the terminal the run was started from.
 bool askToClear(const DoctorReport &report)
 {
@@ -47,8 +72,12 @@ bool askToClear(const DoctorReport &report)
     print(QStringLiteral("Erase the stored fault codes? Some units forget what they have "
                          "learned as well. The engine must be off, the ignition on. [y/N] "),
           stderr);
-    QTextStream in(stdin);
-    const QString answer = in.readLine().trimmed().toLower();
+    const std::optional<QByteArray> line = readAnswerLine();
+    if (!line) {
+        print(QStringLiteral("\n"), stderr);
+        return false;
+    }
+    const QString answer = QString::fromLocal8Bit(*line).trimmed().toLower();
     return answer == QLatin1String("y") || answer == QLatin1String("yes");
 }
 

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -176,6 +177,7 @@ private slots:
     void aUnitThatWillNotTellIsALinkFault();
     void erasingAsksOrNeedsYes();
     void anEraseThatLeftTheCodesIsNoErase();
+    void ctrlCAtTheQuestionEndsAtOnce();
 };
 
 void TestCodes::readsAndErasesTheCodesOfAnotherUnit()
@@ -285,6 +287,42 @@ void TestCodes::anEraseThatLeftTheCodesIsNoErase()
              QStringLiteral("codes-kept"));
     QCOMPARE(codesOf(report).size(), 2);
     QVERIFY(unit.heard().contains(QByteArray::fromHex("C1F030D1F030")));
+}
+
+// The question waits on a terminal; Ctrl+C there ends the run at once, nothing erased.
+void TestCodes::ctrlCAtTheQuestionEndsAtOnce()
+{
+    NotesUnit unit(NotesUnit::Mode::Good);
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (unit.path().isEmpty() || terminal < 0 || ::grantpt(terminal) != 0 ||
+        ::unlockpt(terminal) != 0)
+        QSKIP("no pseudo-terminal can be opened on this machine");
+    const QByteArray keyboard = ::ptsname(terminal);
+    Rig rig;
+    rig.setRun(QStringLiteral("--codes"));
+    QProcess doctor;
+    doctor.setChildProcessModifier([keyboard] {
+        const int fd = ::open(keyboard.constData(), O_RDWR);
+        if (fd >= 0)
+            ::dup2(fd, STDIN_FILENO);
+    });
+    rig.startDoctor(doctor, {"--port", unit.path(), "--clear"});
+    QByteArray errors;
+    QElapsedTimer asked;
+    asked.start();
+    while (!errors.contains("[y/N]") && asked.elapsed() < kTimeoutMs &&
+           doctor.state() == QProcess::Running) {
+        doctor.waitForReadyRead(100);
+        errors += doctor.readAllStandardError();
+    }
+    QVERIFY2(errors.contains("[y/N]"), errors.constData());
+    ::kill(pid_t(doctor.processId()), SIGINT);
+    // Generous: a question that waits for Enter never ends at all.
+    QVERIFY(doctor.waitForFinished(10'000));
+    ::close(terminal);
+    QCOMPARE(doctor.exitCode(), 1);
+    QVERIFY(doctor.readAllStandardOutput().contains("interrupted"));
+    QVERIFY(!unit.heard().contains(char(0xC1)));
 }
 
 QTEST_GUILESS_MAIN(TestCodes)
