@@ -65,18 +65,17 @@ std::optional<QByteArray> readAnswerLine()
     return std::nullopt;
 }
 
-// The question before an erase, on the terminal the run was started from.
-bool askToClear(const DoctorReport &report)
+// The question before an erase, on the terminal the run was started from, before
+// anything is sent: what is read and erased is printed once, after the answer.
+// Nothing when Ctrl+C came instead of an answer.
+std::optional<bool> askToClear()
 {
-    print(CodesText(report.codes));
     print(QStringLiteral("Erase the stored fault codes? Some units forget what they have "
                          "learned as well. The engine must be off, the ignition on. [y/N] "),
           stderr);
     const std::optional<QByteArray> line = readAnswerLine();
-    if (!line) {
-        print(QStringLiteral("\n"), stderr);
-        return false;
-    }
+    if (!line)
+        return std::nullopt;
     const QString answer = QString::fromLocal8Bit(*line).trimmed().toLower();
     return answer == QLatin1String("y") || answer == QLatin1String("yes");
 }
@@ -110,20 +109,6 @@ int RunDiagnosis(const DoctorOptions &options)
               stderr);
         return kUsageExit;
     }
-    SystemClock clock;
-    // The capture shares the doctor's clock, so its times and the report's agree.
-    std::unique_ptr<CaptureFile> capture;
-    if (!options.recordPath.isEmpty()) {
-        capture = std::make_unique<CaptureFile>(clock);
-        QString error;
-        if (!capture->open(options.recordPath, &error)) {
-            print(QStringLiteral("vortana: the capture %1 could not be written: %2\n")
-                      .arg(options.recordPath, error),
-                  stderr);
-            return kUsageExit;
-        }
-    }
-
     g_interrupted = 0;
     struct sigaction action = {};
     action.sa_handler = onInterrupt;
@@ -131,6 +116,33 @@ int RunDiagnosis(const DoctorOptions &options)
     struct sigaction previous[std::size(kEndSignals)] = {};
     for (std::size_t i = 0; i < std::size(kEndSignals); ++i)
         ::sigaction(kEndSignals[i], &action, &previous[i]);
+    const auto restoreSignals = [&previous] {
+        for (std::size_t i = 0; i < std::size(kEndSignals); ++i)
+            ::sigaction(kEndSignals[i], &previous[i], nullptr);
+    };
+
+    const std::optional<bool> answer =
+        !options.codes || !options.clear || options.yes ? std::optional<bool>(true) : askToClear();
+    if (!answer) {
+        restoreSignals();
+        print(QStringLiteral("\nvortana: interrupted; nothing was sent to the unit.\n"), stderr);
+        return kInterruptedExit;
+    }
+    const bool confirmed = *answer;
+    SystemClock clock;
+    // The capture shares the doctor's clock, so its times and the report's agree.
+    std::unique_ptr<capture::CaptureFile> capture;
+    if (!options.recordPath.isEmpty()) {
+        capture = std::make_unique<capture::CaptureFile>(clock);
+        QString error;
+        if (!capture->open(options.recordPath, &error)) {
+            print(QStringLiteral("vortana: the capture %1 could not be written: %2\n")
+                      .arg(options.recordPath, error),
+                  stderr);
+            restoreSignals();
+            return kUsageExit;
+        }
+    }
 
     QSettingsStore settings;
 
@@ -148,12 +160,11 @@ int RunDiagnosis(const DoctorOptions &options)
     services.makeLink = [&capture](std::function<QString(int)> resolver) -> SerialLink * {
         auto *link = new QtSerialLink(std::move(resolver));
         if (capture)
-            return new CaptureLink(link, capture.get());
+            return new capture::CaptureLink(link, capture.get());
         return link;
     };
     services.interrupted = [] { return g_interrupted != 0; };
-    if (!options.yes)
-        services.confirmClear = askToClear;
+    services.confirmClear = [confirmed](const DoctorReport &) { return confirmed; };
     if (!options.json)
         services.progress = [codes = options.codes](Step step, const DoctorReport &report) {
             if (!codes || worthTelling(step, report))
@@ -163,8 +174,7 @@ int RunDiagnosis(const DoctorOptions &options)
     const DoctorReport report = RunLinkDoctor(setup, services);
     if (options.json)
         print(QString::fromUtf8(ReportJsonText(report)));
-    for (std::size_t i = 0; i < std::size(kEndSignals); ++i)
-        ::sigaction(kEndSignals[i], &previous[i], nullptr);
+    restoreSignals();
     if (capture)
         capture->close();
     return report.exitCode();
