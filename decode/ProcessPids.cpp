@@ -157,18 +157,11 @@ std::optional<FixedNumber> numberOf(const DecoderRow &row, double raw, double b,
 void showOnGauge(const DecoderRow &row, const EngineGauges &gauges, const QString &text,
                  double shown)
 {
-    GaugeState *gauge = gauges.gauge(row.gauge);
-    if (gauge)
-        gauge->setText(text);
     // The bar follows the number as shown, not the unrounded value.
     const bool accepted = !row.checked || (shown >= row.low && shown < row.high);
-    // Re-read the slot: a screen closed by a signal handler empties it.
-    gauge = gauges.gauge(row.gauge);
-    if (accepted && gauge)
-        gauge->setValue(barValue(shown, row.factor));
-    gauge = gauges.gauge(row.gauge);
-    if (gauge)
-        gauge->noteReading(shown, accepted);
+    if (GaugeState *gauge = gauges.gauge(row.gauge))
+        gauge->takeReading(
+            text, accepted ? std::optional(barValue(shown, row.factor)) : std::nullopt, shown);
 }
 } // namespace
 

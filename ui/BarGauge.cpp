@@ -3,7 +3,9 @@
 #include "CentredText.h"
 #include "PaintHoldingYield.h"
 
+#include <QBackingStore>
 #include <QEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -106,12 +108,14 @@ void BarGauge::setState(GaugeState *state)
 void BarGauge::setSegments(bool on)
 {
     m_segments = on;
+    forgetTextPictures();
     update();
 }
 
 void BarGauge::setBarPicture(const QPixmap &picture)
 {
     m_barPicture = {picture, {}, {}};
+    forgetTextPictures();
     update();
 }
 
@@ -119,6 +123,7 @@ void BarGauge::setLevelPictures(const QPixmap &warning, const QPixmap &critical)
 {
     m_warningPicture = {warning, {}, meanOf(warning)};
     m_criticalPicture = {critical, {}, meanOf(critical)};
+    forgetTextPictures();
     update();
 }
 
@@ -294,37 +299,102 @@ void BarGauge::followBackColor()
 
 void BarGauge::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::PaletteChange)
+    if (event->type() == QEvent::PaletteChange) {
         followBackColor();
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange)
+        forgetTextPictures();
+    }
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange) {
         m_textBoundsKnown = false;
+        forgetTextPictures();
+    }
     QWidget::changeEvent(event);
 }
 
 void BarGauge::resizeEvent(QResizeEvent *event)
 {
     m_textBoundsKnown = false;
+    forgetTextPictures();
     QWidget::resizeEvent(event);
 }
 
 void BarGauge::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
+    const QRegion &region = event->region();
+    showText(shownText());
+    // Kept only for the window's own pixels: a grab or a render paints afresh.
+    QBackingStore *store = window()->backingStore();
+    QPaintDevice *device = store ? store->paintDevice() : nullptr;
+    // Over a see-through back colour the pixels depend on what lies beneath.
+    const bool keep = device && device->devType() == QInternal::Image && p.paintEngine() &&
+                      p.paintEngine()->paintDevice() == device &&
+                      testAttribute(Qt::WA_OpaquePaintEvent) && !m_shownText.isEmpty() &&
+                      region.intersects(shownTextBounds());
+    if (!keep) {
+        paintGauge(p, region);
+        return;
+    }
+    const QRect bounds = shownTextBounds();
+    const QImage &picture = textPicture(static_cast<const QImage *>(device)->format());
+    paintGauge(p, region - bounds);
+    // A piece at a time: within one rectangle the copy is a plain blit,
+    // within the paint's region of several it is blended span by span.
+    for (const QRect &piece : region &bounds) {
+        p.setClipRect(piece);
+        p.drawImage(bounds.topLeft(), picture);
+    }
+}
+
+const QImage &BarGauge::textPicture(QImage::Format format)
+{
+    const int filled = filledWidth();
+    const Level level = shownLevel();
+    for (qsizetype i = 0; i < m_textPictures.size(); ++i) {
+        const TextPicture &kept = m_textPictures.at(i);
+        if (kept.filled == filled && kept.level == level && kept.text == m_shownText &&
+            kept.pixels.format() == format) {
+            m_textPictures.move(i, 0);
+            return m_textPictures.first().pixels;
+        }
+    }
+    const QRect bounds = shownTextBounds();
+    QImage pixels(bounds.size(), format);
+    {
+        // Drawn at whole pixels' offset, so every glyph lands on the same
+        // fraction of a pixel as drawn on the gauge itself.
+        QPainter p(&pixels);
+        p.setLayoutDirection(layoutDirection());
+        p.translate(-bounds.topLeft());
+        paintGauge(p, QRegion(bounds));
+    }
+    if (m_textPictures.size() >= kTextPicturesKept)
+        m_textPictures.removeLast();
+    m_textPictures.prepend({m_shownText, filled, level, std::move(pixels)});
+    return m_textPictures.first().pixels;
+}
+
+void BarGauge::paintGauge(QPainter &p, const QRegion &region)
+{
     const QRect all = rect();
     p.fillRect(all, palette().color(QPalette::Window));
-
     // A flat one-pixel outline, then the bar inside it. Filled as four
     // edges: the same pixels as a stroked rectangle, at a fraction of its cost.
     const QRect bar = barRect();
     const QColor outline = palette().color(QPalette::Mid);
+    // An edge outside what is repainted would be clipped away whole.
+    const QRect reach = region.boundingRect();
+    const auto edge = [&](const QRect &r) {
+        if (r.intersects(reach))
+            p.fillRect(r, outline);
+    };
     if (all.width() > 1 || all.height() > 1) { // a 1 x 1 rectangle strokes nothing
-        p.fillRect(QRect(all.left(), all.top(), all.width(), 1), outline);
+        edge(QRect(all.left(), all.top(), all.width(), 1));
         if (all.height() > 1)
-            p.fillRect(QRect(all.left(), all.bottom(), all.width(), 1), outline);
+            edge(QRect(all.left(), all.bottom(), all.width(), 1));
         if (all.height() > 2) {
-            p.fillRect(QRect(all.left(), all.top() + 1, 1, all.height() - 2), outline);
+            edge(QRect(all.left(), all.top() + 1, 1, all.height() - 2));
             if (all.width() > 1)
-                p.fillRect(QRect(all.right(), all.top() + 1, 1, all.height() - 2), outline);
+                edge(QRect(all.right(), all.top() + 1, 1, all.height() - 2));
         }
     }
     const int filled = filledWidth();
@@ -367,7 +437,7 @@ void BarGauge::paintEvent(QPaintEvent *event)
             p.fillRect(piece, palette().color(QPalette::WindowText));
     }
     // Glyphs outside what is repainted would be clipped away one by one.
-    if (!m_shownText.isEmpty() && event->region().intersects(shownTextBounds())) {
+    if (!m_shownText.isEmpty() && region.intersects(shownTextBounds())) {
         p.setFont(font());
         p.setPen(palette().color(QPalette::WindowText));
         if (plainArea.isEmpty()) {
