@@ -241,7 +241,17 @@ void BarGauge::showText(const QString &text)
 QRect BarGauge::shownTextBounds()
 {
     if (!m_textBoundsKnown) {
-        m_textBounds = CentredTextBounds(font(), layoutDirection(), rect(), m_shownText);
+        // A gauge's few texts come back again and again; finding one in the
+        // texts laid out for every font costs more than keeping its bounds.
+        const auto known = m_boundsOfText.constFind(m_shownText);
+        if (known != m_boundsOfText.cend()) {
+            m_textBounds = *known;
+        } else {
+            m_textBounds = CentredTextBounds(font(), layoutDirection(), rect(), m_shownText);
+            if (m_boundsOfText.size() >= kTextPicturesKept * 8)
+                m_boundsOfText.clear();
+            m_boundsOfText.insert(m_shownText, m_textBounds);
+        }
         m_textBoundsKnown = true;
     }
     return m_textBounds;
@@ -347,7 +357,12 @@ void BarGauge::paintEvent(QPaintEvent *event)
 
 const QImage &BarGauge::textPicture(QImage::Format format)
 {
-    const int filled = filledWidth();
+    // Only the columns of the bounds the fill reaches tell one fill from
+    // another there: a fill that ends before them or beyond them is one look.
+    const QRect bounds = shownTextBounds();
+    const int from = bounds.left() - barRect().left();
+    const int filled =
+        qBound(from, filledWidth(), qMax(from, bounds.right() + 1 - barRect().left()));
     const Level level = shownLevel();
     for (qsizetype i = 0; i < m_textPictures.size(); ++i) {
         const TextPicture &kept = m_textPictures.at(i);
@@ -357,7 +372,6 @@ const QImage &BarGauge::textPicture(QImage::Format format)
             return m_textPictures.first().pixels;
         }
     }
-    const QRect bounds = shownTextBounds();
     QImage pixels(bounds.size(), format);
     {
         // Drawn at whole pixels' offset, so every glyph lands on the same

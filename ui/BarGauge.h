@@ -3,6 +3,7 @@
 #include "ClickTracker.h"
 #include "GaugeState.h"
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPixmap>
@@ -133,7 +134,11 @@ private:
     // look now; drawn once per look and kept, so a reading seen before is a
     // copy rather than glyphs blended anew. Null: none kept for this gauge.
     const QImage &textPicture(QImage::Format format);
-    void forgetTextPictures() { m_textPictures.clear(); }
+    void forgetTextPictures()
+    {
+        m_textPictures.clear();
+        m_boundsOfText.clear();
+    }
 
     GaugeState m_ownState;
     QPointer<GaugeState> m_state;
@@ -163,7 +168,8 @@ private:
         Level level = Level::Normal;
         QImage pixels;
     };
-    QList<TextPicture> m_textPictures; // the most recently used first
+    QList<TextPicture> m_textPictures;    // the most recently used first
+    QHash<QString, QRect> m_boundsOfText; // at the font, direction and size now
 };
 
 } // namespace vortana::ui

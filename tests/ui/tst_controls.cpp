@@ -616,6 +616,14 @@ private slots:
                     QVERIFY2(showsTheWhole(),
                              qPrintable(QStringLiteral("%1 %2").arg(why).arg(value)));
                 }
+                // One text while the fill ends before it, at every column
+                // across it, and beyond it.
+                gauge->setText(QStringLiteral("77"));
+                for (int value = 0; value <= 100; ++value) {
+                    gauge->setValue(value);
+                    QVERIFY2(showsTheWhole(),
+                             qPrintable(QStringLiteral("%1 77 at %2").arg(why).arg(value)));
+                }
             }
         };
         cycle("first");
