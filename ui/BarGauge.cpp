@@ -262,29 +262,34 @@ void BarGauge::stateChanged()
     // Only the pixels that change are asked for: the stretch of the bar
     // between the old fill and the new, and where the old text and the new
     // one are drawn. A decoder's frame changes a few gauges by a little, and
-    // every pixel repainted is drawn, then copied to the display.
+    // every pixel repainted is drawn, then copied to the display. Each piece
+    // is taken across the gauge's whole height, as the text's place is, so
+    // the pieces join into a few side by side and each goes to the display
+    // as one image rather than in bands.
     const int filled = filledWidth();
     const QString text = shownText();
     const Level level = shownLevel();
     const QRect peak = peakMark();
     QRegion changed;
+    const auto columns = [&](int left, int width) {
+        if (width > 0)
+            changed += QRect(left, 0, width, height());
+    };
+    const QRect bar = barRect();
     if (level != m_shownLevel) {
         // The whole fill takes the new look, and the text over it its ink.
-        const QRect bar = barRect();
-        changed += QRect(bar.left(), bar.top(), qMax(filled, m_shownFilled), bar.height());
+        columns(bar.left(), qMax(filled, m_shownFilled));
         changed += shownTextBounds();
         m_shownLevel = level;
     }
     if (peak != m_shownPeak) {
-        changed += m_shownPeak;
-        changed += peak;
+        columns(m_shownPeak.left(), m_shownPeak.width());
+        columns(peak.left(), peak.width());
         m_shownPeak = peak;
     }
     if (filled != m_shownFilled) {
-        const QRect bar = barRect();
         const int from = qMin(filled, m_shownFilled);
-        changed +=
-            QRect(bar.left() + from, bar.top(), qMax(filled, m_shownFilled) - from, bar.height());
+        columns(bar.left() + from, qMax(filled, m_shownFilled) - from);
     }
     if (text != m_shownText) {
         changed += shownTextBounds();
