@@ -351,7 +351,12 @@ void BarGauge::paintEvent(QPaintEvent *event)
     }
     const QRect bounds = shownTextBounds();
     const QImage &picture = textPicture(static_cast<const QImage *>(device)->format());
-    paintGauge(p, region - bounds);
+    // A change of the number alone lies within its place: nothing else to paint.
+    const QRegion rest = region - bounds;
+    if (!rest.isEmpty())
+        paintGauge(p, rest);
+    else
+        noteWhatShows();
     // A piece at a time: within one rectangle the copy is a plain blit,
     // within the paint's region of several it is blended span by span.
     for (const QRect &piece : region &bounds) {
@@ -390,6 +395,15 @@ const QImage &BarGauge::textPicture(QImage::Format format)
         m_textPictures.removeLast();
     m_textPictures.prepend({m_shownText, filled, level, std::move(pixels)});
     return m_textPictures.first().pixels;
+}
+
+void BarGauge::noteWhatShows()
+{
+    // What the pixels show now, to tell the next change which of them it moves.
+    m_shownFilled = filledWidth();
+    m_shownLevel = shownLevel();
+    showText(shownText());
+    m_shownPeak = peakMark();
 }
 
 void BarGauge::paintGauge(QPainter &p, const QRegion &region)
@@ -441,12 +455,8 @@ void BarGauge::paintGauge(QPainter &p, const QRegion &region)
                 plainArea += part.translated(bar.topLeft());
         }
     }
-    // What the pixels show now, to tell the next change which of them it moves.
-    m_shownFilled = filled;
-    m_shownLevel = level;
-    showText(shownText());
-    const QRect peak = peakMark();
-    m_shownPeak = peak;
+    noteWhatShows();
+    const QRect peak = m_shownPeak;
     if (!peak.isEmpty()) {
         // Above and below the number, never across it.
         QRegion mark(peak);

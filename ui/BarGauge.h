@@ -128,6 +128,7 @@ private:
     };
     FillPicture &fillPicture(Level level);
     void followBackColor();
+    void noteWhatShows();
     // Everything but the text, then the text where `region` meets its bounds.
     void paintGauge(QPainter &p, const QRegion &region);
     // The pixels of the text's bounds as paintGauge() leaves them, for the
