@@ -1,16 +1,12 @@
 #include "GaugeLevels.h"
 
-#include "EnglishUnits.h"
 #include "IniFile.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace vortana {
 
-namespace {
-
-std::optional<double> boundOf(const QString &text)
+std::optional<double> ReadBound(const QString &text)
 {
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
@@ -19,43 +15,18 @@ std::optional<double> boundOf(const QString &text)
     return value;
 }
 
-// The decoders' turns, so a level and a number meet in one unit.
-double toEnglish(int gauge, double metric)
+QString LevelColour::name() const
 {
-    if (gauge == kSpeedGauge)
-        return ToMph(metric);
-    if (std::find(kTemperatureGauges.begin(), kTemperatureGauges.end(), gauge) !=
-        kTemperatureGauges.end())
-        return ToFahrenheit(metric);
-    return metric;
-}
-
-} // namespace
-
-LevelTable ReadGaugeLevels(const QString &localIniPath, bool english)
-{
-    static const QString section = QStringLiteral("Levels");
-    LevelTable table;
-    for (int gauge = 1; gauge <= int(table.size()); ++gauge) {
-        GaugeLevels &levels = table[gauge - 1];
-        const auto read = [&](const char *bound) -> std::optional<double> {
-            const auto value = boundOf(ReadIniValue(section, LevelKey(gauge, bound), localIniPath));
-            if (value && english)
-                return toEnglish(gauge, *value);
-            return value;
-        };
-        levels.warningAbove = read("WarningAbove");
-        levels.criticalAbove = read("CriticalAbove");
-        levels.warningBelow = read("WarningBelow");
-        levels.criticalBelow = read("CriticalBelow");
-    }
-    return table;
+    return QStringLiteral("#%1%2%3")
+        .arg(red, 2, 16, QLatin1Char('0'))
+        .arg(green, 2, 16, QLatin1Char('0'))
+        .arg(blue, 2, 16, QLatin1Char('0'));
 }
 
 std::optional<double> ReadShiftLightRpm(const QString &localIniPath)
 {
-    const auto rpm = boundOf(ReadIniValue(QLatin1String(kShiftLightSection),
-                                          QLatin1String(kShiftLightKey), localIniPath));
+    const auto rpm = ReadBound(ReadIniValue(QLatin1String(kShiftLightSection),
+                                            QLatin1String(kShiftLightKey), localIniPath));
     if (rpm && *rpm > 0)
         return rpm;
     return std::nullopt;

@@ -30,15 +30,8 @@ struct GaugeLevels
 // Index: gauge number - 1.
 using LevelTable = std::array<GaugeLevels, 20>;
 
-// [Levels] of Local.Ini: one key per gauge and bound, "Gauge<N>.<Bound>" with
-// N the gauge number 1 to 20 and Bound one of WarningAbove, CriticalAbove,
-// WarningBelow, CriticalBelow; the value a metric number ("12.0"). A missing,
-// empty or unreadable value sets no level. When english is true the
-// temperature gauges' levels are turned into degrees Fahrenheit and the
-// speed's into miles per hour, as their numbers are.
-LevelTable ReadGaugeLevels(const QString &localIniPath, bool english);
-
-// The key of one bound in [Levels], as ReadGaugeLevels reads it.
+// The key of one bound in [Levels] of Local.Ini, "Gauge<N>.<Bound>" with N the
+// gauge number 1 to 20 (ReadGaugeLevels reads them).
 inline QString LevelKey(int gauge, const char *bound)
 {
     return QStringLiteral("Gauge%1.%2").arg(gauge).arg(QLatin1String(bound));
@@ -55,10 +48,25 @@ std::optional<double> ReadShiftLightRpm(const QString &localIniPath);
 // (12.0 V with "warning below 12.0" is normal).
 Level LevelOf(const GaugeLevels &levels, double value);
 
-// The gauges whose levels and numbers turn with the units.
-inline constexpr int kSpeedGauge = 5;
-inline constexpr std::array<int, 3> kTemperatureGauges{10, 12, 13};
+// A number that reads as a bound; empty for text that does not.
+std::optional<double> ReadBound(const QString &text);
 
-inline constexpr int kEngineSpeedGauge = 1;
+// The colours of the levels wherever a reading is drawn (gauges, graphs, the
+// report page): amber and red that a driver reads as a warning and a danger at
+// a glance.
+struct LevelColour
+{
+    int red;
+    int green;
+    int blue;
+    // "#rrggbb"
+    QString name() const;
+};
+inline constexpr LevelColour kWarningColour{255, 160, 0};
+inline constexpr LevelColour kCriticalColour{215, 0, 0};
+inline constexpr const LevelColour &ColourOfLevel(bool critical)
+{
+    return critical ? kCriticalColour : kWarningColour;
+}
 
 } // namespace vortana

@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -191,10 +192,15 @@ std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes, 
     return bytes;
 }
 
-bool ReplaceFileContents(const QString &path, const QByteArray &contents)
+bool ReplaceFileContents(const QString &path, const QByteArray &contents, QString *why)
 {
-    if (path.isEmpty())
+    const auto failWith = [why](int error) {
+        if (why)
+            *why = QString::fromLocal8Bit(std::strerror(error));
         return false;
+    };
+    if (path.isEmpty())
+        return failWith(ENOENT);
     const QString target = finalPath(path);
     const QFileInfo info(target);
     const QString folder = info.absolutePath();
@@ -202,8 +208,11 @@ bool ReplaceFileContents(const QString &path, const QByteArray &contents)
     {
     };
     const bool existed = ::stat(nativePath(target).constData(), &old) == 0;
-    if (existed && !S_ISREG(old.st_mode))
+    if (existed && !S_ISREG(old.st_mode)) {
+        if (why)
+            *why = QStringLiteral("not a regular file");
         return false;
+    }
 
     removeLeftovers(folder, info.fileName());
 
@@ -215,40 +224,45 @@ bool ReplaceFileContents(const QString &path, const QByteArray &contents)
         fd = ::open(nativePath(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                     existed ? 0600 : 0666);
         if (fd < 0 && errno != EEXIST)
-            return false;
+            return failWith(errno);
     }
     if (fd < 0)
-        return false;
+        return failWith(EEXIST);
 
-    auto fail = [&] {
+    auto fail = [&](int error) {
         if (fd >= 0)
             ::close(fd);
         ::unlink(nativePath(temporary).constData());
-        return false;
+        return failWith(error);
     };
     if (existed && ::fchmod(fd, old.st_mode & 07777) != 0)
-        return fail();
+        return fail(errno);
 
-    if (injected(FileFaults::Step::Write)) {
+    if (const int fault = injected(FileFaults::Step::Write)) {
         writeAll(fd, contents.constData(), contents.size() / 2);
-        return fail();
+        return fail(fault);
     }
-    if (writeAll(fd, contents.constData(), contents.size()) != 0)
-        return fail();
+    if (const int error = writeAll(fd, contents.constData(), contents.size()))
+        return fail(error);
     // The disk may only now find it has no room for what the writes buffered.
-    if (injected(FileFaults::Step::Sync) || ::fsync(fd) != 0)
-        return fail();
+    if (const int fault = injected(FileFaults::Step::Sync))
+        return fail(fault);
+    if (::fsync(fd) != 0)
+        return fail(errno);
     const int closed = ::close(fd);
     fd = -1;
     if (closed != 0)
-        return fail();
+        return fail(errno);
 
-    if (injected(FileFaults::Step::Rename) ||
-        ::rename(nativePath(temporary).constData(), nativePath(target).constData()) != 0)
-        return fail();
+    if (const int fault = injected(FileFaults::Step::Rename))
+        return fail(fault);
+    if (::rename(nativePath(temporary).constData(), nativePath(target).constData()) != 0)
+        return fail(errno);
     // Until the folder is synced a power cut may bring the old file back; the
     // save is only told as done once the new one is there to stay.
-    return syncFolder(folder) == 0;
+    if (const int error = syncFolder(folder))
+        return failWith(error);
+    return true;
 }
 
 bool AppendWholeLine(const QString &path, const QByteArray &line)

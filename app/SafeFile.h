@@ -32,7 +32,8 @@ bool IsRegularFile(const QString &path);
 // in place but not known to be safe, and false is returned as well.
 // Temporary files left beside this file by an earlier save that was cut short
 // are removed first. A symbolic link is followed; its target is replaced.
-bool ReplaceFileContents(const QString &path, const QByteArray &contents);
+// The reason of a failure, as the system words it, goes to why.
+bool ReplaceFileContents(const QString &path, const QByteArray &contents, QString *why = nullptr);
 
 // Appends one line with a single write, so a line is in the file whole or not
 // at all: a write cut short on a full disk is taken back. The file is created

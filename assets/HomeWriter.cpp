@@ -3,6 +3,7 @@
 #include "FaultCodeMeanings.h"
 
 #include "DialogLayout.h"
+#include "GaugeDescription.h"
 #include "GaugeLevels.h"
 #include "PortMap.h"
 #include "SkinLayout.h"
@@ -285,7 +286,7 @@ IniSection levelDefaults()
              {LevelKey(9, "WarningAbove"), QStringLiteral("14.8")},
              {LevelKey(9, "CriticalAbove"), QStringLiteral("15.5")},
              {LevelKey(13, "WarningAbove"), QStringLiteral("60")},
-             {LevelKey(vortana::kEngineSpeedGauge, "CriticalAbove"), QString()}}};
+             {LevelKey(vortana::EngineSpeedGauge(), "CriticalAbove"), QString()}}};
 }
 
 void writeLocalIni(Writer &w)

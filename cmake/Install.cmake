@@ -9,15 +9,19 @@ install(FILES dist/vortana.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applicat
 install(FILES dist/bash-completion/vortana dist/bash-completion/vortana-ecusim
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 set(VORTANA_APPSTREAM_ID local.vortana.vortana)
+# The release's date is the date of its entry in debian/changelog, the one place that
+# says when a version was made.
+vortana_release_date(VORTANA_RELEASE_DATE)
 configure_file(dist/vortana.metainfo.xml.in
                ${CMAKE_BINARY_DIR}/dist/${VORTANA_APPSTREAM_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/dist/${VORTANA_APPSTREAM_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # Manual pages and the changelog are installed compressed, as Debian's tools look for them.
-configure_file(dist/changelog.in ${CMAKE_BINARY_DIR}/dist/changelog @ONLY)
+# The changelog is debian/changelog itself, so the CPack package and the source package
+# carry the same one.
 set(_compressed "")
-foreach(source dist/vortana.1 dist/vortana-ecusim.1 ${CMAKE_BINARY_DIR}/dist/changelog)
+foreach(source dist/vortana.1 dist/vortana-ecusim.1 debian/changelog)
   get_filename_component(source ${source} ABSOLUTE)
   get_filename_component(name ${source} NAME)
   set(target ${CMAKE_BINARY_DIR}/dist/${name}.gz)
@@ -29,7 +33,7 @@ endforeach()
 add_custom_target(vortana_dist_files ALL DEPENDS ${_compressed})
 install(FILES ${CMAKE_BINARY_DIR}/dist/vortana.1.gz ${CMAKE_BINARY_DIR}/dist/vortana-ecusim.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${CMAKE_BINARY_DIR}/dist/changelog.gz dist/copyright
+install(FILES ${CMAKE_BINARY_DIR}/dist/changelog.gz debian/copyright
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vortana)
 
 # Starting with the machine or the session. Nothing is enabled by installing: the README
@@ -55,6 +59,9 @@ vortana_systemd_dir(VORTANA_SYSTEMD_USER_UNIT_DIR systemd_user_unit_dir lib/syst
 vortana_systemd_dir(VORTANA_SYSTEMD_SYSTEM_UNIT_DIR systemd_system_unit_dir lib/systemd/system)
 install(FILES dist/vortana.service DESTINATION ${VORTANA_SYSTEMD_USER_UNIT_DIR})
 install(FILES dist/vortana-kiosk@.service DESTINATION ${VORTANA_SYSTEMD_SYSTEM_UNIT_DIR})
+# The groups the kiosk unit asks for, made where the system has none (systemd-sysusers).
+vortana_systemd_dir(VORTANA_SYSUSERS_DIR sysusersdir lib/sysusers.d)
+install(FILES dist/vortana.sysusers DESTINATION ${VORTANA_SYSUSERS_DIR} RENAME vortana.conf)
 install(FILES dist/vortana-autostart.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/vortana-kiosk/autostart
         RENAME vortana.desktop)
 
@@ -74,23 +81,27 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_SOURCE_DIR}/debian/vortana.postinst)
 # A cross build names the architecture it was built for; cpack would take the machine's.
 if(VORTANA_DEB_ARCH)
   set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${VORTANA_DEB_ARCH})
 endif()
 # The layouts name Times New Roman, which fonts-liberation stands in for with the same
-# metrics; the platform plugins of a desktop or of a bare console come with libqt6gui6.
+# metrics; the platform plugins of a desktop (xcb) and of a bare console (linuxfb) come
+# with libqt6gui6, the one that draws with the GPU (eglfs) with libqt6opengl6, so even an
+# install without recommended packages draws on every car computer. The same fields as
+# debian/control.
 find_program(VORTANA_DPKG_SHLIBDEPS dpkg-shlibdeps)
 find_program(VORTANA_FILE_TOOL file)
 if(VORTANA_DPKG_SHLIBDEPS AND VORTANA_FILE_TOOL)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, libqt6opengl6")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-      "fonts-liberation, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6serialport6 (>= 6.4), libc6, libstdc++6")
+      "fonts-liberation, libqt6opengl6, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6serialport6 (>= 6.4), libc6, libstdc++6")
 endif()
-# eglfs, the platform that draws with the GPU, lives in libqt6opengl6; a Wayland
+# The VNC platform and the desktop's input methods are in qt6-qpa-plugins; a Wayland
 # desktop's platform in qt6-wayland (without it Qt falls back to X).
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libqt6opengl6")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-wayland")
 include(CPack)

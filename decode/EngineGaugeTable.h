@@ -40,8 +40,4 @@ inline constexpr std::array<EngineGaugeRow, 20> kEngineGauges{{
     {"A/F SELF (RH) - (%)", 0, 256, 0},
 }};
 
-// Captions that carry the unit: Label1(4) the speed, 9, 11 and 12 the temperatures.
-inline constexpr int kSpeedCaption = 4;
-inline constexpr std::array<int, 3> kTemperatureCaptions{9, 11, 12};
-
 } // namespace vortana

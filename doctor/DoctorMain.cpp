@@ -40,10 +40,10 @@ void print(const QString &text, FILE *stream = stdout)
     std::fflush(stream);
 }
 
-// The question before an erase, on the terminal the run was started from.
-bool askToClear(const DoctorReport &report)
+// The question before an erase, on the terminal the run was started from, before
+// anything is sent: what is read and erased is printed once, after the answer.
+bool askToClear()
 {
-    print(CodesText(report.codes));
     print(QStringLiteral("Erase the stored fault codes? Some units forget what they have "
                          "learned as well. The engine must be off, the ignition on. [y/N] "),
           stderr);
@@ -81,11 +81,12 @@ int RunDiagnosis(const DoctorOptions &options)
               stderr);
         return kUsageExit;
     }
+    const bool confirmed = !options.codes || !options.clear || options.yes || askToClear();
     SystemClock clock;
     // The capture shares the doctor's clock, so its times and the report's agree.
-    std::unique_ptr<CaptureFile> capture;
+    std::unique_ptr<capture::CaptureFile> capture;
     if (!options.recordPath.isEmpty()) {
-        capture = std::make_unique<CaptureFile>(clock);
+        capture = std::make_unique<capture::CaptureFile>(clock);
         QString error;
         if (!capture->open(options.recordPath, &error)) {
             print(QStringLiteral("vortana: the capture %1 could not be written: %2\n")
@@ -119,12 +120,11 @@ int RunDiagnosis(const DoctorOptions &options)
     services.makeLink = [&capture](std::function<QString(int)> resolver) -> SerialLink * {
         auto *link = new QtSerialLink(std::move(resolver));
         if (capture)
-            return new CaptureLink(link, capture.get());
+            return new capture::CaptureLink(link, capture.get());
         return link;
     };
     services.interrupted = [] { return g_interrupted != 0; };
-    if (!options.yes)
-        services.confirmClear = askToClear;
+    services.confirmClear = [confirmed](const DoctorReport &) { return confirmed; };
     if (!options.json)
         services.progress = [codes = options.codes](Step step, const DoctorReport &report) {
             if (!codes || worthTelling(step, report))

@@ -10,6 +10,7 @@
 #include "EngineGaugeTable.h"
 #include "FaultCodeMeanings.h"
 #include "FaultCodes.h"
+#include "GaugeDescription.h"
 #include "Handshake.h"
 #include "LinkDelays.h"
 #include "LinkParameters.h"
@@ -56,14 +57,9 @@ public:
 
 QString unitOfGauge(int gauge, const UserChoices &choices)
 {
-    const int caption = gauge - 1;
-    if (caption == kSpeedCaption)
-        return choices.SpeedUnit;
-    for (const int index : kTemperatureCaptions) {
-        if (caption == index)
-            return choices.TemperatureUnit;
-    }
-    return {};
+    // The report names only the units that turn with the choice.
+    const GaugeDescription *description = DescribeGauge(gauge);
+    return description && description->turnsForEnglish() ? description->unit(choices) : QString();
 }
 
 // Everything one run holds; the steps below fill the report from it.
@@ -326,16 +322,17 @@ void Run::codes()
             return;
         }
     }
-    fillCodes(ReadCodesAndIdentity(*m_link, *m_clock));
+    const UnitExchange::Limits limits = ExchangeLimits(m_ctx.state.params);
+    fillCodes(ReadCodesAndIdentity(*m_link, *m_clock, limits));
     if (m_setup.codesOnly && m_setup.clearCodes && step.read && !interrupted()) {
         step.clearAsked = true;
         step.clearConfirmed = !m_services.confirmClear || m_services.confirmClear(m_report);
         if (step.clearConfirmed && !interrupted()) {
             ExchangeResult erase;
-            const CodesReading after = EraseAndReadAgain(*m_link, *m_clock, &erase);
+            const CodesReading after = EraseAndReadAgain(*m_link, *m_clock, &erase, limits);
             fillCodes(after);
-            step.cleared = after.read();
-            step.clearProblem = erase.ok() ? step.problem : ExchangeFailureText(erase);
+            step.cleared = ErasedAsRead(after);
+            step.clearProblem = EraseFailureText(erase, after);
         }
     }
     tell(Step::Codes);

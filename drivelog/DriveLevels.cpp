@@ -1,16 +1,24 @@
 #include "DriveLevels.h"
 
-#include "GaugeLevels.h"
+#include "GaugeDescription.h"
+#include "GaugeLevelsFile.h"
 
 namespace vortana::drivelog {
 
+bool RecordedInEnglish(const DriveRecord &record)
+{
+    for (const LogColumn &column : record.columns) {
+        for (const GaugeDescription &gauge : GaugeDescriptions()) {
+            if (gauge.turnsForEnglish() && column.unit == QLatin1String(gauge.englishUnit))
+                return true;
+        }
+    }
+    return false;
+}
+
 QList<QList<LevelBound>> BoundsOfColumns(const DriveRecord &record, const QString &localIniPath)
 {
-    bool english = false;
-    for (const LogColumn &column : record.columns)
-        english =
-            english || column.unit == QLatin1String("MPH") || column.unit == QLatin1String("F");
-    const LevelTable table = ReadGaugeLevels(localIniPath, english);
+    const LevelTable table = ReadGaugeLevels(localIniPath, RecordedInEnglish(record));
     QList<QList<LevelBound>> bounds;
     for (const LogColumn &column : record.columns) {
         QList<LevelBound> mine;

@@ -1,7 +1,5 @@
 #include "DriveLog.h"
 
-#include "EngineGauges.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,33 +23,6 @@ const QRegularExpression &logNamePattern()
     static const QRegularExpression pattern(
         QStringLiteral("^\\d{4}-\\d{2}-\\d{2}_\\d{2}-\\d{2}-\\d{2}(-\\d+)?\\.csv$"));
     return pattern;
-}
-
-QByteArray csvCell(const QString &text)
-{
-    QByteArray cell = text.toUtf8();
-    if (cell.contains(',') || cell.contains('"') || cell.contains('\n') || cell.contains('\r')) {
-        cell.replace("\"", "\"\"");
-        cell = '"' + cell + '"';
-    }
-    return cell;
-}
-
-const char *levelName(Level level)
-{
-    return level == Level::Critical ? "critical" : "warning";
-}
-
-// A header's caption: all but the bracketed unit at its end.
-QStringList captionsOf(const QList<Column> &columns)
-{
-    QStringList captions;
-    for (const Column &column : columns) {
-        const QString &header = column.header;
-        const qsizetype open = header.lastIndexOf(QLatin1String(" ["));
-        captions << (header.endsWith(u']') && open > 0 ? header.left(open) : header);
-    }
-    return captions;
 }
 
 QString errnoText(int error)
@@ -121,10 +92,7 @@ std::unique_ptr<DriveLog> DriveLog::Start(const QString &folder, const QDateTime
         return fail(QStringLiteral("cannot create %1: %2").arg(path, errnoText(errno)));
 
     std::unique_ptr<DriveLog> log(new DriveLog(fd, path, columns, maxFolderBytes));
-    QByteArray header = StartLine(started) + "\nseconds";
-    for (const Column &column : columns)
-        header += ',' + csvCell(column.header);
-    header += ",events\n";
+    const QByteArray header = StartLine(started) + '\n' + log->m_format.headerLine();
     if (!log->writeAll(header) || ::fdatasync(fd) != 0) {
         const QString why = QStringLiteral("cannot write %1: %2").arg(path, errnoText(errno));
         log.reset();
@@ -136,8 +104,7 @@ std::unique_ptr<DriveLog> DriveLog::Start(const QString &folder, const QDateTime
 }
 
 DriveLog::DriveLog(int fd, QString path, QList<Column> columns, qint64 maxFolderBytes)
-    : m_fd(fd), m_path(std::move(path)), m_columns(std::move(columns)),
-      m_captions(captionsOf(m_columns)), m_levels(m_columns.size(), Level::Normal),
+    : m_fd(fd), m_path(std::move(path)), m_format(std::move(columns)),
       m_maxFolderBytes(maxFolderBytes)
 {}
 
@@ -168,36 +135,11 @@ void DriveLog::addRow(double seconds, const EngineGauges &gauges)
 {
     if (m_failed.load(std::memory_order_relaxed))
         return;
-    m_line.clear();
-    m_line += QByteArray::number(seconds, 'f', 3);
-    for (const Column &column : m_columns) {
-        m_line += ',';
-        const GaugeState *gauge = gauges.gauge(column.gauge);
-        if (gauge && gauge->Text() != QLatin1String("N/A"))
-            m_line += csvCell(gauge->Text());
-    }
-    m_line += ',';
-    m_events.clear();
-    for (qsizetype i = 0; i < m_columns.size(); ++i) {
-        const GaugeState *gauge = gauges.gauge(m_columns[i].gauge);
-        const Level now = gauge ? gauge->level() : m_levels[i];
-        if (now == m_levels[i])
-            continue;
-        const QString &caption = m_captions[i];
-        if (m_levels[i] != Level::Normal)
-            m_events
-                << QStringLiteral("%1 %2 end").arg(caption, QLatin1String(levelName(m_levels[i])));
-        if (now != Level::Normal)
-            m_events << QStringLiteral("%1 %2 start").arg(caption, QLatin1String(levelName(now)));
-        m_levels[i] = now;
-    }
-    if (!m_events.isEmpty())
-        m_line += csvCell(m_events.join(u';'));
-    m_line += '\n';
+    const QByteArray &line = m_format.row(seconds, gauges);
     bool eager = false;
     {
         std::lock_guard lock(m_mutex);
-        m_pending += m_line;
+        m_pending += line;
         eager = m_pending.size() >= kEagerBytes;
     }
     if (eager)

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-#include "GaugeLevels.h"
+#include "LogRowFormat.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -20,19 +20,9 @@ struct EngineGauges;
 
 namespace vortana::drivelog {
 
-// One column of a drive log: the gauge it reads and its header text.
-struct Column
-{
-    int gauge = 0; // 1 to 20
-    QString header;
-};
-
 // The CSV of one streaming session: a comment line with the wall-clock start,
-// a header line, then one line per decoded frame with the seconds since the
-// start, each column's shown number and, last, the events column: empty
-// but in the rows where a gauge's level changed, which hold
-// "<caption> <warning|critical> <start|end>" for each change, joined by ';'
-// (a warning that turns critical: "X warning end;X critical start").
+// then the lines of LogRowFormat, one row per decoded frame with the seconds
+// since the start.
 // Lines are handed to a writer thread, so the receive path never waits on the
 // disk; the thread writes whole lines only and syncs them at least once a
 // second, so a power cut loses at most the last second. The first failed
@@ -51,9 +41,10 @@ public:
     DriveLog(const DriveLog &) = delete;
     DriveLog &operator=(const DriveLog &) = delete;
 
-    // One row from the gauges as they show now; a gauge without a reading
-    // ("N/A" or none) gives an empty cell. Levels are compared with the row
-    // before (the first with all normal). Ignored once the log has failed.
+    // Events beyond the levels', added to each row from now on.
+    void addEvents(EventSource source) { m_format.addEvents(std::move(source)); }
+
+    // One row (LogRowFormat::row); ignored once the log has failed.
     void addRow(double seconds, const EngineGauges &gauges);
 
     // The reason the log stopped, handed out once.
@@ -80,12 +71,8 @@ private:
 
     const int m_fd;
     const QString m_path;
-    const QList<Column> m_columns;
-    const QStringList m_captions; // the headers without their units, for the events
-    QList<Level> m_levels;        // per column, as the last row left them
+    LogRowFormat m_format;
     const qint64 m_maxFolderBytes;
-    QByteArray m_line;    // reused from row to row
-    QStringList m_events; // likewise
 
     std::mutex m_mutex;
     std::condition_variable m_wake;

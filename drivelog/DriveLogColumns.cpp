@@ -2,45 +2,11 @@
 
 #include "AppState.h"
 #include "Flags.h"
+#include "GaugeDescription.h"
 #include "IniFile.h"
 #include "ProcessPids.h"
 
 namespace vortana::drivelog {
-
-using ProcessPids::Formula;
-
-QString GaugeUnit(int gauge, const UserChoices &units)
-{
-    const ProcessPids::DecoderRow *row = ProcessPids::DecoderOfGauge(gauge);
-    if (!row)
-        return {};
-    switch (row->formula) {
-    case Formula::EngineSpeed:
-        return QStringLiteral("rpm");
-    case Formula::AirFlowVolts:
-    case Formula::OxygenVolts:
-    case Formula::BatteryVolts:
-    case Formula::SensorVolts:
-        return QStringLiteral("V");
-    case Formula::InjectionMs:
-        return QStringLiteral("ms");
-    case Formula::IdleHalf:
-        return QStringLiteral("%");
-    case Formula::Temperature:
-        return units.TemperatureUnit;
-    case Formula::VehicleSpeed:
-        return units.SpeedUnit;
-    case Formula::TimingOffset:
-        return QStringLiteral("deg");
-    case Formula::AsReceived:
-        // Only the air/fuel trims are shown as received, and they read in percent.
-        return QStringLiteral("%");
-    case Formula::AssembleOnly:
-    case Formula::ReceivedOnly:
-        break;
-    }
-    return {};
-}
 
 QList<Column> StreamedColumns(const RegisterTables &registers, const UserChoices &units,
                               const std::function<QString(int gauge)> &caption)
@@ -55,7 +21,7 @@ QList<Column> StreamedColumns(const RegisterTables &registers, const UserChoices
         if (!requested)
             continue;
         QString header = caption ? caption(gauge) : QString::number(gauge);
-        const QString unit = GaugeUnit(gauge, units);
+        const QString unit = DescribeGauge(gauge)->unit(units);
         if (!unit.isEmpty())
             header += QStringLiteral(" [%1]").arg(unit);
         columns.append({gauge, header});

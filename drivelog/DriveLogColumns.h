@@ -13,10 +13,6 @@ struct UserChoices;
 
 namespace vortana::drivelog {
 
-// The unit a gauge's number is shown in, for the chosen units; empty for a
-// number with no gauge.
-QString GaugeUnit(int gauge, const UserChoices &units);
-
 // One column per gauge the request streams (both bytes of a two-byte
 // register requested), by gauge number; the header is the gauge's caption
 // with its unit in brackets.

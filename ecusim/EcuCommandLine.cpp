@@ -34,6 +34,10 @@ constexpr IntFlag kIntFlags[] = {
      "Hear nothing for the first n seconds, as a unit with the ignition off, then answer."},
 };
 
+// The air the engine model starts in; a hotter engine is a course of its coolant.
+constexpr int kAmbientLowestC = -40;
+constexpr int kAmbientHighestC = 80;
+
 int defaultOf(const IntFlag &flag)
 {
     static const EcuOptions defaults;
@@ -61,12 +65,29 @@ void AddEcuOptions(QCommandLineParser &parser)
                                      "that does not answer the fault code commands."),
                       QStringLiteral("list"), QStringLiteral("none")});
     parser.addOption({QStringLiteral("identity"),
-                      QStringLiteral("The 22 bytes the unit answers to 0xD0, in hex."),
+                      QStringLiteral("The bytes the unit answers to 0xD0, in hex: 22 for the units "
+                                     "whose part number is known, later units up to 255."),
                       QStringLiteral("hex"),
                       QString::fromLatin1(DefaultIdentity().toHex().toUpper())});
     parser.addOption({QStringLiteral("ambient"),
-                      QStringLiteral("Temperature the engine starts from, in degrees Celsius."),
+                      QStringLiteral("Temperature the engine starts from, in degrees Celsius, "
+                                     "from %1 to %2. To drive the coolant beyond, use --course.")
+                          .arg(kAmbientLowestC)
+                          .arg(kAmbientHighestC),
                       QStringLiteral("celsius"), QStringLiteral("18")});
+    parser.addOption(
+        {QStringLiteral("course"),
+         QStringLiteral(
+             "Drive a register along a course of raw values, timed from the unit's start, in "
+             "place of the engine's own reading: REG:LEG,LEG... with REG in hex (08), or a "
+             "two-byte pair high byte first (00+01), and each leg hold:V[:Ns] (V, for N "
+             "seconds), step:A-B:Ns (A for N seconds, then B) or ramp:A-B:Ns (A to B in N "
+             "seconds); values are decimal, 0 to 255 (a pair to 65535), and the last one "
+             "holds. 08:hold:165 holds the coolant at 115 degrees Celsius (the byte is the "
+             "degrees plus 50); 08:ramp:130-165:60s warms it from 80 to 115 in a minute; "
+             "00+01:ramp:60-560:20s runs the engine from 750 to 7000 rpm (12.5 rpm each). A "
+             "register with a course is offered. May be given more than once."),
+         QStringLiteral("course")});
     for (const IntFlag &flag : kIntFlags) {
         parser.addOption({QString::fromLatin1(flag.name), QString::fromLatin1(flag.help),
                           QStringLiteral("n"), QString::number(defaultOf(flag))});
@@ -112,8 +133,23 @@ std::optional<EcuOptions> EcuOptionsFromParser(const QCommandLineParser &parser,
 
     bool ok = false;
     options.ambientC = parser.value("ambient").toDouble(&ok);
-    if (!ok || options.ambientC < -40 || options.ambientC > 80)
-        return fail(QStringLiteral("bad ambient temperature: %1").arg(parser.value("ambient")));
+    if (!ok || !(options.ambientC >= kAmbientLowestC && options.ambientC <= kAmbientHighestC))
+        return fail(QStringLiteral("bad ambient temperature: %1 (from %2 to %3 degrees Celsius; "
+                                   "--course drives the coolant beyond)")
+                        .arg(parser.value("ambient"))
+                        .arg(kAmbientLowestC)
+                        .arg(kAmbientHighestC));
+
+    for (const QString &text : parser.values(QStringLiteral("course"))) {
+        QString why;
+        const std::optional<Course> course = ParseCourse(text, &why);
+        if (!course)
+            return fail(why);
+        options.courses.append(*course);
+        options.offered.set(course->high);
+        if (course->low)
+            options.offered.set(*course->low);
+    }
 
     for (const IntFlag &flag : kIntFlags) {
         const QString text = parser.value(QString::fromLatin1(flag.name));

@@ -197,7 +197,7 @@ void EcuModel::handle(quint8 byte, qint64 nowTicks)
 void EcuModel::startStream(qint64 nowTicks)
 {
     m_commandStream = m_command != 0;
-    if (m_command == kEraseCodes)
+    if (m_command == kEraseCodes && m_options.fault != Fault::KeepsCodes)
         m_codes = NoFaultsStored();
     m_streamRegisters = m_pending;
     m_pending.clear();
@@ -242,6 +242,13 @@ QByteArray EcuModel::commandFrame() const
 
 QByteArray EcuModel::frame()
 {
+    if (m_commandStream && m_command == kReadCodes && m_options.fault == Fault::NoisyCodes) {
+        // A line that picks up noise: anything, frames' sync bytes and lengths among it.
+        QByteArray noise;
+        for (int i = 1 + int(randomByte() % 48); i > 0; --i)
+            noise.append(static_cast<char>(randomByte()));
+        return noise;
+    }
     if (m_commandStream)
         return commandFrame();
     QByteArray bytes;
@@ -252,12 +259,30 @@ QByteArray EcuModel::frame()
         // A source that gives too few bytes must still leave a whole frame on the wire.
         for (qsizetype i = 0; i < m_streamRegisters.size(); ++i)
             bytes.append(i < data.size() ? data[i] : '\0');
-        return bytes;
+    } else {
+        m_engine.advanceTo(m_nextFrameTicks / kTicksPerMs);
+        for (quint8 r : m_streamRegisters)
+            bytes.append(static_cast<char>(m_engine.registerByte(r)));
     }
-    m_engine.advanceTo(m_nextFrameTicks / kTicksPerMs);
-    for (quint8 r : m_streamRegisters)
-        bytes.append(static_cast<char>(m_engine.registerByte(r)));
+    followCourses(bytes);
     return bytes;
+}
+
+quint8 EcuModel::randomByte()
+{
+    m_random = m_random * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<quint8>(m_random >> 33);
+}
+
+void EcuModel::followCourses(QByteArray &frame) const
+{
+    const qint64 ms = m_nextFrameTicks / kTicksPerMs;
+    for (const Course &course : m_options.courses) {
+        for (qsizetype i = 0; i < m_streamRegisters.size(); ++i) {
+            if (const std::optional<quint8> byte = course.byteAt(m_streamRegisters[i], ms))
+                frame[2 + i] = static_cast<char>(*byte);
+        }
+    }
 }
 
 quint8 EcuModel::randomGarbage()

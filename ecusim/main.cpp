@@ -5,6 +5,7 @@
 #include "CaptureReplay.h"
 #include "EcuCommandLine.h"
 #include "PtyServer.h"
+#include "Version.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -69,6 +70,9 @@ int main(int argc, char *argv[])
         QStringLiteral("Simulated engine control unit served on a pseudo-terminal. Prints the "
                        "terminal's path as the first line and runs until interrupted."));
     parser.addHelpOption();
+    const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
+                                           QStringLiteral("Shows the version and ends."));
+    parser.addOption(versionOption);
     AddEcuOptions(parser);
     parser.addOption({QStringLiteral("link"),
                       QStringLiteral("Also make this path a symbolic link to the terminal."),
@@ -88,6 +92,10 @@ int main(int argc, char *argv[])
                       QStringLiteral("With --replay: start again at the end of the capture "
                                      "rather than fall silent.")});
     parser.process(app);
+    if (parser.isSet(versionOption)) {
+        std::printf("vortana-ecusim %s\n%s", vortana::kVersion, vortana::kLicenceNotice);
+        return 0;
+    }
 
     auto usageError = [](const QString &why) {
         std::fprintf(stderr, "vortana-ecusim: %s\n", qPrintable(why));

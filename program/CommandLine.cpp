@@ -1,6 +1,8 @@
 #include "CommandLine.h"
 
+#include "OutputGuard.h"
 #include "Paths.h"
+#include "Version.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -9,7 +11,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <sys/stat.h>
 
 #ifndef VORTANA_DATA_FROM_BIN
 #define VORTANA_DATA_FROM_BIN "../share/vortana"
@@ -90,28 +91,21 @@ QString homeHelp(const HomeSources &sources)
         .arg(QDir::cleanPath(sources.defaultHome));
 }
 
-// A capture replaces its file: never one the program itself keeps in its home (a
-// --record of Local.Ini would lose the settings), and never a device or a pipe,
-// whose open could wait for a reader that never comes.
-QString recordTargetProblem(const QString &path, const QString &home)
-{
-    if (IsHomesOwnFile(home, path))
-        return QStringLiteral("--record %1 is a file the program keeps in its home; give the "
-                              "capture a file of its own.")
-            .arg(path);
-    struct stat info = {};
-    if (::stat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode))
-        return QStringLiteral("--record %1 is not a regular file; give the capture a file.")
-            .arg(path);
-    return {};
-}
-
 CommandLine usageError(const QString &why)
 {
     CommandLine result;
     result.action = CommandLine::Action::UsageError;
     result.message = kProgram + QStringLiteral(": ") + why +
                      QStringLiteral("\nTry 'vortana --help' for the options.\n");
+    return result;
+}
+
+// A file the run would write that it must not: one line, nothing started.
+CommandLine refusal(const QString &why)
+{
+    CommandLine result;
+    result.action = CommandLine::Action::UsageError;
+    result.message = kProgram + QStringLiteral(": ") + why + u'\n';
     return result;
 }
 
@@ -269,7 +263,7 @@ CommandLine ParseCommandLine(const QStringList &arguments, const HomeSources &so
         }
         if (parser.isSet(versionOption)) {
             result.action = CommandLine::Action::Version;
-            result.message = kProgram + u' ' + version + u'\n';
+            result.message = kProgram + u' ' + version + u'\n' + QString::fromUtf8(kLicenceNotice);
             return result;
         }
     }
@@ -369,9 +363,15 @@ CommandLine ParseCommandLine(const QStringList &arguments, const HomeSources &so
         result.homeOrigin = HomeOrigin::PerUser;
     }
     result.home = QDir(result.home).absolutePath();
-    if (!result.record.isEmpty()) {
-        if (const QString why = recordTargetProblem(result.record, result.home); !why.isEmpty())
-            return usageError(why);
+    const auto guarded = [&](const QString &option, const QString &path,
+                             const QStringList &inputs) {
+        return path.isEmpty() ? QString() : OutputFileProblem(option, path, result.home, inputs);
+    };
+    for (const QString &why :
+         {guarded(QStringLiteral("--record"), result.record, {result.replay}),
+          guarded(QStringLiteral("-o"), result.reportOutput, {result.report})}) {
+        if (!why.isEmpty())
+            return refusal(why);
     }
     return result;
 }

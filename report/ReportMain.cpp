@@ -3,6 +3,7 @@
 #include "DriveLevels.h"
 #include "DriveLogReader.h"
 #include "DriveSummary.h"
+#include "OutputGuard.h"
 #include "Paths.h"
 #include "ReportPage.h"
 #include "SafeFile.h"
@@ -33,6 +34,18 @@ QString DefaultReportPath(const QString &log)
 
 int RunReport(const ReportOptions &options)
 {
+    // A page named after the log goes beside it, in the home's Logs too; one the
+    // user named was checked with the command line.
+    const QString output =
+        options.output.isEmpty() ? DefaultReportPath(options.log) : options.output;
+    if (options.output.isEmpty()) {
+        if (const QString why =
+                OutputFileProblem(QStringLiteral("The report"), output, QString(), {options.log});
+            !why.isEmpty()) {
+            say(stderr, QStringLiteral("vortana: %1\n").arg(why));
+            return kRefusedExit;
+        }
+    }
     QString error;
     const std::optional<drivelog::DriveRecord> record =
         drivelog::ReadDriveLogFile(options.log, &error);
@@ -40,14 +53,13 @@ int RunReport(const ReportOptions &options)
         say(stderr, QStringLiteral("vortana: %1\n").arg(error));
         return 1;
     }
-    const QString output =
-        options.output.isEmpty() ? DefaultReportPath(options.log) : options.output;
     const auto bounds =
         drivelog::BoundsOfColumns(*record, HomeFile(options.home, QStringLiteral("Local.Ini")));
     const drivelog::DriveSummary summary = drivelog::Summarise(*record, bounds);
     const QByteArray page = ReportHtml(*record, summary, DriveTitle(*record, options.log));
-    if (!ReplaceFileContents(output, page)) {
-        say(stderr, QStringLiteral("vortana: the report %1 could not be written\n").arg(output));
+    if (!ReplaceFileContents(output, page, &error)) {
+        say(stderr,
+            QStringLiteral("vortana: the report %1 could not be written: %2\n").arg(output, error));
         return 1;
     }
     say(stdout, QStringLiteral("vortana: report written to %1\n").arg(output));

@@ -14,9 +14,13 @@ struct ReportOptions
 // The page's path when none is given: beside the log, named after it.
 QString DefaultReportPath(const QString &log);
 
+// The exit status of a page refused before the log is read (a link, a folder,
+// the log itself), as a refused -o is.
+inline constexpr int kRefusedExit = 2;
+
 // Reads the log, writes the page and says where on standard output; a log that
 // cannot be read or a page that cannot be written is one line on standard
-// error. Returns the exit status: 0 written, 1 not.
+// error with the reason. Returns the exit status: 0 written, 1 not, 2 refused.
 int RunReport(const ReportOptions &options);
 
 } // namespace vortana::report

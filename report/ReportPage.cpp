@@ -1,5 +1,8 @@
 #include "ReportPage.h"
 
+#include "GaugeDescription.h"
+#include "GaugeLevels.h"
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -22,9 +25,6 @@ constexpr double kBottom = 22; // room for the time axis
 constexpr double kTop = 8;
 constexpr double kRight = 8;
 constexpr int kBuckets = 600; // a lowest and a highest point each: spikes survive
-
-constexpr const char *kWarningColour = "#d98a00";
-constexpr const char *kCriticalColour = "#c81e1e";
 
 QString esc(const QString &text)
 {
@@ -202,10 +202,15 @@ svg text{font-size:12px;fill:#333}
 .dot{fill:#0b4f9c}
 .level{stroke-width:1.5;stroke-dasharray:6 4}
 .event{stroke-width:2;opacity:.55}
-.warning{stroke:#d98a00}
-.critical{stroke:#c81e1e}
 .key span{display:inline-block;width:14px;height:3px;vertical-align:middle;margin:0 4px 0 10px}
 )";
+
+// The page's style with the levels' colours.
+QString style()
+{
+    return QLatin1String(kStyle) + QStringLiteral(".warning{stroke:%1}\n.critical{stroke:%2}\n")
+                                       .arg(kWarningColour.name(), kCriticalColour.name());
+}
 
 } // namespace
 
@@ -236,13 +241,13 @@ QByteArray ReportHtml(const DriveRecord &record, const DriveSummary &summary, co
                        "<meta name=\"viewport\" content=\"width=device-width, "
                        "initial-scale=1\"><title>Drive %1</title><style>%2</style>"
                        "</head><body>\n")
-            .arg(esc(title), QLatin1String(kStyle));
+            .arg(esc(title), style());
     html += QStringLiteral("<h1>Drive %1</h1>\n<ul class=\"facts\">").arg(esc(title));
     const auto fact = [&](const QString &name, const QString &value) {
         html += QStringLiteral("<li>%1<b>%2</b></li>").arg(name, esc(value));
     };
     fact(QStringLiteral("Length"), LengthText(summary.length));
-    const int speedColumn = record.columnOfGauge(kSpeedGauge);
+    const int speedColumn = record.columnOfGauge(SpeedGauge());
     fact(QStringLiteral("Top speed"),
          summary.topSpeed
              ? QStringLiteral("%1 %2").arg(
@@ -269,7 +274,7 @@ QByteArray ReportHtml(const DriveRecord &record, const DriveSummary &summary, co
                            " upright marks: a level reached."
                            "<span style=\"background:%1\"></span>warning"
                            "<span style=\"background:%2\"></span>critical</p>\n")
-                .arg(QLatin1String(kWarningColour), QLatin1String(kCriticalColour));
+                .arg(kWarningColour.name(), kCriticalColour.name());
     for (const GaugeSummary &gauge : summary.gauges) {
         if (gauge.readings == 0)
             continue;

@@ -15,10 +15,10 @@ namespace vortana::ui {
 
 namespace {
 // The fills of a gauge without pictures, as before any skin loads: navy, and
-// amber and red that a driver reads as a warning and a danger at a glance.
+// the levels' colours.
 const QColor kPlainFill(0, 0, 128);
-const QColor kPlainWarning(255, 160, 0);
-const QColor kPlainCritical(215, 0, 0);
+const QColor kPlainWarning(kWarningColour.red, kWarningColour.green, kWarningColour.blue);
+const QColor kPlainCritical(kCriticalColour.red, kCriticalColour.green, kCriticalColour.blue);
 
 // Of the back and text colours, the one that stands out more on a fill.
 const QColor &inkOn(const QColor &fill, const QColor &back, const QColor &text)

@@ -2,11 +2,12 @@
 
 #include "AppContext.h"
 #include "Capture.h"
+#include "DriveLevels.h"
 #include "DriveLogReader.h"
 #include "EngineGauges.h"
-#include "IniFile.h"
 #include "Playback.h"
 #include "PlaybackSources.h"
+#include "StoredChoices.h"
 #include "frmEngine.h"
 
 #include <QFileInfo>
@@ -27,9 +28,7 @@ struct ReviewHolder : QObject
 UserChoices unitsOf(bool english)
 {
     UserChoices units;
-    units.TypeUnits = english ? QStringLiteral("2") : QStringLiteral("1");
-    units.SpeedUnit = english ? QStringLiteral("MPH") : QStringLiteral("KPH");
-    units.TemperatureUnit = english ? QStringLiteral("F") : QStringLiteral("C");
+    SetUnits(units, english);
     return units;
 }
 
@@ -53,43 +52,41 @@ frmEngine *OpenDriveReview(AppContext &app, std::shared_ptr<const drivelog::Driv
         return nullptr;
     auto *holder = new ReviewHolder;
     holder->record = std::move(record);
-    bool english = false;
-    for (const drivelog::LogColumn &column : holder->record->columns)
-        english =
-            english || column.unit == QLatin1String("MPH") || column.unit == QLatin1String("F");
+    const bool english = drivelog::RecordedInEnglish(*holder->record);
     return open(
         app, holder, DriveTimes(*holder->record),
         [holder](qsizetype row) { ShowDriveRow(*holder->record, row, holder->gauges); }, driveName,
         unitsOf(english));
 }
 
-std::optional<ecusim::Capture> ReadPlayableCapture(const QString &path, QString *error)
+std::optional<capture::Capture> ReadPlayableCapture(const QString &path, QString *error)
 {
-    std::optional<ecusim::Capture> capture = ecusim::ReadCaptureFile(path, error);
-    if (capture && capture->frameCount() == 0) {
+    std::optional<capture::Capture> replay = capture::ReadCaptureFile(path, error);
+    if (replay && replay->frameCount() == 0) {
         if (error)
             *error = QStringLiteral("%1 holds no stream frame to play").arg(path);
         return std::nullopt;
     }
-    return capture;
+    return replay;
 }
 
-frmEngine *OpenCaptureReplay(AppContext &app, const QString &path, QString *error)
+frmEngine *OpenCaptureReplay(AppContext &app, const capture::Capture &replay, const QString &name)
 {
-    const std::optional<ecusim::Capture> capture = ReadPlayableCapture(path, error);
-    if (!capture)
-        return nullptr;
     auto *holder = new ReviewHolder;
-    holder->capture = FramesOfCapture(*capture);
-    const bool english = ReadIniValue(QStringLiteral("frmMain"), QStringLiteral("TypeUnits"),
-                                      app.state.skin.LocalIniPath) == QLatin1String("2");
-    const UserChoices units = unitsOf(english);
+    holder->capture = FramesOfCapture(replay);
+    const UserChoices units = unitsOf(ReadStoredChoices(app.home).english);
     return open(
         app, holder, holder->capture.times,
         [holder, units](qsizetype frame) {
             ShowCaptureFrame(holder->capture, frame, units, holder->gauges);
         },
-        QFileInfo(path).fileName(), units);
+        name, units);
+}
+
+frmEngine *OpenCaptureReplay(AppContext &app, const QString &path, QString *error)
+{
+    const std::optional<capture::Capture> replay = ReadPlayableCapture(path, error);
+    return replay ? OpenCaptureReplay(app, *replay, QFileInfo(path).fileName()) : nullptr;
 }
 
 } // namespace vortana::screens

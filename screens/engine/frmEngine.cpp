@@ -6,7 +6,8 @@
 #include "EngineGaugeTable.h"
 #include "EngineGauges.h"
 #include "EngineLayout.h"
-#include "GaugeLevels.h"
+#include "GaugeDescription.h"
+#include "GaugeLevelsFile.h"
 #include "ImageBox.h"
 #include "LayoutPass.h"
 #include "NumberFormat.h"
@@ -172,7 +173,7 @@ void frmEngine::levelsMoved()
 
 void frmEngine::shiftReading()
 {
-    const std::optional<double> rpm = ProgressBar(kEngineSpeedGauge)->state()->Reading();
+    const std::optional<double> rpm = ProgressBar(EngineSpeedGauge())->state()->Reading();
     const bool active = m_shiftRpm && rpm && *rpm >= *m_shiftRpm;
     if (active == m_shiftActive)
         return;
@@ -310,7 +311,7 @@ void frmEngine::buildControls()
             showStats(number, QStringLiteral("RESET"));
         });
     }
-    connect(ProgressBar(kEngineSpeedGauge)->state(), &GaugeState::readingNoted, this,
+    connect(ProgressBar(EngineSpeedGauge())->state(), &GaugeState::readingNoted, this,
             &frmEngine::shiftReading);
 
     m_stats = new QLabel(this);
@@ -420,20 +421,9 @@ void frmEngine::Load()
 
     // A review's numbers are in the units they were recorded in.
     const UserChoices &units = m_playback ? m_reviewUnits : s.choices;
-    ui::SkinLabel *speed = Label1(kSpeedCaption);
-    if (units.SpeedUnit == QLatin1String("MPH"))
-        speed->setText(speed->text() + QStringLiteral(" - MPH"));
-    else if (units.SpeedUnit == QLatin1String("KPH"))
-        speed->setText(speed->text() + QStringLiteral(" - KPH"));
-
-    QString suffix;
-    if (units.TemperatureUnit == QLatin1String("F"))
-        suffix = QStringLiteral(" - {F}");
-    else if (units.TemperatureUnit == QLatin1String("C"))
-        suffix = QStringLiteral(" - {C}");
-    if (!suffix.isEmpty()) {
-        for (const int index : kTemperatureCaptions)
-            Label1(index)->setText(Label1(index)->text() + suffix);
+    for (const GaugeDescription &gauge : GaugeDescriptions()) {
+        ui::SkinLabel *caption = Label1(gauge.number - 1);
+        caption->setText(caption->text() + gauge.captionUnit(units));
     }
 
     const LevelTable levels =

@@ -148,9 +148,12 @@ void frmMenu::Dtc()
     auto *codes = new frmCodes(app(), m_codes);
     m_codesScreen = codes;
     connect(codes, &ui::Screen::closed, this, [this] { show(); });
+    // Laid out at the chosen resolution before it is shown, so it is placed whole on
+    // the display; the first reading follows, with the screen in sight.
+    codes->Load();
     codes->show();
     hide();
-    codes->Load();
+    codes->Read();
 }
 
 QString frmMenu::portFailedMessage(int port)

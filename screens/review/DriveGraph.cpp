@@ -1,5 +1,7 @@
 #include "DriveGraph.h"
 
+#include "GaugeLevels.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -10,9 +12,8 @@
 namespace vortana::screens {
 
 namespace {
-// Warning amber and critical red, told apart by brightness as well as hue.
-const QColor kWarning(255, 176, 0);
-const QColor kCritical(200, 20, 20);
+const QColor kWarning(kWarningColour.red, kWarningColour.green, kWarningColour.blue);
+const QColor kCritical(kCriticalColour.red, kCriticalColour.green, kCriticalColour.blue);
 } // namespace
 
 DriveGraph::DriveGraph(QWidget *parent) : QWidget(parent)

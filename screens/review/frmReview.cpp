@@ -5,6 +5,7 @@
 #include "DriveGraph.h"
 #include "DriveLevels.h"
 #include "Flags.h"
+#include "GaugeDescription.h"
 #include "IniFile.h"
 #include "LayoutPass.h"
 #include "Paths.h"
@@ -74,7 +75,7 @@ QList<DriveEntry> ListDrives(const QString &logFolder)
         entry.length = summary.length;
         entry.topSpeed = summary.topSpeed;
         entry.speedUnit = summary.speedUnit;
-        const int speed = record->columnOfGauge(kSpeedGauge);
+        const int speed = record->columnOfGauge(SpeedGauge());
         entry.speedDecimals = speed >= 0 ? record->columns[speed].decimals : 0;
         drives.append(entry);
     }
@@ -260,7 +261,7 @@ QString frmReview::summaryHtml(const drivelog::DriveRecord &record,
 {
     QString html = QStringLiteral("<p><b>%1</b><br>LENGTH %2")
                        .arg(title.toHtmlEscaped(), report::LengthText(summary.length));
-    const int speed = record.columnOfGauge(kSpeedGauge);
+    const int speed = record.columnOfGauge(SpeedGauge());
     if (summary.topSpeed)
         html += QStringLiteral(" &nbsp; TOP SPEED %1 %2")
                     .arg(number(*summary.topSpeed, record.columns[speed].decimals),

@@ -1,4 +1,5 @@
 #include "GaugeLevels.h"
+#include "GaugeLevelsFile.h"
 #include "GaugeState.h"
 #include "TempHome.h"
 

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
+
 #include <sys/stat.h>
 
 using namespace vortana;
@@ -279,6 +281,13 @@ private slots:
         }
         QCOMPARE(readFile(path) == kSample, keepsOldFile);
         QCOMPARE(filesIn(dir.path()), QStringList{"Local.Ini"});
+        // A page or an export says why it was not written, as the system words it.
+        QString why;
+        {
+            Fault fault(step);
+            QVERIFY(!ReplaceFileContents(path, "other\r\n", &why));
+        }
+        QCOMPARE(why, QString::fromLocal8Bit(std::strerror(ENOSPC)));
     }
 
     void theValuesOfOneSaveGoInOneReplacement()

@@ -61,6 +61,7 @@ private slots:
     void columnsFollowTheRequest();
     void rowsAreWholeLinesOfShownNumbers();
     void levelChangesAreEvents();
+    void readingsOfTheirOwnFollowTheGauges();
     void aFullDiskEndsTheLogOnAWholeLine();
     void folderKeptBelowItsLimitOldestFirst();
     void aLinkNamedLikeALogIsNoLog();
@@ -174,6 +175,48 @@ void TestDriveLog::levelChangesAreEvents()
                  "0.600,11.90,112,BATT - (Volts) warning start;COOLANT critical start",
                  "0.700,11.90,,",
              }));
+}
+
+void TestDriveLog::readingsOfTheirOwnFollowTheGauges()
+{
+    // A computed reading and one more kind behind it, each a state of its own
+    // with levels, and an event source: in the columns' order, before the events.
+    QTemporaryDir home;
+    Gauges g;
+    GaugeState duty;
+    duty.setText(QStringLiteral("N/A"));
+    duty.setLevels({85.0, 95.0, std::nullopt, std::nullopt});
+    auto fix = std::make_unique<GaugeState>();
+    fix->setText(QStringLiteral("51.5000"));
+    QStringList runs;
+    QString path;
+    {
+        auto log = DriveLog::Start(home.path(), kStart,
+                                   {{1, QStringLiteral("RPM [rpm]")},
+                                    {QStringLiteral("INJ DUTY (LH) [%]"), &duty},
+                                    {QStringLiteral("LAT [deg]"), fix.get()}},
+                                   1 << 20);
+        QVERIFY(log);
+        log->addEvents([&](QStringList &events) {
+            events << runs;
+            runs.clear();
+        });
+        path = log->path();
+        g.show(1, "3000");
+        log->addRow(0.1, g.all);
+        duty.setText(QStringLiteral("88.0"));
+        duty.noteReading(88.0, true);
+        runs << QStringLiteral("0-100 km/h 7.42 s");
+        log->addRow(0.2, g.all);
+        fix.reset(); // a reading gone leaves its cells empty
+        log->addRow(0.3, g.all);
+    }
+    QCOMPARE(linesOf(path).mid(1),
+             (QByteArrayList{"seconds,RPM [rpm],INJ DUTY (LH) [%],LAT [deg],events",
+                             "0.100,3000,,51.5000,",
+                             "0.200,3000,88.0,51.5000,INJ DUTY (LH) warning start;0-100 km/h "
+                             "7.42 s",
+                             "0.300,3000,88.0,,"}));
 }
 
 void TestDriveLog::aFullDiskEndsTheLogOnAWholeLine()

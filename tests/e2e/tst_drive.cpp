@@ -49,8 +49,8 @@ struct Drive : test::TestServices
     std::unique_ptr<ScreenFlow> flow;
     std::unique_ptr<QSignalSpy> finished;
 
-    CaptureFile *capture = nullptr;    // set: every channel records into it, as --record does
-    QList<QPointer<SerialLink>> links; // every channel the screens made, in order
+    capture::CaptureFile *capture = nullptr; // set: every channel records into it, as --record does
+    QList<QPointer<SerialLink>> links;       // every channel the screens made, in order
 
     explicit Drive(const ecusim::EcuOptions &options)
         : Drive([options] { return ecusim::EcuModel(options); })
@@ -75,7 +75,7 @@ struct Drive : test::TestServices
         services.makeLink = [this](QObject *parent) -> SerialLink * {
             auto *link = new QtSerialLink([this](int port) { return ports.deviceFor(port); });
             if (capture) {
-                links << new CaptureLink(link, capture, parent);
+                links << new capture::CaptureLink(link, capture, parent);
                 return links.constLast();
             }
             link->setParent(parent);
@@ -133,6 +133,7 @@ private slots:
     void silentUnitFailsToInitialize();
     void portThatCannotBeOpened();
     void recordedDriveReplaysTheSame();
+    void anOverheatingEngineIsShownCritical();
 };
 
 void TestDrive::wholeDrive()
@@ -280,7 +281,7 @@ void TestDrive::recordedDriveReplaysTheSame()
     decltype(AppState{}.registers.AvailableRegisters) offered{};
     {
         Drive d(car);
-        CaptureFile capture(d.clock);
+        capture::CaptureFile capture(d.clock);
         QVERIFY(capture.open(path));
         d.capture = &capture;
         QVERIFY(d.start());
@@ -300,7 +301,7 @@ void TestDrive::recordedDriveReplaysTheSame()
     }
 
     QString error;
-    const std::optional<ecusim::Capture> drive = ecusim::ReadCaptureFile(path, &error);
+    const std::optional<capture::Capture> drive = capture::ReadCaptureFile(path, &error);
     QVERIFY2(drive, qPrintable(error));
     QVERIFY(drive->frameCount() > 50);
 
@@ -311,6 +312,27 @@ void TestDrive::recordedDriveReplaysTheSame()
     QCOMPARE(d.app.state.registers.AvailableRegisters, offered);
     // The replay plays the captured frames at their pace and falls silent on the last.
     QTRY_COMPARE_WITH_TIMEOUT(gaugeTexts(*engine), shownLast, 15000);
+}
+
+void TestDrive::anOverheatingEngineIsShownCritical()
+{
+    // The unit holds its coolant at 115 C (the byte is the degrees plus 50); a new
+    // home warns from 100 and calls 110 critical.
+    ecusim::EcuOptions options;
+    options.courses = {*ecusim::ParseCourse(QStringLiteral("08:hold:165"))};
+    Drive d(options);
+    QVERIFY(d.start());
+    click(d.flow->mainMenu(), 0); // CONNECT
+    QPointer<frmMenu> dataMenu = d.flow->dataMenu();
+    QVERIFY(dataMenu && dataMenu->isVisible());
+    click(dataMenu, 0); // DATA 1
+    QPointer<frmEngine> engine = dataMenu->engineScreen();
+    QVERIFY(engine);
+    QTRY_COMPARE_WITH_TIMEOUT(engine->ProgressBar(12)->Text(), QStringLiteral("115"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(engine->lblCaption()->text(),
+                              QStringLiteral("ENGINE - COOLANT CRITICAL"), 10000);
+    click(engine, 4); // CLOSE
+    QTRY_VERIFY(!engine);
 }
 
 QTEST_MAIN(TestDrive)

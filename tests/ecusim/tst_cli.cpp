@@ -125,10 +125,12 @@ void TestEcusimCli::helpListsEveryOption()
     QVERIFY(process.waitForFinished(kTimeoutMs));
     const QByteArray help = process.readAllStandardOutput();
     for (const char *option :
-         {"--registers", "--fault", "--wake", "--ambient", "--seed", "--reply-latency",
-          "--late-delay", "--bad-frame-every", "--garbage-bytes", "--flood-bytes", "--flood-after",
-          "--hang-up-after", "--silent-for", "--link", "--trace", "--replay", "--line-rate",
-          "--loop"}) {
+         {"--registers",     "--fault",         "--wake",        "--ambient",
+          "--seed",          "--reply-latency", "--late-delay",  "--bad-frame-every",
+          "--garbage-bytes", "--flood-bytes",   "--flood-after", "--hang-up-after",
+          "--silent-for",    "--link",          "--trace",       "--replay",
+          "--line-rate",     "--loop",          "--course",      "08:hold:165",
+          "from -40 to 80"}) {
         QVERIFY2(help.contains(option), option);
     }
     for (const char *fault :

@@ -99,6 +99,7 @@ private slots:
     void wrongLengthBytes();
     void floodArrivesAtOnce();
     void hangUpAfterFrames();
+    void coursesDriveTheirRegisters();
 };
 
 void TestEcuModel::wakeUp_data()
@@ -482,6 +483,41 @@ void TestEcuModel::hangUpAfterFrames()
     QVERIFY(bench.model.hasHungUp());
     QCOMPARE(bench.send(hex("30"), 100) + bench.wake(), QByteArray());
     QVERIFY(!bench.model.nextDueMs().has_value());
+}
+
+void TestEcuModel::coursesDriveTheirRegisters()
+{
+    // The coolant ramps up over ten seconds; the engine speed steps from 750 to
+    // 7000 rpm (60 and 560 in 12.5 rpm) after two.
+    EcuOptions options;
+    options.courses = {*ParseCourse(QStringLiteral("08:ramp:48-160:10s")),
+                       *ParseCourse(QStringLiteral("00+01:step:60-560:2s"))};
+    Bench bench(options);
+    bench.wake();
+    const QByteArray registers = hex("00010C08");
+    QList<WireByte> wire;
+    for (char b : vortana::test::RequestFor(registers)) {
+        bench.model.receive(quint8(b), bench.now);
+        wire += bench.waitTimed(25);
+    }
+    wire += bench.waitTimed(12'000);
+    int frames = 0;
+    int lastCoolant = 0;
+    for (qsizetype i = 2 * registers.size(); i + 6 <= wire.size(); i += 6) {
+        QCOMPARE(wire[i].value, quint8(0xFF));
+        // Each frame is sampled when its sync byte leaves.
+        const double at = wire[i].atUs / 1000.0;
+        const int rpm = wire[i + 2].value * 256 + wire[i + 3].value;
+        QCOMPARE(rpm, at < 2000 ? 60 : 560);
+        const int coolant = wire[i + 5].value;
+        QVERIFY2(std::abs(coolant - (48 + 112 * std::min(at, 10000.0) / 10000)) <= 1,
+                 qPrintable(QStringLiteral("%1 at %2 ms").arg(coolant).arg(at)));
+        QVERIFY(coolant >= lastCoolant);
+        lastCoolant = coolant;
+        ++frames;
+    }
+    QVERIFY(frames > 400);
+    QCOMPARE(lastCoolant, 160);
 }
 
 QTEST_GUILESS_MAIN(TestEcuModel)

@@ -34,6 +34,11 @@ private slots:
     void commandLine();
     void commandLineRejects_data();
     void commandLineRejects();
+    void course_data();
+    void course();
+    void courseRejects_data();
+    void courseRejects();
+    void courseOffersItsRegisters();
 };
 
 void TestEcuOptions::registerList_data()
@@ -96,7 +101,7 @@ void TestEcuOptions::wakeBytes()
 void TestEcuOptions::everyFaultHasAFlagName()
 {
     const QStringList names = FaultNames();
-    QCOMPARE(names.size(), 8);
+    QCOMPARE(names.size(), 10);
     for (const QString &name : names)
         QCOMPARE(FaultName(*ParseFault(name)), name);
     QVERIFY(!ParseFault(QStringLiteral("sometimes")));
@@ -149,6 +154,9 @@ void TestEcuOptions::commandLineRejects_data()
     QTest::newRow("negative delay") << QStringList{"--late-delay", "-5"};
     QTest::newRow("zero frames before hang-up") << QStringList{"--hang-up-after", "0"};
     QTest::newRow("short wake-up") << QStringList{"--wake", "FF"};
+    QTest::newRow("ambient above the engine model's air") << QStringList{"--ambient", "105"};
+    QTest::newRow("ambient not a number") << QStringList{"--ambient", "nan"};
+    QTest::newRow("a bad course") << QStringList{"--course", "08:ramp:48"};
 }
 
 void TestEcuOptions::commandLineRejects()
@@ -160,6 +168,92 @@ void TestEcuOptions::commandLineRejects()
     QString error;
     QVERIFY(!EcuOptionsFromParser(parser, &error));
     QVERIFY(!error.isEmpty());
+}
+
+void TestEcuOptions::course_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("reg");
+    QTest::addColumn<QList<int>>("atMs");   // times since the unit started
+    QTest::addColumn<QList<int>>("values"); // the register's byte then
+
+    QTest::newRow("coolant held at 115 C, for ever")
+        << "08:hold:165" << 0x08 << QList<int>{0, 60'000, 3'600'000} << QList<int>{165, 165, 165};
+    QTest::newRow("a ramp, then its end value holds")
+        << "08:ramp:48-160:60s" << 0x08 << QList<int>{0, 30'000, 59'999, 60'000, 90'000}
+        << QList<int>{48, 104, 160, 160, 160};
+    QTest::newRow("a ramp down in fractions of a second")
+        << "0C:ramp:200-100:0.5s" << 0x0C << QList<int>{0, 250, 500} << QList<int>{200, 150, 100};
+    QTest::newRow("a step after ten seconds")
+        << "08:step:135-165:10s" << 0x08 << QList<int>{0, 9'999, 10'000}
+        << QList<int>{135, 135, 165};
+    QTest::newRow("legs one after another")
+        << "08:hold:130:5s,ramp:130-170:4s,hold:150" << 0x08
+        << QList<int>{4'999, 5'000, 7'000, 9'000, 100'000} << QList<int>{130, 130, 150, 150, 150};
+    QTest::newRow("upper-case hex and blanks")
+        << " 0c:HOLD:180 " << 0x0C << QList<int>{0} << QList<int>{180};
+    QTest::newRow("a pair, high byte: 560 is 02 30")
+        << "00+01:step:60-560:2s" << 0x00 << QList<int>{0, 2'000} << QList<int>{0, 2};
+    QTest::newRow("a pair, low byte")
+        << "00+01:step:60-560:2s" << 0x01 << QList<int>{0, 2'000} << QList<int>{60, 0x30};
+}
+
+void TestEcuOptions::course()
+{
+    QFETCH(QString, text);
+    QFETCH(int, reg);
+    QFETCH(QList<int>, atMs);
+    QFETCH(QList<int>, values);
+    QString why;
+    const std::optional<Course> course = ParseCourse(text, &why);
+    QVERIFY2(course, qPrintable(why));
+    for (qsizetype i = 0; i < atMs.size(); ++i) {
+        const std::optional<quint8> byte = course->byteAt(reg, atMs[i]);
+        QVERIFY(byte);
+        QCOMPARE(int(*byte), values[i]);
+    }
+    // Other registers keep the engine's readings.
+    QVERIFY(!course->byteAt(0x0D, 0));
+}
+
+void TestEcuOptions::courseRejects_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no register") << "hold:165";
+    QTest::newRow("register not hex") << "0x:hold:165";
+    QTest::newRow("a pair of one register") << "08+08:hold:165";
+    QTest::newRow("unknown shape") << "08:wobble:1-2:3s";
+    QTest::newRow("a byte above 255") << "08:hold:256";
+    QTest::newRow("a pair above 65535") << "00+01:hold:65536";
+    QTest::newRow("negative value") << "08:hold:-1";
+    QTest::newRow("ramp without a length") << "08:ramp:48-160";
+    QTest::newRow("ramp with one value") << "08:ramp:48:60s";
+    QTest::newRow("length without seconds") << "08:ramp:48-160:60";
+    QTest::newRow("zero length") << "08:ramp:48-160:0s";
+    QTest::newRow("length not finite") << "08:ramp:48-160:infs";
+    QTest::newRow("an endless leg before another") << "08:hold:130,hold:150";
+    QTest::newRow("empty leg") << "08:hold:130:5s,";
+}
+
+void TestEcuOptions::courseRejects()
+{
+    QFETCH(QString, text);
+    QString why;
+    QVERIFY(!ParseCourse(text, &why));
+    QVERIFY2(why.contains(text.trimmed()), qPrintable(why));
+}
+
+void TestEcuOptions::courseOffersItsRegisters()
+{
+    QCommandLineParser parser;
+    AddEcuOptions(parser);
+    QVERIFY(parser.parse(
+        {"ecusim", "--registers", "0C", "--course", "08:hold:165", "--course", "00+01:hold:60"}));
+    QString error;
+    const std::optional<EcuOptions> options = EcuOptionsFromParser(parser, &error);
+    QVERIFY2(options, qPrintable(error));
+    QCOMPARE(setText(options->offered), QStringLiteral("00,01,08,0C"));
+    QCOMPARE(options->courses.size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestEcuOptions)

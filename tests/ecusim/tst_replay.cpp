@@ -73,6 +73,7 @@ private slots:
     void framesFollowTheRequest_data();
     void framesFollowTheRequest();
     void laterStreamsKeepTheLatestValues();
+    void aCourseReplacesACapturedRegister();
     void pace_data();
     void pace();
     void lineHeldFramesDoNotSlowTheRest();
@@ -171,6 +172,19 @@ void TestReplay::laterStreamsKeepTheLatestValues()
     const QList<QByteArray> frames = bench.stream(hex("00010C"), 1000);
     QCOMPARE(frames,
              (QList<QByteArray>{hex("0FA08C"), hex("0FB48D"), hex("10008E"), hex("20008E")}));
+}
+
+void TestReplay::aCourseReplacesACapturedRegister()
+{
+    EcuOptions base;
+    base.courses = {*ParseCourse(QStringLiteral("0C:hold:180"))};
+    vortana::test::UnitBench bench(ReplayModel(threeFrames(), {}, base));
+    bench.send(hex("FFFFEF"), 100);
+    const QByteArray registers = hex("00010C");
+    QByteArray wire = bench.send(vortana::test::RequestFor(registers), 0);
+    wire += bench.wait(1000);
+    QCOMPARE(Bench::framesIn(wire.mid(2 * registers.size()), 3),
+             (QList<QByteArray>{hex("0FA0B4"), hex("0FB4B4"), hex("1000B4")}));
 }
 
 void TestReplay::pace_data()

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace vortana;
@@ -148,6 +149,8 @@ private slots:
         QTest::newRow("help tells the stable device names")
             << QStringList{"--help"} << help << "/dev/serial/by-id/";
         QTest::newRow("version") << QStringList{"--version"} << version << "vortana 1.2.3\n";
+        QTest::newRow("the version names the licence")
+            << QStringList{"--version"} << version << "License GPL-3.0-or-later";
         QTest::newRow("Qt's -platform and its value are Qt's")
             << QStringList{"-platform", "offscreen", "--demo"} << run << "";
         QTest::newRow("Qt's options with = or two dashes")
@@ -231,55 +234,79 @@ private slots:
         QVERIFY(plain.port.isEmpty());
     }
 
-    void recordTargets_data()
+    // Every file written on the user's word passes one guard: --record (for the
+    // screens, the doctor and beside a replay) and the report's -o alike.
+    void outputTargets_data()
     {
         QTest::addColumn<QString>("target");  // below HOME, the home of the run, or OUT beside it
         QTest::addColumn<QString>("refused"); // a piece of the message; empty: taken
         const QString own = QStringLiteral("a file the program keeps in its home");
+        const QString input = QStringLiteral("is the file this run reads");
         QTest::newRow("Local.Ini") << "HOME/Local.Ini" << own;
         QTest::newRow("Local.Ini in other letters") << "HOME/local.ini" << own;
         QTest::newRow("the error log") << "HOME/ErrorLog.Txt" << own;
+        QTest::newRow("the fault code meanings") << "HOME/FaultCodes.ini" << own;
         QTest::newRow("a drive log") << "HOME/Logs/2026-12-31_09-50-12.csv" << own;
         QTest::newRow("a skin's layout file") << "HOME/Skins/Blue/500x300/Blue.Ini" << own;
         QTest::newRow("a colour picture") << "HOME/Bitmaps/ColorPicker.Jpg" << own;
         QTest::newRow("a link to Local.Ini") << "OUT/settings-link" << own;
+        QTest::newRow("a link to a file elsewhere") << "OUT/drive-link"
+                                                    << "is a symbolic link";
+        QTest::newRow("a dangling link") << "OUT/nowhere-link"
+                                         << "is a symbolic link";
+        QTest::newRow("the input") << "OUT/input.csv" << input;
+        QTest::newRow("the input by another name") << "OUT/../out/input.csv" << input;
+        QTest::newRow("a hard link to the input") << "OUT/input-again.csv" << input;
         QTest::newRow("a device") << "/dev/null"
                                   << "is not a regular file";
         QTest::newRow("a pipe") << "OUT/pipe"
                                 << "is not a regular file";
         QTest::newRow("a folder") << "OUT"
                                   << "is not a regular file";
-        QTest::newRow("a capture of its own in the home") << "HOME/drive.txt"
-                                                          << "";
-        QTest::newRow("an earlier capture, replaced") << "OUT/drive.txt"
-                                                      << "";
+        QTest::newRow("a file of its own in the home") << "HOME/drive.txt"
+                                                       << "";
+        QTest::newRow("an earlier file, replaced") << "OUT/drive.txt"
+                                                   << "";
     }
-    void recordTargets()
+    void outputTargets()
     {
         QFETCH(QString, target);
         QFETCH(QString, refused);
         QTemporaryDir dir;
         const QString home = dir.filePath("home");
         const QString out = dir.filePath("out");
+        const QString input = out + "/input.csv";
         writeFile(home + "/Local.Ini", "[Skins]\nUseSkins=True\n");
         writeFile(out + "/drive.txt", "# an earlier drive\n");
+        writeFile(input, "seconds,SPEED [KPH]\n0,10\n");
         QVERIFY(QFile::link(home + "/Local.Ini", out + "/settings-link"));
+        QVERIFY(QFile::link(out + "/drive.txt", out + "/drive-link"));
+        QVERIFY(QFile::link(out + "/gone.txt", out + "/nowhere-link"));
+        QCOMPARE(::link(QFile::encodeName(input).constData(),
+                        QFile::encodeName(out + "/input-again.csv").constData()),
+                 0);
         QCOMPARE(::mkfifo(QFile::encodeName(out + "/pipe").constData(), 0600), 0);
         target.replace("HOME", home).replace("OUT", out);
         for (const QStringList &args :
-             {QStringList{"vortana", "--home", home, "--record", target},
+             {QStringList{"vortana", "--home", home, "--replay", input, "--record", target},
+              QStringList{"vortana", "--home", home, "--report", input, "-o", target},
               QStringList{"vortana", "--diagnose", "--home", home, "--record", target}}) {
             const CommandLine line = ParseCommandLine(args, {});
-            if (refused.isEmpty()) {
+            const bool readsInput = !args.contains("--diagnose");
+            if (refused.isEmpty() || (!readsInput && refused.contains("reads"))) {
                 QCOMPARE(int(line.action), int(CommandLine::Action::Run));
-                QCOMPARE(line.record, target);
+                QCOMPARE(args.contains("-o") ? line.reportOutput : line.record,
+                         QFileInfo(target).absoluteFilePath());
             } else {
                 QCOMPARE(int(line.action), int(CommandLine::Action::UsageError));
-                QVERIFY2(line.message.contains(refused) && line.message.contains(target),
+                QVERIFY2(line.message.contains(refused) &&
+                             line.message.contains(QFileInfo(target).absoluteFilePath()),
                          qPrintable(line.message));
+                QCOMPARE(line.message.count(u'\n'), 1);
             }
         }
         QCOMPARE(readFile(home + "/Local.Ini"), QByteArray("[Skins]\nUseSkins=True\n"));
+        QCOMPARE(readFile(input), QByteArray("seconds,SPEED [KPH]\n0,10\n"));
     }
 
     void reportAndReplayFilesAreAbsolute()

@@ -57,6 +57,9 @@ private slots:
     void badInputIsOneLineAndNoPage_data();
     void badInputIsOneLineAndNoPage();
     void aCaptureThatCannotPlayIsSaidWithoutADisplay();
+    void aRefusedPageLeavesEveryFileAsItWas_data();
+    void aRefusedPageLeavesEveryFileAsItWas();
+    void aWriteErrorSaysWhy();
 
 private:
     QTemporaryDir m_dir;
@@ -205,6 +208,61 @@ void TestPage::aCaptureThatCannotPlayIsSaidWithoutADisplay()
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.startsWith("vortana: ") && run.err.contains(capture.toLocal8Bit()),
              run.err.constData());
+    QCOMPARE(run.err.count('\n'), 1);
+}
+
+void TestPage::aRefusedPageLeavesEveryFileAsItWas_data()
+{
+    QTest::addColumn<QString>("page"); // -o, below DIR; empty: the default beside the log
+    QTest::newRow("the log itself") << "drive.csv";
+    QTest::newRow("the home's Local.Ini") << "Local.Ini";
+    QTest::newRow("the fault code meanings") << "FaultCodes.ini";
+    QTest::newRow("a link to a file") << "link.html";
+    QTest::newRow("the default page is a link") << "";
+}
+
+// Refused before the log is read: exit 2, one line, every file byte for byte.
+void TestPage::aRefusedPageLeavesEveryFileAsItWas()
+{
+    QFETCH(QString, page);
+    QTemporaryDir dir;
+    const QDir at(dir.path());
+    const QStringList files{"drive.csv", "Local.Ini", "FaultCodes.ini", "elsewhere.html"};
+    QFile::copy(kFixture, at.filePath("drive.csv"));
+    for (const QString &name : files.mid(1)) {
+        QFile file(at.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(name.toLatin1() + "\n");
+    }
+    QVERIFY(QFile::link(at.filePath("elsewhere.html"), at.filePath("link.html")));
+    QVERIFY(QFile::link(at.filePath("elsewhere.html"), at.filePath("drive.html")));
+    const auto contents = [&] {
+        QList<QByteArray> all;
+        for (const QString &name : files) {
+            QFile file(at.filePath(name));
+            all << (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>"));
+        }
+        return all;
+    };
+    const QList<QByteArray> before = contents();
+    QStringList arguments{"--report", at.filePath("drive.csv")};
+    if (!page.isEmpty())
+        arguments << "-o" << at.filePath(page);
+    const Run run = vortana(arguments, dir.path());
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.err.count('\n'), 1);
+    QVERIFY(run.out.isEmpty());
+    QCOMPARE(contents(), before);
+    QVERIFY(QFileInfo(at.filePath("link.html")).isSymLink());
+}
+
+void TestPage::aWriteErrorSaysWhy()
+{
+    QTemporaryDir dir;
+    const QString page = QDir(dir.path()).filePath(QStringLiteral("no-such-folder/drive.html"));
+    const Run run = vortana({"--report", kFixture, "-o", page}, dir.path());
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(": No such file or directory\n"), run.err.constData());
     QCOMPARE(run.err.count('\n'), 1);
 }
 

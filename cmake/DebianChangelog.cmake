@@ -1,0 +1,35 @@
+# debian/changelog is where a version and its date are written: the project's version
+# must be its newest entry's, and the metainfo's release date is read from it.
+
+file(STRINGS ${CMAKE_SOURCE_DIR}/debian/changelog _vortana_changelog)
+list(GET _vortana_changelog 0 _vortana_changelog_head)
+if(NOT _vortana_changelog_head MATCHES "^vortana \\(([^)]+)\\)")
+  message(FATAL_ERROR "debian/changelog does not start with an entry of vortana")
+endif()
+if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+  message(FATAL_ERROR "debian/changelog's newest entry is ${CMAKE_MATCH_1}, the project is "
+                      "${PROJECT_VERSION}: add an entry for the new version (dch -v)")
+endif()
+
+function(vortana_release_date variable)
+  foreach(line IN LISTS _vortana_changelog)
+    # " -- Name <mail>  Sun, 03 Jan 2027 12:00:00 +0000"
+    if(line MATCHES "^ -- .*  [A-Z][a-z][a-z], ([0-9][0-9]?) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+      set(day ${CMAKE_MATCH_1})
+      set(year ${CMAKE_MATCH_3})
+      set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+      list(FIND months ${CMAKE_MATCH_2} month)
+      math(EXPR month "${month} + 1")
+      string(LENGTH "${day}" length)
+      if(length EQUAL 1)
+        set(day 0${day})
+      endif()
+      if(month LESS 10)
+        set(month 0${month})
+      endif()
+      set(${variable} ${year}-${month}-${day} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "debian/changelog's newest entry has no trailer line with its date")
+endfunction()
