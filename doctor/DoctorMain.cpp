@@ -84,9 +84,9 @@ int RunDiagnosis(const DoctorOptions &options)
     const bool confirmed = !options.codes || !options.clear || options.yes || askToClear();
     SystemClock clock;
     // The capture shares the doctor's clock, so its times and the report's agree.
-    std::unique_ptr<CaptureFile> capture;
+    std::unique_ptr<capture::CaptureFile> capture;
     if (!options.recordPath.isEmpty()) {
-        capture = std::make_unique<CaptureFile>(clock);
+        capture = std::make_unique<capture::CaptureFile>(clock);
         QString error;
         if (!capture->open(options.recordPath, &error)) {
             print(QStringLiteral("vortana: the capture %1 could not be written: %2\n")
@@ -120,7 +120,7 @@ int RunDiagnosis(const DoctorOptions &options)
     services.makeLink = [&capture](std::function<QString(int)> resolver) -> SerialLink * {
         auto *link = new QtSerialLink(std::move(resolver));
         if (capture)
-            return new CaptureLink(link, capture.get());
+            return new capture::CaptureLink(link, capture.get());
         return link;
     };
     services.interrupted = [] { return g_interrupted != 0; };
