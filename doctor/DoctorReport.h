@@ -30,6 +30,7 @@ enum class Failure
     Interrupted,   // stopped by the user before the link could be judged
     NoCodes,       // --codes: the unit woke, its fault codes could not be read
     SecondReader,  // another program reads the port and takes bytes of the stream
+    CodesKept,     // --codes --clear: the unit took the erase and still holds its codes
 };
 
 // The stable name of a class in the JSON report ("no-device", ...).
