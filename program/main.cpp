@@ -1,3 +1,4 @@
+#include "AlertSettings.h"
 #include "AppContext.h"
 #include "AutoConnect.h"
 #include "Backdrop.h"
@@ -22,6 +23,7 @@
 #include "SettingsStore.h"
 #include "SimulatorThread.h"
 #include "SkinsAndColors.h"
+#include "Speech.h"
 #include "StartUp.h"
 #include "Version.h"
 #include "frmEngine.h"
@@ -146,6 +148,20 @@ void reportStart(const AppContext &ctx)
                          : QStringLiteral("skins off")));
 }
 
+// The voice or tone of the alerts, made once Local.Ini is known; where there is
+// none, one line says so at start and the alerts go to standard error alone.
+std::unique_ptr<alerts::Speaker> makeAlertSpeaker(const AppContext &ctx)
+{
+    const alerts::AlertSettings settings = alerts::ReadAlertSettings(ctx.state.skin.LocalIniPath);
+    if (!settings.enabled)
+        return nullptr;
+    QString why;
+    std::unique_ptr<alerts::Speaker> speaker = alerts::MakeSpeaker(settings, &why);
+    if (!speaker)
+        PrintTo(stderr, QStringLiteral("vortana: alerts are silent: %1\n").arg(why));
+    return speaker;
+}
+
 // --replay: the capture on the engine data screen instead of the main menu; its
 // CLOSE ends the program. The file was read before any window was made.
 void showReplay(AppContext &ctx, const capture::Capture &replay, const QString &path)
@@ -202,8 +218,10 @@ int runScreens(int argc, char *argv[], const QStringList &arguments,
     if (!options.record.isEmpty())
         capture = openCapture(options.record, clock);
 
+    std::unique_ptr<alerts::Speaker> speaker;
     screens::ScreenServices services;
     services.logDrives = options.log;
+    services.speaker = [&speaker] { return speaker.get(); };
     services.makeLink = [&ports, &capture](QObject *parent) -> SerialLink * {
         auto *link = new QtSerialLink([&ports](int port) { return ports.deviceFor(port); });
         if (capture)
@@ -235,6 +253,7 @@ int runScreens(int argc, char *argv[], const QStringList &arguments,
                       }
                       flow.showMainMenu();
                       reportStart(ctx);
+                      speaker = makeAlertSpeaker(ctx);
                   }});
     if (options.paintReport)
         application.installEventFilter(new program::PaintReport(&application));

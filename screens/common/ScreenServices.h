@@ -16,6 +16,10 @@ namespace vortana::ui {
 class Screen;
 }
 
+namespace vortana::alerts {
+class Speaker;
+}
+
 namespace vortana::screens {
 
 // A YES / NO question asked over a screen; true for YES.
@@ -39,6 +43,8 @@ struct ScreenServices
     Confirm confirm;
     // Drive logs for every streaming session, whatever Local.Ini says.
     bool logDrives = false;
+    // Where alerts are said; null (or no function) says them on standard error alone.
+    std::function<alerts::Speaker *()> speaker;
 };
 
 } // namespace vortana::screens
