@@ -9,8 +9,10 @@
 #include "frmEngine.h"
 #include "frmReview.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QTimer>
 
 #include <memory>
 
@@ -22,6 +24,10 @@ namespace vortana::drivelog {
 class DriveLog;
 struct Column;
 } // namespace vortana::drivelog
+
+namespace vortana::alerts {
+class AlertSession;
+}
 
 namespace vortana::screens {
 
@@ -56,6 +62,8 @@ public:
     const EngineGauges &gauges() const { return m_gauges; }
     // The drive log of the session streaming now; null when logging is off.
     drivelog::DriveLog *driveLog() const { return m_driveLog.get(); }
+    // The alerts and event captures of that session; null when [Alerts] wants neither.
+    alerts::AlertSession *alertSession() const { return m_alerts.get(); }
 
     // Which port DATA 1 could not open, as the message dialog says it.
     static QString portFailedMessage(int port);
@@ -65,7 +73,12 @@ private:
     void closingSteps();
     void frameShown();
     void startDriveLog();
+<<<<<<< HEAD
     void addGpsColumns(QList<drivelog::Column> &columns);
+=======
+    void startAlerts();
+    double sessionSeconds() const;
+>>>>>>> main
     void logDriveLogFailure(const QString &why);
     void endDriveLog();
 
@@ -78,9 +91,15 @@ private:
     QPointer<frmReview> m_review;
     QPointer<frmCodes> m_codesScreen;
     std::unique_ptr<drivelog::DriveLog> m_driveLog;
+<<<<<<< HEAD
     std::unique_ptr<gps::GpsClient> m_gps;           // with [GPS] Enabled, from the first log on
     std::unique_ptr<gps::GpsReadings> m_gpsReadings; // the log's GPS columns
+=======
+    std::unique_ptr<alerts::AlertSession> m_alerts;
+    QTimer m_alertTicks; // the link-lost watch and the captures' ends, between frames
+>>>>>>> main
     QElapsedTimer m_sessionClock;
+    QDateTime m_sessionStarted;
 };
 
 } // namespace vortana::screens

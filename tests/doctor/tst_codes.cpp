@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -178,6 +179,7 @@ private slots:
     void onATerminalTheQuestionComesFirst_data();
     void onATerminalTheQuestionComesFirst();
     void anEraseThatLeftTheCodesIsNoErase();
+    void ctrlCAtTheQuestionEndsAtOnce();
 };
 
 void TestCodes::readsAndErasesTheCodesOfAnotherUnit()
@@ -325,8 +327,47 @@ void TestCodes::anEraseThatLeftTheCodesIsNoErase()
     QJsonObject report;
     QCOMPARE(rig.diagnose({"--port", unit.path(), "--clear", "--yes", "--json"}, &report), 1);
     QCOMPARE(report["cleared"].toBool(true), false);
+    QCOMPARE(report["failures"].toArray()[0].toObject()["class"].toString(),
+             QStringLiteral("codes-kept"));
     QCOMPARE(codesOf(report).size(), 2);
     QVERIFY(unit.heard().contains(QByteArray::fromHex("C1F030D1F030")));
+}
+
+// The question waits on a terminal; Ctrl+C there ends the run at once, nothing erased.
+void TestCodes::ctrlCAtTheQuestionEndsAtOnce()
+{
+    NotesUnit unit(NotesUnit::Mode::Good);
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (unit.path().isEmpty() || terminal < 0 || ::grantpt(terminal) != 0 ||
+        ::unlockpt(terminal) != 0)
+        QSKIP("no pseudo-terminal can be opened on this machine");
+    const QByteArray keyboard = ::ptsname(terminal);
+    Rig rig;
+    rig.setRun(QStringLiteral("--codes"));
+    QProcess doctor;
+    doctor.setChildProcessModifier([keyboard] {
+        const int fd = ::open(keyboard.constData(), O_RDWR);
+        if (fd >= 0)
+            ::dup2(fd, STDIN_FILENO);
+    });
+    rig.startDoctor(doctor, {"--port", unit.path(), "--clear"});
+    QByteArray errors;
+    QElapsedTimer asked;
+    asked.start();
+    while (!errors.contains("[y/N]") && asked.elapsed() < kTimeoutMs &&
+           doctor.state() == QProcess::Running) {
+        doctor.waitForReadyRead(100);
+        errors += doctor.readAllStandardError();
+    }
+    QVERIFY2(errors.contains("[y/N]"), errors.constData());
+    ::kill(pid_t(doctor.processId()), SIGINT);
+    // Generous: a question that waits for Enter never ends at all.
+    QVERIFY(doctor.waitForFinished(10'000));
+    ::close(terminal);
+    QCOMPARE(doctor.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(doctor.exitCode(), 1);
+    QVERIFY(doctor.readAllStandardError().contains("interrupted; nothing was sent"));
+    QVERIFY(unit.heard().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestCodes)
