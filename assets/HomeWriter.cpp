@@ -315,13 +315,6 @@ void writeLocalIni(Writer &w)
             // DATA 2 reviews the drive logs in a new home; an older Local.Ini has
             // no such key and keeps the placeholder.
             {QStringLiteral("Review"), {{QStringLiteral("Enabled"), QStringLiteral("True")}}},
-<<<<<<< HEAD
-            // Positions from gpsd, off until the driver has a receiver.
-            {QStringLiteral("GPS"),
-             {{QStringLiteral("Enabled"), QStringLiteral("False")},
-              {QStringLiteral("Host"), QStringLiteral("localhost")},
-              {QStringLiteral("Port"), QStringLiteral("2947")}}},
-=======
             // A new home says critical levels aloud and keeps the moments around
             // them; an older Local.Ini has no such section and does neither.
             {QStringLiteral("Alerts"),
@@ -336,7 +329,11 @@ void writeLocalIni(Writer &w)
               {QStringLiteral("Port"), QStringLiteral("8080")},
               {QStringLiteral("Listen"), QString()},
               {QStringLiteral("Code"), QString()}}},
->>>>>>> main
+            // Positions from gpsd, off until the driver has a receiver.
+            {QStringLiteral("GPS"),
+             {{QStringLiteral("Enabled"), QStringLiteral("False")},
+              {QStringLiteral("Host"), QStringLiteral("localhost")},
+              {QStringLiteral("Port"), QStringLiteral("2947")}}},
         },
         Owner::User);
     // The meanings are the driver's to correct for their engine.

@@ -80,12 +80,20 @@ frmMenu::~frmMenu() = default;
 
 namespace {
 
-// One column per streamed gauge, for the drive log and the event captures alike.
-QList<drivelog::Column> sessionColumns(const AppState &s)
+// One column per streamed gauge, then the GPS columns when there are any, for
+// the drive log and the event captures alike.
+QList<drivelog::Column> sessionColumns(const AppState &s, const gps::GpsReadings *gps)
 {
-    return drivelog::StreamedColumns(s.registers, s.choices, [](int gauge) {
-        return QString::fromLatin1(kEngineGauges[gauge - 1].caption);
-    });
+    QList<drivelog::Column> columns =
+        drivelog::StreamedColumns(s.registers, s.choices, [](int gauge) {
+            return QString::fromLatin1(kEngineGauges[gauge - 1].caption);
+        });
+    if (gps) {
+        const QStringList headers = gps->headers();
+        for (int i = 0; i < gps::GpsReadings::kCount; ++i)
+            columns.append({headers[i], &gps->state(i)});
+    }
+    return columns;
 }
 
 void tellStandardError(const QString &line)
@@ -212,6 +220,7 @@ void frmMenu::Data1()
         engine->watchStream();
         m_sessionStarted = QDateTime::currentDateTime();
         m_sessionClock.start();
+        startGps();
         startDriveLog();
         startAlerts();
         break;
@@ -225,24 +234,15 @@ void frmMenu::startDriveLog()
     const drivelog::DriveLogSettings settings = drivelog::ReadDriveLogSettings(s.skin.LocalIniPath);
     if (!settings.enabled && !m_services.logDrives)
         return;
-<<<<<<< HEAD
-    QList<drivelog::Column> columns =
-        drivelog::StreamedColumns(s.registers, s.choices, [](int gauge) {
-            return QString::fromLatin1(kEngineGauges[gauge - 1].caption);
-        });
-    addGpsColumns(columns);
-=======
->>>>>>> main
     QString error;
-    m_driveLog =
-        drivelog::DriveLog::Start(HomeFile(app().home, QStringLiteral("Logs")), m_sessionStarted,
-                                  sessionColumns(s), settings.maxFolderBytes, &error);
+    m_driveLog = drivelog::DriveLog::Start(HomeFile(app().home, QStringLiteral("Logs")),
+                                           m_sessionStarted, sessionColumns(s, m_gpsReadings.get()),
+                                           settings.maxFolderBytes, &error);
     if (!m_driveLog)
         logDriveLogFailure(error);
 }
 
-<<<<<<< HEAD
-void frmMenu::addGpsColumns(QList<drivelog::Column> &columns)
+void frmMenu::startGps()
 {
     m_gpsReadings.reset();
     const gps::GpsSettings settings = gps::ReadGpsSettings(app().state.skin.LocalIniPath);
@@ -252,10 +252,8 @@ void frmMenu::addGpsColumns(QList<drivelog::Column> &columns)
     if (!m_gps)
         m_gps = std::make_unique<gps::GpsClient>(settings);
     m_gpsReadings = std::make_unique<gps::GpsReadings>(app().state.choices.SpeedUnit);
-    const QStringList headers = m_gpsReadings->headers();
-    for (int i = 0; i < gps::GpsReadings::kCount; ++i)
-        columns.append({headers[i], &m_gpsReadings->state(i)});
-=======
+}
+
 void frmMenu::startAlerts()
 {
     m_alerts.reset();
@@ -266,7 +264,7 @@ void frmMenu::startAlerts()
     const alerts::AlertSession::Capture capture{
         HomeFile(app().home, QStringLiteral("Logs")),
         m_sessionStarted,
-        sessionColumns(s),
+        sessionColumns(s, m_gpsReadings.get()),
         drivelog::ReadDriveLogSettings(s.skin.LocalIniPath).maxFolderBytes,
         {}};
     m_alerts = std::make_unique<alerts::AlertSession>(
@@ -286,7 +284,6 @@ void frmMenu::startAlerts()
 double frmMenu::sessionSeconds() const
 {
     return double(m_sessionClock.nsecsElapsed()) / 1e9;
->>>>>>> main
 }
 
 void frmMenu::frameShown()
@@ -296,18 +293,14 @@ void frmMenu::frameShown()
     // A row per decoded frame: one taken while no screen shows it was dropped.
     if ((!m_driveLog && !m_alerts) || app().state.link.ActiveDataScreen != QLatin1String("ENGINE"))
         return;
-<<<<<<< HEAD
+    const double seconds = sessionSeconds();
     if (m_gpsReadings)
         m_gpsReadings->show(m_gps->latest().fix);
-    m_driveLog->addRow(double(m_sessionClock.nsecsElapsed()) / 1e9, m_gauges);
-=======
-    const double seconds = sessionSeconds();
     if (m_alerts)
         m_alerts->frame(seconds, m_gauges);
     if (!m_driveLog)
         return;
     m_driveLog->addRow(seconds, m_gauges);
->>>>>>> main
     if (const auto failure = m_driveLog->takeFailure()) {
         // The display goes on; logging ends with one line, and no dialog.
         logDriveLogFailure(*failure);

@@ -73,12 +73,9 @@ private:
     void closingSteps();
     void frameShown();
     void startDriveLog();
-<<<<<<< HEAD
-    void addGpsColumns(QList<drivelog::Column> &columns);
-=======
+    void startGps();
     void startAlerts();
     double sessionSeconds() const;
->>>>>>> main
     void logDriveLogFailure(const QString &why);
     void endDriveLog();
 
@@ -91,13 +88,10 @@ private:
     QPointer<frmReview> m_review;
     QPointer<frmCodes> m_codesScreen;
     std::unique_ptr<drivelog::DriveLog> m_driveLog;
-<<<<<<< HEAD
-    std::unique_ptr<gps::GpsClient> m_gps;           // with [GPS] Enabled, from the first log on
-    std::unique_ptr<gps::GpsReadings> m_gpsReadings; // the log's GPS columns
-=======
     std::unique_ptr<alerts::AlertSession> m_alerts;
     QTimer m_alertTicks; // the link-lost watch and the captures' ends, between frames
->>>>>>> main
+    std::unique_ptr<gps::GpsClient> m_gps;           // with [GPS] Enabled, from the first log on
+    std::unique_ptr<gps::GpsReadings> m_gpsReadings; // the log's GPS columns
     QElapsedTimer m_sessionClock;
     QDateTime m_sessionStarted;
 };
