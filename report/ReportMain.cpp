@@ -2,6 +2,7 @@
 
 #include "DriveLevels.h"
 #include "DriveLogReader.h"
+#include "DrivePresentation.h"
 #include "DriveSummary.h"
 #include "OutputGuard.h"
 #include "Paths.h"
@@ -56,7 +57,8 @@ int RunReport(const ReportOptions &options)
     const auto bounds =
         drivelog::BoundsOfColumns(*record, HomeFile(options.home, QStringLiteral("Local.Ini")));
     const drivelog::DriveSummary summary = drivelog::Summarise(*record, bounds);
-    const QByteArray page = ReportHtml(*record, summary, DriveTitle(*record, options.log));
+    const QByteArray page =
+        ReportHtml(*record, summary, drivelog::DriveTitle(*record, options.log));
     if (!ReplaceFileContents(output, page, &error)) {
         say(stderr,
             QStringLiteral("vortana: the report %1 could not be written: %2\n").arg(output, error));
