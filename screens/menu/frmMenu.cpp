@@ -1,6 +1,7 @@
 #include "frmMenu.h"
 
 #include "AppContext.h"
+#include "CarSession.h"
 #include "ChannelSteps.h"
 #include "DataMenuLayout.h"
 #include "DefaultDialogs.h"
@@ -72,7 +73,10 @@ frmMenu::frmMenu(AppContext &app, ScreenServices services, std::function<void()>
     connect(this, &ui::Screen::closed, this, &frmMenu::closingSteps);
     // The program may end with the stream running (SIGTERM as the ignition goes
     // off); the log's last second is written before it does.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, &frmMenu::endDriveLog);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        endDriveLog();
+        endCar();
+    });
 }
 
 frmMenu::~frmMenu() = default;
@@ -168,6 +172,7 @@ void frmMenu::Data1()
     // Shown again (never created afresh) when the engine data screen has gone.
     connect(engine, &ui::Screen::closed, this, [this] {
         endDriveLog();
+        endCar();
         show();
     });
     engine->Load();
@@ -188,6 +193,7 @@ void frmMenu::Data1()
         break;
     case NISSANRequestReceive::StreamStart::Requested:
         engine->watchStream();
+        startCar();
         startDriveLog();
         break;
     }
@@ -204,19 +210,48 @@ void frmMenu::startDriveLog()
         drivelog::StreamedColumns(s.registers, s.choices, [](int gauge) {
             return QString::fromLatin1(kEngineGauges[gauge - 1].caption);
         });
+    const QList<drivelog::Column> carColumns =
+        m_car ? drivelog::CarColumns(m_car->computer()) : QList<drivelog::Column>();
     QString error;
     m_driveLog = drivelog::DriveLog::Start(HomeFile(app().home, QStringLiteral("Logs")),
-                                           QDateTime::currentDateTime(), columns,
+                                           QDateTime::currentDateTime(), columns + carColumns,
                                            settings.maxFolderBytes, &error);
     m_sessionClock.start();
-    if (!m_driveLog)
+    if (!m_driveLog) {
         logDriveLogFailure(error);
+        return;
+    }
+    if (m_car) {
+        m_driveLog->addEvents([car = QPointer<car::CarSession>(m_car.get())](QStringList &events) {
+            if (car)
+                events << car->computer().frameEvents();
+        });
+    }
+}
+
+void frmMenu::startCar()
+{
+    endCar();
+    const AppState &s = app().state;
+    m_car = car::CarSession::Start(s.skin.LocalIniPath, s.registers,
+                                   s.choices.SpeedUnit == QLatin1String("MPH"), app().settings);
+    if (m_car && m_engine)
+        m_engine->showCar(m_car.get());
+}
+
+void frmMenu::endCar()
+{
+    if (m_car)
+        m_car->finish();
+    m_car.reset();
 }
 
 void frmMenu::frameShown()
 {
     if (m_engine)
         m_engine->frameArrived();
+    if (m_car && app().state.link.ActiveDataScreen == QLatin1String("ENGINE"))
+        m_car->frameDecoded(m_gauges, app().state.rx.ExpectedLength);
     // A row per decoded frame: one taken while no screen shows it was dropped.
     if (!m_driveLog || app().state.link.ActiveDataScreen != QLatin1String("ENGINE"))
         return;

@@ -19,6 +19,9 @@ class SerialLink;
 namespace vortana::drivelog {
 class DriveLog;
 }
+namespace vortana::car {
+class CarSession;
+}
 
 namespace vortana::screens {
 
@@ -53,6 +56,9 @@ public:
     const EngineGauges &gauges() const { return m_gauges; }
     // The drive log of the session streaming now; null when logging is off.
     drivelog::DriveLog *driveLog() const { return m_driveLog.get(); }
+    // The car's computed readings of the session streaming now; null when
+    // Local.Ini does not turn them on.
+    car::CarSession *carSession() const { return m_car.get(); }
 
     // Which port DATA 1 could not open, as the message dialog says it.
     static QString portFailedMessage(int port);
@@ -64,6 +70,8 @@ private:
     void startDriveLog();
     void logDriveLogFailure(const QString &why);
     void endDriveLog();
+    void startCar();
+    void endCar();
 
     ScreenServices m_services;
     std::function<void()> m_showMainMenu;
@@ -73,6 +81,7 @@ private:
     QPointer<frmEngine> m_engine;
     QPointer<frmReview> m_review;
     QPointer<frmCodes> m_codesScreen;
+    std::unique_ptr<car::CarSession> m_car;
     std::unique_ptr<drivelog::DriveLog> m_driveLog;
     QElapsedTimer m_sessionClock;
 };
