@@ -325,6 +325,13 @@ void writeLocalIni(Writer &w)
             // to fill in, and each reading comes on once those it needs are there.
             {QLatin1String(vortana::car::kCarSection),
              {{QStringLiteral("Enabled"), QStringLiteral("True")}}},
+            // A new home says critical levels aloud and keeps the moments around
+            // them; an older Local.Ini has no such section and does neither.
+            {QStringLiteral("Alerts"),
+             {{QStringLiteral("Enabled"), QStringLiteral("True")},
+              {QStringLiteral("Voice"), QStringLiteral("True")},
+              {QStringLiteral("Volume"), QStringLiteral("80")},
+              {QStringLiteral("Capture"), QStringLiteral("True")}}},
         },
         Owner::User);
     // The meanings are the driver's to correct for their engine.

@@ -322,16 +322,17 @@ void Run::codes()
             return;
         }
     }
-    fillCodes(ReadCodesAndIdentity(*m_link, *m_clock));
+    const UnitExchange::Limits limits = ExchangeLimits(m_ctx.state.params);
+    fillCodes(ReadCodesAndIdentity(*m_link, *m_clock, limits));
     if (m_setup.codesOnly && m_setup.clearCodes && step.read && !interrupted()) {
         step.clearAsked = true;
         step.clearConfirmed = !m_services.confirmClear || m_services.confirmClear(m_report);
         if (step.clearConfirmed && !interrupted()) {
             ExchangeResult erase;
-            const CodesReading after = EraseAndReadAgain(*m_link, *m_clock, &erase);
+            const CodesReading after = EraseAndReadAgain(*m_link, *m_clock, &erase, limits);
             fillCodes(after);
-            step.cleared = after.read();
-            step.clearProblem = erase.ok() ? step.problem : ExchangeFailureText(erase);
+            step.cleared = ErasedAsRead(after);
+            step.clearProblem = EraseFailureText(erase, after);
         }
     }
     tell(Step::Codes);
@@ -542,8 +543,13 @@ void Run::judge()
             failures << Failure::WrongAnswer;
     } else if (m_setup.codesOnly) {
         const CodesStep &codes = m_report.codes;
-        if (!codes.read || (codes.clearConfirmed && !codes.cleared))
-            failures << (m_report.interrupted ? Failure::Interrupted : Failure::NoCodes);
+        // Ctrl+C at the question ends the run with nothing erased: not a link that works.
+        if (!codes.read || (codes.clearConfirmed && !codes.cleared) ||
+            (m_report.interrupted && codes.clearAsked && !codes.clearConfirmed))
+            failures << (m_report.interrupted ? Failure::Interrupted
+                         : codes.read && codes.clearConfirmed && !codes.codes.isEmpty()
+                             ? Failure::CodesKept
+                             : Failure::NoCodes);
     } else if (!scan.completed) {
         failures << (m_report.interrupted ? Failure::Interrupted : Failure::LineDropped);
     } else if (scan.offered.isEmpty()) {

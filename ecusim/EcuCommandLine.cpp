@@ -65,7 +65,8 @@ void AddEcuOptions(QCommandLineParser &parser)
                                      "that does not answer the fault code commands."),
                       QStringLiteral("list"), QStringLiteral("none")});
     parser.addOption({QStringLiteral("identity"),
-                      QStringLiteral("The 22 bytes the unit answers to 0xD0, in hex."),
+                      QStringLiteral("The bytes the unit answers to 0xD0, in hex: 22 for the units "
+                                     "whose part number is known, later units up to 255."),
                       QStringLiteral("hex"),
                       QString::fromLatin1(DefaultIdentity().toHex().toUpper())});
     parser.addOption({QStringLiteral("ambient"),

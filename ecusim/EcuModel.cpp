@@ -197,7 +197,7 @@ void EcuModel::handle(quint8 byte, qint64 nowTicks)
 void EcuModel::startStream(qint64 nowTicks)
 {
     m_commandStream = m_command != 0;
-    if (m_command == kEraseCodes)
+    if (m_command == kEraseCodes && m_options.fault != Fault::KeepsCodes)
         m_codes = NoFaultsStored();
     m_streamRegisters = m_pending;
     m_pending.clear();
@@ -242,6 +242,13 @@ QByteArray EcuModel::commandFrame() const
 
 QByteArray EcuModel::frame()
 {
+    if (m_commandStream && m_command == kReadCodes && m_options.fault == Fault::NoisyCodes) {
+        // A line that picks up noise: anything, frames' sync bytes and lengths among it.
+        QByteArray noise;
+        for (int i = 1 + int(randomByte() % 48); i > 0; --i)
+            noise.append(static_cast<char>(randomByte()));
+        return noise;
+    }
     if (m_commandStream)
         return commandFrame();
     QByteArray bytes;
@@ -259,6 +266,12 @@ QByteArray EcuModel::frame()
     }
     followCourses(bytes);
     return bytes;
+}
+
+quint8 EcuModel::randomByte()
+{
+    m_random = m_random * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<quint8>(m_random >> 33);
 }
 
 void EcuModel::followCourses(QByteArray &frame) const

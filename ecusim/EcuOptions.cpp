@@ -13,9 +13,16 @@ struct FaultRow
 };
 
 constexpr FaultRow kFaults[] = {
-    {Fault::None, "none"},   {Fault::Silent, "silent"},   {Fault::WrongWakeReply, "wrong-wake"},
-    {Fault::Late, "late"},   {Fault::Garbage, "garbage"}, {Fault::WrongLength, "wrong-length"},
-    {Fault::Flood, "flood"}, {Fault::HangUp, "hang-up"},
+    {Fault::None, "none"},
+    {Fault::Silent, "silent"},
+    {Fault::WrongWakeReply, "wrong-wake"},
+    {Fault::Late, "late"},
+    {Fault::Garbage, "garbage"},
+    {Fault::WrongLength, "wrong-length"},
+    {Fault::Flood, "flood"},
+    {Fault::HangUp, "hang-up"},
+    {Fault::NoisyCodes, "noisy-codes"},
+    {Fault::KeepsCodes, "keeps-codes"},
 };
 
 // Registers with a decoder, and the second bytes of the two-byte ones.
@@ -148,7 +155,7 @@ std::optional<QByteArray> ParseIdentity(const QString &text)
 {
     QString digits = text;
     digits.remove(QRegularExpression(QStringLiteral("[,\\s]")));
-    static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{44}$"));
+    static const QRegularExpression hex(QStringLiteral("^([0-9A-Fa-f]{2}){1,255}$"));
     if (!hex.match(digits).hasMatch())
         return std::nullopt;
     return QByteArray::fromHex(digits.toLatin1());

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "CaptureFormat.h"
 #include "Course.h"
+#include "FaultCodes.h"
 
 #include <QByteArray>
 #include <QList>
@@ -25,18 +27,15 @@ enum class Fault
     WrongLength,    // every badFrameEvery-th frame carries a length byte one too high
     Flood,          // after floodAfterFrames frames, floodBytes of frames arrive at once
     HangUp,         // drops the line after hangUpAfterFrames frames of a stream
+    NoisyCodes,     // echoes 0xD1, then random bytes (0xFF among them) until the stop
+    KeepsCodes,     // echoes 0xC1 and erases nothing
 };
 
 // One bit per register number the unit echoes when probed.
-using RegisterSet = std::bitset<256>;
+using capture::RegisterSet;
 
 // A stored fault: its code and the engine starts since it was last seen (0: now).
-struct StoredCode
-{
-    quint8 code = 0;
-    quint8 starts = 0;
-    friend bool operator==(const StoredCode &, const StoredCode &) = default;
-};
+using StoredCode = NISSANRequestReceive::FaultCode;
 using StoredCodes = QList<StoredCode>;
 // What a unit with no fault stored holds: code 55, "no malfunction".
 StoredCodes NoFaultsStored();
@@ -66,10 +65,11 @@ struct EcuOptions
     int silentForSeconds = 0;  // ignition off: hears nothing for this long after start
     quint64 seed = 1;          // engine model and garbage bytes
     double ambientC = 18.0;    // the engine starts cold at this temperature
-    StoredCodes codes = NoFaultsStored();    // answered to 0xD1; 0xC1 leaves NoFaultsStored()
-    QByteArray identity = DefaultIdentity(); // answered to 0xD0; empty: 0xD0 unanswered
-    bool offersCodes = true;                 // false: a unit that knows none of 0xD1, 0xC1, 0xD0
-    QList<Course> courses; // registers driven along a course; a later one wins a register
+    StoredCodes codes = NoFaultsStored(); // answered to 0xD1; 0xC1 leaves NoFaultsStored()
+    // Answered to 0xD0 (up to 255 bytes); empty: 0xD0 unanswered.
+    QByteArray identity = DefaultIdentity();
+    bool offersCodes = true; // false: a unit that knows none of 0xD1, 0xC1, 0xD0
+    QList<Course> courses;   // registers driven along a course; a later one wins a register
 };
 
 QString FaultName(Fault fault);
@@ -80,7 +80,8 @@ std::optional<Fault> ParseFault(const QString &name);
 std::optional<RegisterSet> ParseRegisterList(const QString &text);
 // "none", or code:starts pairs in hex and decimal such as "13:0,08:3".
 std::optional<StoredCodes> ParseStoredCodes(const QString &text);
-// 22 bytes in hex, blanks allowed between bytes.
+// 1 to 255 bytes in hex (22 for the units whose part number is known), blanks
+// allowed between bytes.
 std::optional<QByteArray> ParseIdentity(const QString &text);
 // Six hex digits, blanks and commas allowed between bytes: "FFFFEF", "FF FF EF".
 std::optional<std::array<quint8, 3>> ParseWakeBytes(const QString &text);

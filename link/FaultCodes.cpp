@@ -4,7 +4,7 @@ namespace vortana::NISSANRequestReceive {
 
 namespace {
 constexpr int kVersionLength = 5;
-constexpr int kShortestIdentity = 3 + kVersionLength;
+constexpr int kIdentityLength = 22; // the one length whose part number is known
 } // namespace
 
 QString FaultCode::number() const
@@ -20,14 +20,23 @@ QString FaultCodeState(const FaultCode &fault)
                              : QStringLiteral("last seen %1 starts ago").arg(fault.starts);
 }
 
+bool IsCodePairsFrame(const QByteArray &frame)
+{
+    return !frame.isEmpty() && frame.size() % 2 == 0;
+}
+
+QList<FaultCode> CodePairsOf(const QByteArray &frame)
+{
+    QList<FaultCode> pairs;
+    for (qsizetype i = 0; i + 1 < frame.size(); i += 2)
+        pairs << FaultCode{quint8(frame[i]), quint8(frame[i + 1])};
+    return pairs;
+}
+
 QList<FaultCode> FaultCodesOf(const QByteArray &frame)
 {
-    QList<FaultCode> codes;
-    for (qsizetype i = 0; i + 1 < frame.size(); i += 2) {
-        const FaultCode fault{quint8(frame[i]), quint8(frame[i + 1])};
-        if (fault.code != kNoMalfunction)
-            codes << fault;
-    }
+    QList<FaultCode> codes = CodePairsOf(frame);
+    codes.removeIf([](const FaultCode &fault) { return fault.code == kNoMalfunction; });
     return codes;
 }
 
@@ -38,7 +47,7 @@ QString IdentityHex(const QByteArray &identity)
 
 QString IdentityPartNumber(const QByteArray &identity)
 {
-    if (identity.size() < kShortestIdentity)
+    if (identity.size() != kIdentityLength)
         return {};
     const QByteArray version = identity.right(kVersionLength);
     for (const char c : version) {
@@ -50,25 +59,46 @@ QString IdentityPartNumber(const QByteArray &identity)
              QString::fromLatin1(version));
 }
 
-CodesReading ReadCodesAndIdentity(SerialLink &link, Clock &clock)
+CodesReading ReadCodesAndIdentity(SerialLink &link, Clock &clock,
+                                  const UnitExchange::Limits &limits)
 {
     CodesReading reading;
-    reading.codes = RunUnitExchange(link, clock, UnitCommand::ReadCodes);
+    reading.codes = RunUnitExchange(link, clock, UnitCommand::ReadCodes, limits);
     if (reading.codes.failure != ExchangeFailure::LineGone)
-        reading.identity = RunUnitExchange(link, clock, UnitCommand::ReadIdentity);
+        reading.identity = RunUnitExchange(link, clock, UnitCommand::ReadIdentity, limits);
     return reading;
 }
 
-CodesReading EraseAndReadAgain(SerialLink &link, Clock &clock, ExchangeResult *erase)
+CodesReading EraseAndReadAgain(SerialLink &link, Clock &clock, ExchangeResult *erase,
+                               const UnitExchange::Limits &limits)
 {
-    const ExchangeResult erased = RunUnitExchange(link, clock, UnitCommand::EraseCodes);
+    const ExchangeResult erased = RunUnitExchange(link, clock, UnitCommand::EraseCodes, limits);
     if (erase)
         *erase = erased;
     CodesReading reading;
     reading.codes = erased;
     if (erased.ok())
-        reading = ReadCodesAndIdentity(link, clock);
+        reading = ReadCodesAndIdentity(link, clock, limits);
     return reading;
+}
+
+bool ErasedAsRead(const CodesReading &after)
+{
+    return after.read() && after.codes.command == UnitCommand::ReadCodes &&
+           after.faults().isEmpty();
+}
+
+QString EraseFailureText(const ExchangeResult &erase, const CodesReading &after)
+{
+    if (!erase.ok())
+        return ExchangeFailureText(erase);
+    if (!after.read())
+        return ExchangeFailureText(after.codes);
+    QStringList kept;
+    for (const FaultCode &fault : after.faults())
+        kept << fault.number();
+    return kept.isEmpty() ? QString()
+                          : QStringLiteral("the unit kept its codes: %1").arg(kept.join(u", "));
 }
 
 } // namespace vortana::NISSANRequestReceive

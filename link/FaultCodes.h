@@ -26,15 +26,22 @@ inline constexpr quint8 kNoMalfunction = 0x55;
 // "present now", "last seen 1 start ago", "last seen 3 starts ago".
 QString FaultCodeState(const FaultCode &fault);
 
+// A frame as the unit answers 0xD1: at least one pair, and only whole pairs.
+bool IsCodePairsFrame(const QByteArray &frame);
+// Every code/starts pair of a frame, "no malfunction" among them; a byte after
+// the last whole pair is no pair.
+QList<FaultCode> CodePairsOf(const QByteArray &frame);
+
 // The faults in a frame of code/starts pairs, in the unit's order, without
 // the "no malfunction" code: an empty list means none is stored.
 QList<FaultCode> FaultCodesOf(const QByteArray &frame);
 
-// The identity frame's bytes in hex, "04 88 ...".
+// The identity frame's bytes in hex, "04 88 ...", whatever its length.
 QString IdentityHex(const QByteArray &identity);
 // The part number the identity reads as, "0488 23710-50F00": bytes 2 and 3 as
-// hex digits, the last five as characters. Empty where they are not letters
-// and digits, or the frame is too short to hold one.
+// hex digits, the last five as characters. Only the 22-byte identity has that
+// shape; empty for any other length, or where the characters are not letters
+// and digits.
 QString IdentityPartNumber(const QByteArray &identity);
 
 // The result of an exchange that never ran because the line had gone.
@@ -65,10 +72,20 @@ struct CodesReading
 
 // The stored codes, then the identity, on an open channel; each exchange ends
 // with the stop, so the unit is left listening.
-CodesReading ReadCodesAndIdentity(SerialLink &link, Clock &clock);
+CodesReading ReadCodesAndIdentity(SerialLink &link, Clock &clock,
+                                  const UnitExchange::Limits &limits = {});
 
 // Erases the stored codes and reads them again: only the second reading tells
 // what the unit now holds. The erase's own result is in `erase`.
-CodesReading EraseAndReadAgain(SerialLink &link, Clock &clock, ExchangeResult *erase = nullptr);
+CodesReading EraseAndReadAgain(SerialLink &link, Clock &clock, ExchangeResult *erase = nullptr,
+                               const UnitExchange::Limits &limits = {});
+
+// An erase is done only when the reading after it shows no code (or 55 alone):
+// a unit that echoes the erase and keeps its codes has erased nothing.
+bool ErasedAsRead(const CodesReading &after);
+
+// Why an erase is not done, for people: the erase's own failure, the reading
+// after it that failed, or "the unit kept its codes: 13, 08".
+QString EraseFailureText(const ExchangeResult &erase, const CodesReading &after);
 
 } // namespace vortana::NISSANRequestReceive

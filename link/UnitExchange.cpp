@@ -1,15 +1,22 @@
 #include "UnitExchange.h"
 
 #include "Clock.h"
+#include "FaultCodes.h"
+#include "LinkDelays.h"
 #include "SerialLink.h"
 #include "StreamReceiver.h"
 #include "WireProtocol.h"
+
+#include <array>
 
 namespace vortana::NISSANRequestReceive {
 
 namespace {
 constexpr quint8 kStopAnswer = quint8(~kStopByte); // 0xCF
-constexpr int kIdentityLength = 22;
+// A unit forgets a code after about 50 starts without it; a count well past that is noise.
+constexpr int kMostStarts = 63;
+// The floor of the quiet time after the stop, whatever the pauses.
+constexpr int kShortestQuietMs = 100;
 
 QString hexByte(quint8 byte)
 {
@@ -20,13 +27,18 @@ bool rightShape(UnitCommand command, const QByteArray &frame)
 {
     switch (command) {
     case UnitCommand::ReadCodes:
-        return !frame.isEmpty() && frame.size() % 2 == 0;
+        return IsCodePairsFrame(frame);
     case UnitCommand::ReadIdentity:
-        return frame.size() == kIdentityLength;
+        return !frame.isEmpty();
     case UnitCommand::EraseCodes:
         return true;
     }
     return false;
+}
+
+bool decimalDigits(quint8 byte)
+{
+    return byte != 0 && (byte >> 4) <= 9 && (byte & 0x0F) <= 9;
 }
 } // namespace
 
@@ -34,13 +46,13 @@ quint8 CommandByte(UnitCommand command)
 {
     switch (command) {
     case UnitCommand::ReadCodes:
-        return 0xD1;
+        return kReadCodesByte;
     case UnitCommand::EraseCodes:
-        return 0xC1;
+        return kEraseCodesByte;
     case UnitCommand::ReadIdentity:
-        return 0xD0;
+        return kReadIdentityByte;
     }
-    return 0xD1;
+    return kReadCodesByte;
 }
 
 QString CommandName(UnitCommand command)
@@ -64,15 +76,12 @@ QString ExchangeFailureText(const ExchangeResult &result)
     case ExchangeFailure::NoFrame:
         return QStringLiteral("the unit echoed %1 but sent no whole frame after it").arg(name);
     case ExchangeFailure::WrongShape:
-        return result.command == UnitCommand::ReadIdentity
-                   ? QStringLiteral("the unit's answer to %1 held %2 bytes, not %3")
-                         .arg(name)
-                         .arg(result.frame.size())
-                         .arg(kIdentityLength)
-                   : QStringLiteral("the unit's answer to %1 held %2 bytes, not pairs of code "
-                                    "and starts")
-                         .arg(name)
-                         .arg(result.frame.size());
+        return QStringLiteral("the unit's answer to %1 held %2 bytes, not pairs of code and "
+                              "starts")
+            .arg(name)
+            .arg(result.frame.size());
+    case ExchangeFailure::Noisy:
+        return QStringLiteral("the line is noisy: no codes read");
     case ExchangeFailure::LineGone:
         return QStringLiteral("the line went away during %1").arg(name);
     }
@@ -122,13 +131,9 @@ QByteArray UnitExchange::take(quint8 byte, qint64 nowMs)
         return QByteArray(1, char(kEndOfRequest));
     }
     case Phase::Frame:
-        if (!frameByte(byte))
+        if (!frameByte(byte) || !frameTaken(QByteArray::fromHex(m_rx.FrameText.toLatin1())))
             return {};
-        m_result.frame = QByteArray::fromHex(m_rx.FrameText.toLatin1());
-        m_rx.FrameText.clear();
-        return stop(rightShape(m_result.command, m_result.frame) ? ExchangeFailure::None
-                                                                 : ExchangeFailure::WrongShape,
-                    nowMs);
+        return stop(verdict(), nowMs);
     case Phase::Settle:
         frameByte(byte);
         return {};
@@ -139,7 +144,12 @@ QByteArray UnitExchange::take(quint8 byte, qint64 nowMs)
             m_phase = Phase::Done;
             return {};
         }
-        frameByte(byte);
+        // A unit finishes the frame under way: the second of a pair may come now.
+        if (frameByte(byte) && m_pending &&
+            frameTaken(QByteArray::fromHex(m_rx.FrameText.toLatin1()))) {
+            m_pending = false;
+            m_result.failure = verdict();
+        }
         m_deadlineMs = qMin(nowMs + m_limits.quietMs, m_stopBoundMs);
         return {};
     case Phase::Done:
@@ -156,7 +166,11 @@ QByteArray UnitExchange::elapse(qint64 nowMs)
     case Phase::Echo:
         return stop(ExchangeFailure::NoEcho, nowMs);
     case Phase::Frame:
-        return stop(ExchangeFailure::NoFrame, nowMs);
+        if (m_frames == 0)
+            return stop(ExchangeFailure::NoFrame, nowMs);
+        // Frames came but none twice yet: the stop may still bring the second.
+        m_pending = true;
+        return stop(ExchangeFailure::Noisy, nowMs);
     case Phase::Settle:
         return stop(ExchangeFailure::None, nowMs);
     case Phase::Stop:
@@ -165,6 +179,33 @@ QByteArray UnitExchange::elapse(qint64 nowMs)
         return {};
     }
     return {};
+}
+
+// A unit repeats its codes frame until the stop, so two alike in a row tell a
+// frame from noise that happens to look like one; one frame does for the rest.
+bool UnitExchange::frameTaken(const QByteArray &data)
+{
+    m_rx.FrameText.clear();
+    if (m_result.command != UnitCommand::ReadCodes) {
+        m_result.frame = data;
+        m_agreed = true;
+        return true;
+    }
+    m_agreed = m_frames > 0 && data == m_result.frame;
+    m_result.frame = data;
+    ++m_frames;
+    return m_agreed || m_frames >= m_limits.codeFrames;
+}
+
+ExchangeFailure UnitExchange::verdict() const
+{
+    if (!m_agreed)
+        return ExchangeFailure::Noisy;
+    if (!rightShape(m_result.command, m_result.frame))
+        return ExchangeFailure::WrongShape;
+    if (m_result.command == UnitCommand::ReadCodes && !PlausibleCodesFrame(m_result.frame))
+        return ExchangeFailure::Noisy;
+    return ExchangeFailure::None;
 }
 
 QByteArray UnitExchange::stop(ExchangeFailure failure, qint64 nowMs)
@@ -190,6 +231,29 @@ void UnitExchange::lineGone()
     if (m_phase != Phase::Stop)
         m_result.failure = ExchangeFailure::LineGone;
     m_phase = Phase::Done;
+}
+
+bool PlausibleCodesFrame(const QByteArray &frame)
+{
+    if (!IsCodePairsFrame(frame))
+        return false;
+    std::array<bool, 256> seen{};
+    for (qsizetype i = 0; i < frame.size(); i += 2) {
+        const quint8 code = quint8(frame[i]);
+        if (!decimalDigits(code) || seen[code] || quint8(frame[i + 1]) > kMostStarts)
+            return false;
+        seen[code] = true;
+    }
+    return true;
+}
+
+UnitExchange::Limits ExchangeLimits(const LinkParameterTexts &params)
+{
+    UnitExchange::Limits limits;
+    limits.quietMs = kShortestQuietMs;
+    for (int row = 0; row < int(kPauseRows.size()); ++row)
+        limits.quietMs = qMax(limits.quietMs, DelayMs(params, row));
+    return limits;
 }
 
 ExchangeResult RunUnitExchange(SerialLink &link, Clock &clock, UnitCommand command,

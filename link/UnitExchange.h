@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppState.h"
+#include "LinkParameters.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,7 +21,7 @@ enum class UnitCommand
 {
     ReadCodes,    // 0xD1: pairs of code and engine starts since last seen
     EraseCodes,   // 0xC1: what comes back is not to be relied on
-    ReadIdentity, // 0xD0: 22 bytes holding the part number
+    ReadIdentity, // 0xD0: 22 bytes holding the part number (later units: more)
 };
 
 quint8 CommandByte(UnitCommand command);
@@ -34,6 +35,7 @@ enum class ExchangeFailure
     WrongEcho,  // something other than its bit-inverse came back
     NoFrame,    // the echo came, no whole frame followed
     WrongShape, // a whole frame came that cannot be what was asked for
+    Noisy,      // frames came, but no two in a row agreed on codes a unit could hold
     LineGone,   // the port went away or refused a send
 };
 
@@ -42,7 +44,7 @@ struct ExchangeResult
     UnitCommand command = UnitCommand::ReadCodes;
     ExchangeFailure failure = ExchangeFailure::None;
     std::optional<quint8> echo; // the first byte back, where one came
-    QByteArray frame;           // the data bytes of the first whole frame
+    QByteArray frame;           // the data bytes of the frame taken (codes: two alike in a row)
     bool stopSent = false;      // the stop byte went out after the command
     bool stopAnswered = false;  // and the unit answered it with 0xCF
     bool ok() const { return failure == ExchangeFailure::None; }
@@ -66,6 +68,7 @@ public:
         int eraseMs = 200;  // the unit's time to erase, between 0xF0 and the stop
         int quietMs = 100;  // after the stop: a line this quiet has said all
         int stopMs = 1000;  // after the stop: the most we listen for the 0xCF
+        int codeFrames = 6; // codes frames read before a line that never repeats one is noise
     };
 
     explicit UnitExchange(UnitCommand command) : UnitExchange(command, Limits{}) {}
@@ -99,6 +102,9 @@ private:
 
     QByteArray stop(ExchangeFailure failure, qint64 nowMs);
     bool frameByte(quint8 byte);
+    // A whole frame's data: true once the exchange has the frame it needs.
+    bool frameTaken(const QByteArray &data);
+    ExchangeFailure verdict() const;
 
     Limits m_limits;
     ExchangeResult m_result;
@@ -106,7 +112,19 @@ private:
     Phase m_phase = Phase::Echo;
     qint64 m_deadlineMs = 0;
     qint64 m_stopBoundMs = 0;
+    int m_frames = 0;
+    bool m_agreed = false;  // the last two frames were alike
+    bool m_pending = false; // the stop went out before the codes frames agreed
 };
+
+// The bounds of an exchange for the pauses the user set: a unit slow enough to
+// need a longer pause is given as long to go quiet after the stop.
+UnitExchange::Limits ExchangeLimits(const LinkParameterTexts &params);
+
+// A codes frame a unit can send: pairs of a code (two decimal digits, as the
+// codes are told) and the starts since it was seen, each code once, no count
+// past what a unit keeps before it forgets.
+bool PlausibleCodesFrame(const QByteArray &frame);
 
 // Runs one exchange on an open channel, blocking without running events (as
 // the handshake does): waiting bytes dropped first, read length 0,

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QList>
 
 #include <cerrno>
@@ -94,8 +95,52 @@ bool anyDeviceMatches(const QString &folder, const QString &pattern)
     return !QDir(folder).entryList({pattern}, QDir::System | QDir::Files).isEmpty();
 }
 
-// Why one platform cannot start; empty when it may, or when only Qt can tell.
-QString candidateProblem(const QString &candidate, const QStringList &arguments)
+// Debian's package of each platform plugin, and the plugin's files: an install without
+// recommended packages lacks some, and Qt's own words for it name neither.
+struct PlatformPlugin
+{
+    const char *platform;
+    const char *package;
+    QStringList files;
+};
+
+const PlatformPlugin *platformPlugin(const QString &name)
+{
+    static const QList<PlatformPlugin> kPlugins = {
+        {"xcb", "libqt6gui6", {QStringLiteral("libqxcb.so")}},
+        {"linuxfb", "libqt6gui6", {QStringLiteral("libqlinuxfb.so")}},
+        {"offscreen", "libqt6gui6", {QStringLiteral("libqoffscreen.so")}},
+        {"eglfs", "libqt6opengl6", {QStringLiteral("libqeglfs.so")}},
+        {"vnc", "qt6-qpa-plugins", {QStringLiteral("libqvnc.so")}},
+        {"wayland",
+         "qt6-wayland",
+         {QStringLiteral("libqwayland-generic.so"), QStringLiteral("libqwayland-egl.so")}},
+        {"wayland-egl", "qt6-wayland", {QStringLiteral("libqwayland-egl.so")}},
+    };
+    for (const PlatformPlugin &plugin : kPlugins) {
+        if (name == QLatin1String(plugin.platform))
+            return &plugin;
+    }
+    return nullptr;
+}
+
+// Whether Qt can find one of the plugin's files where it looks for platforms.
+bool pluginInstalled(const PlatformPlugin &plugin)
+{
+    QStringList folders = qEnvironmentVariable("QT_PLUGIN_PATH").split(u':', Qt::SkipEmptyParts);
+    folders << QLibraryInfo::path(QLibraryInfo::PluginsPath);
+    for (const QString &folder : std::as_const(folders)) {
+        for (const QString &file : plugin.files) {
+            if (QFileInfo::exists(folder + QStringLiteral("/platforms/") + file))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Why one platform's display cannot be reached; empty when it may, or when only Qt can
+// tell.
+QString deviceProblem(const QString &candidate, const QStringList &arguments)
 {
     const QString name = platformName(candidate);
     const QString head = QStringLiteral("vortana: no usable display: platform %1, ").arg(name);
@@ -140,6 +185,21 @@ QString candidateProblem(const QString &candidate, const QStringList &arguments)
                           .arg(socket);
     }
     return {};
+}
+
+// Why one platform cannot start: its display, else its plugin.
+QString candidateProblem(const QString &candidate, const QStringList &arguments)
+{
+    if (QString problem = deviceProblem(candidate, arguments); !problem.isEmpty())
+        return problem;
+    const QString name = platformName(candidate);
+    const PlatformPlugin *plugin = platformPlugin(name);
+    if (!plugin || pluginInstalled(*plugin))
+        return {};
+    return QStringLiteral("vortana: no usable display: platform %1, its Qt plugin is not "
+                          "installed; check that the package %2 is installed (apt-get install "
+                          "%2)")
+        .arg(name, QLatin1String(plugin->package));
 }
 
 // While the catch is on: the platform tried, Qt's notes held back until it is known

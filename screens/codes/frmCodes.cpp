@@ -107,7 +107,6 @@ void frmCodes::Load()
     SkinsAndColors::RunLoadSequence(app(), *this);
     ShareButtonCaptionFont(*this, int(std::size(kCaptions)));
     styleList();
-    Read();
 }
 
 void frmCodes::styleList()
@@ -169,8 +168,9 @@ bool frmCodes::visit(bool erase)
         m_portProblem = QStringLiteral("UNABLE TO OPEN COM %1").arg(s.choices.ComPort);
         return false;
     }
-    m_reading = erase ? EraseAndReadAgain(*m_channel, *app().clock)
-                      : ReadCodesAndIdentity(*m_channel, *app().clock);
+    const UnitExchange::Limits limits = ExchangeLimits(s.params);
+    m_reading = erase ? EraseAndReadAgain(*m_channel, *app().clock, nullptr, limits)
+                      : ReadCodesAndIdentity(*m_channel, *app().clock, limits);
     m_channel->close();
     return true;
 }

@@ -1,5 +1,6 @@
 #include "frmMenu.h"
 
+#include "AlertSession.h"
 #include "AppContext.h"
 #include "CarSession.h"
 #include "ChannelSteps.h"
@@ -81,6 +82,16 @@ frmMenu::frmMenu(AppContext &app, ScreenServices services, std::function<void()>
 
 frmMenu::~frmMenu() = default;
 
+namespace {
+
+void tellStandardError(const QString &line)
+{
+    std::fprintf(stderr, "vortana: %s\n", qPrintable(line));
+    std::fflush(stderr);
+}
+
+} // namespace
+
 void frmMenu::buildControls()
 {
     AddChromeAndTitle(*this, QStringLiteral("MENU"));
@@ -152,9 +163,12 @@ void frmMenu::Dtc()
     auto *codes = new frmCodes(app(), m_codes);
     m_codesScreen = codes;
     connect(codes, &ui::Screen::closed, this, [this] { show(); });
+    // Laid out at the chosen resolution before it is shown, so it is placed whole on
+    // the display; the first reading follows, with the screen in sight.
+    codes->Load();
     codes->show();
     hide();
-    codes->Load();
+    codes->Read();
 }
 
 QString frmMenu::portFailedMessage(int port)
@@ -193,8 +207,11 @@ void frmMenu::Data1()
         break;
     case NISSANRequestReceive::StreamStart::Requested:
         engine->watchStream();
+        m_sessionStarted = QDateTime::currentDateTime();
+        m_sessionClock.start();
         startCar();
         startDriveLog();
+        startAlerts();
         break;
     }
 }
@@ -206,27 +223,38 @@ void frmMenu::startDriveLog()
     const drivelog::DriveLogSettings settings = drivelog::ReadDriveLogSettings(s.skin.LocalIniPath);
     if (!settings.enabled && !m_services.logDrives)
         return;
-    const QList<drivelog::Column> columns =
-        drivelog::StreamedColumns(s.registers, s.choices, [](int gauge) {
-            return QString::fromLatin1(kEngineGauges[gauge - 1].caption);
-        });
-    const QList<drivelog::Column> carColumns =
-        m_car ? drivelog::CarColumns(m_car->computer()) : QList<drivelog::Column>();
     QString error;
-    m_driveLog = drivelog::DriveLog::Start(HomeFile(app().home, QStringLiteral("Logs")),
-                                           QDateTime::currentDateTime(), columns + carColumns,
-                                           settings.maxFolderBytes, &error);
-    m_sessionClock.start();
+    m_driveLog =
+        drivelog::DriveLog::Start(HomeFile(app().home, QStringLiteral("Logs")), m_sessionStarted,
+                                  sessionColumns(), settings.maxFolderBytes, &error);
     if (!m_driveLog) {
         logDriveLogFailure(error);
         return;
     }
-    if (m_car) {
-        m_driveLog->addEvents([car = QPointer<car::CarSession>(m_car.get())](QStringList &events) {
-            if (car)
-                events << car->computer().frameEvents();
+    for (drivelog::EventSource &events : sessionEvents())
+        m_driveLog->addEvents(std::move(events));
+}
+
+QList<drivelog::Column> frmMenu::sessionColumns() const
+{
+    const AppState &s = app().state;
+    QList<drivelog::Column> columns =
+        drivelog::StreamedColumns(s.registers, s.choices, [](int gauge) {
+            return QString::fromLatin1(kEngineGauges[gauge - 1].caption);
         });
-    }
+    if (m_car)
+        columns += drivelog::CarColumns(m_car->computer());
+    return columns;
+}
+
+QList<drivelog::EventSource> frmMenu::sessionEvents() const
+{
+    if (!m_car)
+        return {};
+    return {[car = QPointer<car::CarSession>(m_car.get())](QStringList &events) {
+        if (car)
+            events << car->computer().frameEvents();
+    }};
 }
 
 void frmMenu::startCar()
@@ -246,6 +274,35 @@ void frmMenu::endCar()
     m_car.reset();
 }
 
+void frmMenu::startAlerts()
+{
+    m_alerts.reset();
+    const AppState &s = app().state;
+    const alerts::AlertSettings settings = alerts::ReadAlertSettings(s.skin.LocalIniPath);
+    if (!settings.enabled && !settings.capture)
+        return;
+    const alerts::AlertSession::Capture capture{
+        HomeFile(app().home, QStringLiteral("Logs")), m_sessionStarted, sessionColumns(),
+        drivelog::ReadDriveLogSettings(s.skin.LocalIniPath).maxFolderBytes, sessionEvents()};
+    m_alerts = std::make_unique<alerts::AlertSession>(
+        settings, m_services.speaker ? m_services.speaker() : nullptr, tellStandardError, capture,
+        ReadShiftLightRpm(s.skin.LocalIniPath));
+    m_alertTicks.setInterval(250);
+    connect(
+        &m_alertTicks, &QTimer::timeout, this,
+        [this] {
+            if (m_alerts)
+                m_alerts->tick(sessionSeconds());
+        },
+        Qt::UniqueConnection);
+    m_alertTicks.start();
+}
+
+double frmMenu::sessionSeconds() const
+{
+    return double(m_sessionClock.nsecsElapsed()) / 1e9;
+}
+
 void frmMenu::frameShown()
 {
     if (m_engine)
@@ -253,9 +310,14 @@ void frmMenu::frameShown()
     if (m_car && app().state.link.ActiveDataScreen == QLatin1String("ENGINE"))
         m_car->frameDecoded(m_gauges, app().state.rx.ExpectedLength);
     // A row per decoded frame: one taken while no screen shows it was dropped.
-    if (!m_driveLog || app().state.link.ActiveDataScreen != QLatin1String("ENGINE"))
+    if ((!m_driveLog && !m_alerts) || app().state.link.ActiveDataScreen != QLatin1String("ENGINE"))
         return;
-    m_driveLog->addRow(double(m_sessionClock.nsecsElapsed()) / 1e9, m_gauges);
+    const double seconds = sessionSeconds();
+    if (m_alerts)
+        m_alerts->frame(seconds, m_gauges);
+    if (!m_driveLog)
+        return;
+    m_driveLog->addRow(seconds, m_gauges);
     if (const auto failure = m_driveLog->takeFailure()) {
         // The display goes on; logging ends with one line, and no dialog.
         logDriveLogFailure(*failure);
@@ -274,6 +336,8 @@ void frmMenu::logDriveLogFailure(const QString &why)
 
 void frmMenu::endDriveLog()
 {
+    m_alertTicks.stop();
+    m_alerts.reset();
     if (!m_driveLog)
         return;
     if (const std::optional<QString> failure = m_driveLog->finish())

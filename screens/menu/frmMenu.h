@@ -1,14 +1,17 @@
 #pragma once
 
 #include "EngineGauges.h"
+#include "LogRowFormat.h"
 #include "Screen.h"
 #include "ScreenServices.h"
 #include "frmCodes.h"
 #include "frmEngine.h"
 #include "frmReview.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QTimer>
 
 #include <memory>
 
@@ -21,6 +24,10 @@ class DriveLog;
 }
 namespace vortana::car {
 class CarSession;
+}
+
+namespace vortana::alerts {
+class AlertSession;
 }
 
 namespace vortana::screens {
@@ -59,6 +66,8 @@ public:
     // The car's computed readings of the session streaming now; null when
     // Local.Ini does not turn them on.
     car::CarSession *carSession() const { return m_car.get(); }
+    // The alerts and event captures of that session; null when [Alerts] wants neither.
+    alerts::AlertSession *alertSession() const { return m_alerts.get(); }
 
     // Which port DATA 1 could not open, as the message dialog says it.
     static QString portFailedMessage(int port);
@@ -68,10 +77,15 @@ private:
     void closingSteps();
     void frameShown();
     void startDriveLog();
+    void startAlerts();
+    double sessionSeconds() const;
     void logDriveLogFailure(const QString &why);
     void endDriveLog();
     void startCar();
     void endCar();
+    // The drive log's columns and events beyond the levels', the event captures' alike.
+    QList<drivelog::Column> sessionColumns() const;
+    QList<drivelog::EventSource> sessionEvents() const;
 
     ScreenServices m_services;
     std::function<void()> m_showMainMenu;
@@ -83,7 +97,10 @@ private:
     QPointer<frmCodes> m_codesScreen;
     std::unique_ptr<car::CarSession> m_car;
     std::unique_ptr<drivelog::DriveLog> m_driveLog;
+    std::unique_ptr<alerts::AlertSession> m_alerts;
+    QTimer m_alertTicks; // the link-lost watch and the captures' ends, between frames
     QElapsedTimer m_sessionClock;
+    QDateTime m_sessionStarted;
 };
 
 } // namespace vortana::screens

@@ -36,8 +36,8 @@ struct Drive : TestServices
     std::unique_ptr<screens::ScreenFlow> flow;
     std::unique_ptr<QSignalSpy> finished;
 
-    CaptureFile *capture = nullptr;    // set: every channel records into it, as --record does
-    QList<QPointer<SerialLink>> links; // every channel the screens made, in order
+    capture::CaptureFile *capture = nullptr; // set: every channel records into it, as --record does
+    QList<QPointer<SerialLink>> links;       // every channel the screens made, in order
 
     explicit Drive(const ecusim::EcuOptions &options)
         : Drive([options] { return ecusim::EcuModel(options); })
@@ -62,7 +62,7 @@ struct Drive : TestServices
         services.makeLink = [this](QObject *parent) -> SerialLink * {
             auto *link = new QtSerialLink([this](int port) { return ports.deviceFor(port); });
             if (capture) {
-                links << new CaptureLink(link, capture, parent);
+                links << new capture::CaptureLink(link, capture, parent);
                 return links.constLast();
             }
             link->setParent(parent);

@@ -219,7 +219,7 @@ void TestDrive::recordedDriveReplaysTheSame()
     decltype(AppState{}.registers.AvailableRegisters) offered{};
     {
         Drive d(car);
-        CaptureFile capture(d.clock);
+        capture::CaptureFile capture(d.clock);
         QVERIFY(capture.open(path));
         d.capture = &capture;
         QVERIFY(d.start());
@@ -239,7 +239,7 @@ void TestDrive::recordedDriveReplaysTheSame()
     }
 
     QString error;
-    const std::optional<ecusim::Capture> drive = ecusim::ReadCaptureFile(path, &error);
+    const std::optional<capture::Capture> drive = capture::ReadCaptureFile(path, &error);
     QVERIFY2(drive, qPrintable(error));
     QVERIFY(drive->frameCount() > 50);
 

@@ -264,6 +264,12 @@ void TestKiosk::noUsableDisplayIsOneLineAndAnExitStatus_data()
     QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM; {home} stands for the home
     QTest::addColumn<QString>("display");  // DISPLAY; empty: unset
     QTest::addColumn<QString>("says");     // after "vortana: no usable display: platform "
+    // qt6-wayland is not among the build's packages; where it is installed, the row
+    // finds a compositor missing instead.
+    QTest::newRow("a platform whose plugin is not installed")
+        << QStringList{} << "wayland-egl"
+        << ""
+        << "wayland-egl, its Qt plugin is not installed; check that the package qt6-wayland";
     QTest::newRow("no frame buffer") << QStringList{} << "linuxfb"
                                      << ""
                                      << "linuxfb, device /dev/fb0: No such file or directory";

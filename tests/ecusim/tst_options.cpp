@@ -101,7 +101,7 @@ void TestEcuOptions::wakeBytes()
 void TestEcuOptions::everyFaultHasAFlagName()
 {
     const QStringList names = FaultNames();
-    QCOMPARE(names.size(), 8);
+    QCOMPARE(names.size(), 10);
     for (const QString &name : names)
         QCOMPARE(FaultName(*ParseFault(name)), name);
     QVERIFY(!ParseFault(QStringLiteral("sometimes")));

@@ -372,10 +372,30 @@ private slots:
     void endsOnSigtermWhileAMessageIsShown()
     {
         NewUser user;
-        QTemporaryDir empty; // no Local.Ini: start-up shows its message and waits
-        Run run(user, {"--home", empty.path()});
+        // A folder of the user's without a Local.Ini (not empty, so not filled): start-up
+        // shows its message and waits.
+        QTemporaryDir broken;
+        writeFile(broken.filePath("notes.txt"), "mine\n");
+        Run run(user, {"--home", broken.path()});
         QVERIFY(!run.until("vortana: ERROR: Could Not Load Skins or File Not Found").isEmpty());
         QVERIFY(run.terminate());
+    }
+
+    // A new, empty folder given as the home is filled from the default home, as the
+    // per-user home is; a folder that holds anything is the user's and left as it is.
+    void aNewEmptyHomeIsFilled()
+    {
+        NewUser user;
+        QTemporaryDir home;
+        {
+            Run run(user, {"--home", home.path()});
+            QCOMPARE(run.untilMainMenu(), QStringList{"vortana: main menu shown; home " +
+                                                      home.path() + "; skin Night 500x300"});
+            QVERIFY(run.terminate());
+        }
+        QVERIFY(!QFileInfo::exists(home.filePath("ErrorLog.Txt")));
+        QCOMPARE(readFile(home.filePath("Skins/Day/800x480/Day.Ini")),
+                 readFile(installed("share/vortana/Skins/Day/800x480/Day.Ini")));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "EcuModel.h"
 #include "FakeClock.h"
 #include "FakeSerialLink.h"
 #include "FaultCodes.h"
@@ -14,6 +15,7 @@ using vortana::test::FakeSerialLink;
 
 Q_DECLARE_METATYPE(vortana::NISSANRequestReceive::UnitCommand)
 Q_DECLARE_METATYPE(vortana::NISSANRequestReceive::ExchangeFailure)
+Q_DECLARE_METATYPE(vortana::ecusim::Fault)
 
 namespace {
 QByteArray hex(const char *text)
@@ -59,6 +61,38 @@ struct TableUnit
     }
     qint64 nextFrameMs = 0;
 };
+
+// The simulator's own unit on the fake channel, its bytes arriving at their
+// times on the fake clock.
+struct ModelUnit
+{
+    ecusim::EcuModel model;
+    explicit ModelUnit(const ecusim::EcuOptions &options) : model(options) {}
+
+    void attach(FakeSerialLink &link, FakeClock &clock)
+    {
+        link.setResponder([this, &clock](FakeSerialLink &l, const QByteArray &sent) {
+            heard += sent;
+            model.receive(sent, clock.nowMs());
+            wakeAtNextByte(l);
+        });
+        clock.onAdvance = [this, &link](qint64 now) {
+            if (const QByteArray due = model.takeDue(now); !due.isEmpty())
+                link.feedAt(now, due);
+            wakeAtNextByte(link);
+        };
+    }
+    // An empty arrival ends the channel's wait when the unit's next byte is due.
+    void wakeAtNextByte(FakeSerialLink &link)
+    {
+        if (const std::optional<qint64> next = model.nextDueMs(); next && *next != m_wakeAt) {
+            m_wakeAt = *next;
+            link.feedAt(*next, {});
+        }
+    }
+    QByteArray heard;
+    qint64 m_wakeAt = -1;
+};
 } // namespace
 
 class TestLinkUnitExchange : public QObject
@@ -69,6 +103,14 @@ private slots:
     void exchanges();
     void erasePausesBeforeTheStop();
     void faultCodesAndIdentity();
+    void plausibleCodes_data();
+    void plausibleCodes();
+    void theSecondFrameMayFollowTheStop();
+    void anEraseIsDoneOnlyWhenTheCodesAreGone_data();
+    void anEraseIsDoneOnlyWhenTheCodesAreGone();
+    void theQuietTimeFollowsTheLongestPause();
+    void theSimulatorsMisbehaviours_data();
+    void theSimulatorsMisbehaviours();
 };
 
 void TestLinkUnitExchange::exchanges_data()
@@ -116,9 +158,21 @@ void TestLinkUnitExchange::exchanges_data()
     QTest::newRow("identity holding CF")
         << id << hex("2F") << hex("FF16") + identity << false << ExchangeFailure::None
         << hex("D0F030") << identity << true;
+    // Later units send longer identities; any length is kept as it came.
     QTest::newRow("identity of five bytes")
-        << id << hex("2F") << hex("FF050102030405") << false << ExchangeFailure::WrongShape
+        << id << hex("2F") << hex("FF050102030405") << false << ExchangeFailure::None
         << hex("D0F030") << hex("0102030405") << true;
+    const QByteArray longIdentity = QByteArray(27, '\x11') + "AA502";
+    QTest::newRow("identity of 32 bytes")
+        << id << hex("2F") << hex("FF20") + longIdentity << false << ExchangeFailure::None
+        << hex("D0F030") << longIdentity << true;
+    // Noise that looks like frames: two frames in turn, never the same twice in a row.
+    QTest::newRow("frames that never repeat are noise")
+        << codes << hex("2E") << hex("FF0413000803FF0421000803") << false << ExchangeFailure::Noisy
+        << hex("D1F030") << hex("21000803") << true;
+    QTest::newRow("a repeated frame of codes no unit holds is noise")
+        << codes << hex("2E") << hex("FF021395") << false << ExchangeFailure::Noisy << hex("D1F030")
+        << hex("1395") << true;
     QTest::newRow("a unit that never stops is left after a bound")
         << codes << hex("2E") << hex("FF025500") << true << ExchangeFailure::None << hex("D1F030")
         << hex("5500") << false;
@@ -209,6 +263,176 @@ void TestLinkUnitExchange::faultCodesAndIdentity()
     // Bytes that read as no letters and digits give no part number.
     QCOMPARE(IdentityPartNumber(hex("0004880000000000000000000000000000FF00FF0001")), QString());
     QCOMPARE(IdentityPartNumber(hex("0102")), QString());
+    // Only the 22-byte identity has the part number's known shape; a longer one is hex alone.
+    QCOMPARE(IdentityPartNumber(identity + identity.left(10)), QString());
+    QCOMPARE(IdentityHex(identity + identity.left(10)).size(), 32 * 3 - 1);
+}
+
+void TestLinkUnitExchange::plausibleCodes_data()
+{
+    QTest::addColumn<QByteArray>("frame");
+    QTest::addColumn<bool>("plausible");
+    QTest::newRow("13 now, 08 three starts ago") << hex("13000803") << true;
+    QTest::newRow("no malfunction") << hex("5500") << true;
+    QTest::newRow("the most starts a unit counts") << hex("333F") << true;
+    QTest::newRow("starts past any unit's count") << hex("1395") << false;
+    QTest::newRow("a byte that is no code") << hex("E100") << false;
+    QTest::newRow("code 00") << hex("0000") << false;
+    QTest::newRow("a code listed twice") << hex("13001305") << false;
+    QTest::newRow("half a pair") << hex("130008") << false;
+    QTest::newRow("nothing") << QByteArray() << false;
+}
+
+void TestLinkUnitExchange::plausibleCodes()
+{
+    QFETCH(QByteArray, frame);
+    QTEST(PlausibleCodesFrame(frame), "plausible");
+}
+
+// The public log of a reading: one frame after F0, the second after the stop, then CF.
+void TestLinkUnitExchange::theSecondFrameMayFollowTheStop()
+{
+    FakeClock clock;
+    FakeSerialLink link(&clock);
+    TableUnit unit;
+    unit.answers = {{0xD1, hex("2E")}, {0xF0, hex("FF02330B")}, {0x30, hex("FF02330BCF")}};
+    unit.attach(link, clock);
+    QVERIFY(link.open());
+    const ExchangeResult result = RunUnitExchange(link, clock, UnitCommand::ReadCodes);
+    QVERIFY2(result.ok(), qPrintable(ExchangeFailureText(result)));
+    QCOMPARE(FaultCodesOf(result.frame), (QList<FaultCode>{{0x33, 11}}));
+    QVERIFY(result.stopAnswered);
+
+    // One frame, and nothing like it after the stop: not codes.
+    FakeSerialLink once(&clock);
+    TableUnit lone;
+    lone.answers = {{0xD1, hex("2E")}, {0xF0, hex("FF02330B")}, {0x30, hex("CF")}};
+    lone.attach(once, clock);
+    QVERIFY(once.open());
+    const ExchangeResult alone = RunUnitExchange(once, clock, UnitCommand::ReadCodes);
+    QCOMPARE(alone.failure, ExchangeFailure::Noisy);
+    QCOMPARE(ExchangeFailureText(alone), QStringLiteral("the line is noisy: no codes read"));
+}
+
+void TestLinkUnitExchange::anEraseIsDoneOnlyWhenTheCodesAreGone_data()
+{
+    QTest::addColumn<QByteArray>("after"); // the codes frame after the erase
+    QTest::addColumn<bool>("erased");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("55 after the erase") << hex("FF025500") << true << QString();
+    QTest::newRow("the codes kept")
+        << hex("FF0413000803") << false << "the unit kept its codes: 13, 08";
+    QTest::newRow("noise after the erase")
+        << hex("FF0413000803FF025500") << false << "the line is noisy: no codes read";
+}
+
+void TestLinkUnitExchange::anEraseIsDoneOnlyWhenTheCodesAreGone()
+{
+    QFETCH(QByteArray, after);
+    FakeClock clock;
+    FakeSerialLink link(&clock);
+    TableUnit unit;
+    unit.answers = {{0xC1, hex("3E")}, {0xD1, hex("2E")}, {0xD0, hex("2F")}, {0x30, hex("CF")}};
+    unit.frame = after;
+    unit.attach(link, clock);
+    QVERIFY(link.open());
+    ExchangeResult erase;
+    const CodesReading reading = EraseAndReadAgain(link, clock, &erase);
+    QVERIFY(erase.ok());
+    QTEST(ErasedAsRead(reading), "erased");
+    QTEST(EraseFailureText(erase, reading), "why");
+}
+
+// A unit that answers 400 ms late answers the stop as late: the next command
+// must not go out before that CF, or the CF is taken for its echo.
+void TestLinkUnitExchange::theQuietTimeFollowsTheLongestPause()
+{
+    LinkParameterTexts params = DefaultLinkParameters();
+    QCOMPARE(ExchangeLimits(params).quietMs, 100);
+    params.D3 = QStringLiteral("450");
+    QCOMPARE(ExchangeLimits(params).quietMs, 450);
+    params.D3 = QStringLiteral("5");
+    params.D1 = QStringLiteral("5");
+    params.D2 = QStringLiteral("5");
+    QCOMPARE(ExchangeLimits(params).quietMs, 100);
+
+    FakeClock clock;
+    FakeSerialLink link(&clock);
+    link.setResponder([](FakeSerialLink &l, const QByteArray &sent) {
+        for (const char c : sent) {
+            if (quint8(c) == 0xD1)
+                l.feedAfter(400, hex("2E"));
+            if (quint8(c) == 0xF0)
+                l.feedAfter(400, hex("FF0413000803FF0413000803"));
+            if (quint8(c) == 0x30)
+                l.feedAfter(400, hex("CF"));
+        }
+    });
+    QVERIFY(link.open());
+    params.D3 = QStringLiteral("450");
+    const ExchangeResult late =
+        RunUnitExchange(link, clock, UnitCommand::ReadCodes, ExchangeLimits(params));
+    QVERIFY2(late.ok(), qPrintable(ExchangeFailureText(late)));
+    QVERIFY(late.stopAnswered);
+    const ExchangeResult tooShort = RunUnitExchange(link, clock, UnitCommand::ReadCodes);
+    QVERIFY(!tooShort.stopAnswered);
+}
+
+void TestLinkUnitExchange::theSimulatorsMisbehaviours_data()
+{
+    QTest::addColumn<ecusim::Fault>("fault");
+    QTest::addColumn<quint64>("seed");
+    QTest::addColumn<QString>("d3"); // the pause the user set for the wake-up's answer
+    QTest::addColumn<bool>("read");  // the codes 13 and 08 and the identity; an erase that worked
+    QTest::newRow("a good unit") << ecusim::Fault::None << quint64(1) << "100" << true;
+    QTest::newRow("400 ms late, pauses to match")
+        << ecusim::Fault::Late << quint64(1) << "450" << true;
+    QTest::newRow("400 ms late, the pauses short")
+        << ecusim::Fault::Late << quint64(1) << "100" << false;
+    QTest::newRow("a flood") << ecusim::Fault::Flood << quint64(1) << "100" << true;
+    for (quint64 seed = 1; seed <= 20; ++seed)
+        QTest::addRow("noise for codes, seed %llu", seed)
+            << ecusim::Fault::NoisyCodes << seed << "100" << false;
+}
+
+// Never codes that did not come twice alike, whatever the line brings; a late
+// unit reads right once the pauses give it its time.
+void TestLinkUnitExchange::theSimulatorsMisbehaviours()
+{
+    QFETCH(ecusim::Fault, fault);
+    QFETCH(quint64, seed);
+    QFETCH(QString, d3);
+    QFETCH(bool, read);
+    ecusim::EcuOptions options;
+    options.fault = fault;
+    options.seed = seed;
+    options.lateDelayMs = 400;
+    options.codes = {{0x13, 0}, {0x08, 3}};
+    FakeClock clock;
+    FakeSerialLink link(&clock);
+    ModelUnit unit(options);
+    unit.attach(link, clock);
+    QVERIFY(link.open());
+    link.send(hex("FFFFEF"));
+    clock.advance(1000);
+
+    LinkParameterTexts params = DefaultLinkParameters();
+    params.D3 = d3;
+    const UnitExchange::Limits limits = ExchangeLimits(params);
+    const CodesReading reading = ReadCodesAndIdentity(link, clock, limits);
+    QCOMPARE(reading.read() && reading.identityRead(), read);
+    if (fault == ecusim::Fault::NoisyCodes) {
+        QVERIFY(!reading.read() && reading.faults().isEmpty());
+        QCOMPARE(reading.codes.failure, ExchangeFailure::Noisy);
+    }
+    if (!read)
+        return;
+    QCOMPARE(reading.faults(), (QList<FaultCode>{{0x13, 0}, {0x08, 3}}));
+    QVERIFY(reading.identityRead());
+    QCOMPARE(IdentityPartNumber(reading.identity.frame), QStringLiteral("0488 23710-50F00"));
+    ExchangeResult erase;
+    QVERIFY(ErasedAsRead(EraseAndReadAgain(link, clock, &erase, limits)));
+    QCOMPARE(unit.heard.mid(3), hex("D1F030D0F030C1F030D1F030D0F030"));
 }
 
 QTEST_GUILESS_MAIN(TestLinkUnitExchange)
