@@ -3,6 +3,7 @@
 #include "EngineGauges.h"
 #include "GpsClient.h"
 #include "GpsColumns.h"
+#include "LogRowFormat.h"
 #include "Screen.h"
 #include "ScreenServices.h"
 #include "frmCodes.h"
@@ -22,8 +23,10 @@ class SerialLink;
 
 namespace vortana::drivelog {
 class DriveLog;
-struct Column;
-} // namespace vortana::drivelog
+}
+namespace vortana::car {
+class CarSession;
+}
 
 namespace vortana::alerts {
 class AlertSession;
@@ -62,6 +65,9 @@ public:
     const EngineGauges &gauges() const { return m_gauges; }
     // The drive log of the session streaming now; null when logging is off.
     drivelog::DriveLog *driveLog() const { return m_driveLog.get(); }
+    // The car's computed readings of the session streaming now; null when
+    // Local.Ini does not turn them on.
+    car::CarSession *carSession() const { return m_car.get(); }
     // The alerts and event captures of that session; null when [Alerts] wants neither.
     alerts::AlertSession *alertSession() const { return m_alerts.get(); }
 
@@ -73,11 +79,16 @@ private:
     void closingSteps();
     void frameShown();
     void startDriveLog();
-    void startGps();
     void startAlerts();
     double sessionSeconds() const;
     void logDriveLogFailure(const QString &why);
     void endDriveLog();
+    void startCar();
+    void startGps();
+    void endCar();
+    // The drive log's columns and events beyond the levels', the event captures' alike.
+    QList<drivelog::Column> sessionColumns() const;
+    QList<drivelog::EventSource> sessionEvents() const;
 
     ScreenServices m_services;
     std::function<void()> m_showMainMenu;
@@ -87,11 +98,12 @@ private:
     QPointer<frmEngine> m_engine;
     QPointer<frmReview> m_review;
     QPointer<frmCodes> m_codesScreen;
+    std::unique_ptr<car::CarSession> m_car;
     std::unique_ptr<drivelog::DriveLog> m_driveLog;
     std::unique_ptr<alerts::AlertSession> m_alerts;
+    std::unique_ptr<gps::GpsClient> m_gps; // with [GPS] Enabled, from the first session on
+    std::unique_ptr<gps::GpsReadings> m_gpsReadings; // the session's GPS columns
     QTimer m_alertTicks; // the link-lost watch and the captures' ends, between frames
-    std::unique_ptr<gps::GpsClient> m_gps;           // with [GPS] Enabled, from the first log on
-    std::unique_ptr<gps::GpsReadings> m_gpsReadings; // the log's GPS columns
     QElapsedTimer m_sessionClock;
     QDateTime m_sessionStarted;
 };
