@@ -1,4 +1,4 @@
-// The capture reader of the simulator's replay over captures of 0.1, 1 and 10 MB
+// The capture reader over captures of 0.1, 1 and 10 MB
 // in four shapes: a drive as the program records it, a request far longer than a
 // unit takes followed by frames, a raw stream of one-register frames, and a whole
 // drive pasted as one line. When the reader is linear, bytes_per_second stays flat as the size
@@ -8,7 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
-using namespace vortana::ecusim;
+using namespace vortana::capture;
 
 namespace {
 

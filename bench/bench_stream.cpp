@@ -68,8 +68,8 @@ void BM_ReceiverParserDecoders(benchmark::State &state)
             if (NISSANRequestReceive::TakeByte(f.ctx.state.rx, f.ctx.state.link.LinkActive,
                                                static_cast<quint8>(c))) {
                 NISSANRequestReceive::ParseFrame(f.ctx.state.rx, f.ctx.state.registers,
-                                                 f.ctx.state.decoding, f.ctx.state.choices,
-                                                 f.gauges, f.link, f.ctx.yieldEvents);
+                                                 f.ctx.state.choices, f.gauges, f.link,
+                                                 f.ctx.yieldEvents);
                 ++frames;
             }
         }
@@ -99,14 +99,14 @@ void BM_NotificationHandlerRecorded(benchmark::State &state)
 {
     Fixture f;
     QTemporaryDir dir;
-    CaptureFile capture(*f.ctx.clock);
+    capture::CaptureFile capture(*f.ctx.clock);
     if (!capture.open(dir.filePath(QStringLiteral("capture.txt")))) {
         state.SkipWithError("no capture file");
         return;
     }
     auto *memory = new test::FakeSerialLink;
     memory->playFromMemory(test::RecordedStream(60));
-    CaptureLink link(memory, &capture);
+    capture::CaptureLink link(memory, &capture);
     qint64 frames = 0;
     for (auto _ : state) {
         memory->rewindStream();

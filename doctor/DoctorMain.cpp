@@ -7,13 +7,15 @@
 #include "QtSerialLink.h"
 #include "ReportFormat.h"
 #include "SettingsStore.h"
+#include "Speech.h"
 
-#include <QTextStream>
-
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <poll.h>
 #include <unistd.h>
 
 namespace vortana::doctor {
@@ -40,15 +42,42 @@ void print(const QString &text, FILE *stream = stdout)
     std::fflush(stream);
 }
 
-// The question before an erase, on the terminal the run was started from.
-bool askToClear(const DoctorReport &report)
+// One line typed on the terminal; nothing once Ctrl+C (or another end signal)
+// came. The wait is a poll the signal cuts short, where a buffered read of
+// standard input would take up again until Enter.
+std::optional<QByteArray> readAnswerLine()
 {
-    print(CodesText(report.codes));
+    QByteArray line;
+    while (!g_interrupted) {
+        pollfd fd{STDIN_FILENO, POLLIN, 0};
+        const int ready = ::poll(&fd, 1, 100);
+        if (ready < 0 && errno != EINTR)
+            return line;
+        if (ready <= 0)
+            continue;
+        char c = 0;
+        const ssize_t n = ::read(STDIN_FILENO, &c, 1);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0 || c == '\n')
+            return line;
+        line += c;
+    }
+    return std::nullopt;
+}
+
+// The question before an erase, on the terminal the run was started from, before
+// anything is sent: what is read and erased is printed once, after the answer.
+// Nothing when Ctrl+C came instead of an answer.
+std::optional<bool> askToClear()
+{
     print(QStringLiteral("Erase the stored fault codes? Some units forget what they have "
                          "learned as well. The engine must be off, the ignition on. [y/N] "),
           stderr);
-    QTextStream in(stdin);
-    const QString answer = in.readLine().trimmed().toLower();
+    const std::optional<QByteArray> line = readAnswerLine();
+    if (!line)
+        return std::nullopt;
+    const QString answer = QString::fromLocal8Bit(*line).trimmed().toLower();
     return answer == QLatin1String("y") || answer == QLatin1String("yes");
 }
 
@@ -81,20 +110,6 @@ int RunDiagnosis(const DoctorOptions &options)
               stderr);
         return kUsageExit;
     }
-    SystemClock clock;
-    // The capture shares the doctor's clock, so its times and the report's agree.
-    std::unique_ptr<CaptureFile> capture;
-    if (!options.recordPath.isEmpty()) {
-        capture = std::make_unique<CaptureFile>(clock);
-        QString error;
-        if (!capture->open(options.recordPath, &error)) {
-            print(QStringLiteral("vortana: the capture %1 could not be written: %2\n")
-                      .arg(options.recordPath, error),
-                  stderr);
-            return kUsageExit;
-        }
-    }
-
     g_interrupted = 0;
     struct sigaction action = {};
     action.sa_handler = onInterrupt;
@@ -102,6 +117,33 @@ int RunDiagnosis(const DoctorOptions &options)
     struct sigaction previous[std::size(kEndSignals)] = {};
     for (std::size_t i = 0; i < std::size(kEndSignals); ++i)
         ::sigaction(kEndSignals[i], &action, &previous[i]);
+    const auto restoreSignals = [&previous] {
+        for (std::size_t i = 0; i < std::size(kEndSignals); ++i)
+            ::sigaction(kEndSignals[i], &previous[i], nullptr);
+    };
+
+    const std::optional<bool> answer =
+        !options.codes || !options.clear || options.yes ? std::optional<bool>(true) : askToClear();
+    if (!answer) {
+        restoreSignals();
+        print(QStringLiteral("\nvortana: interrupted; nothing was sent to the unit.\n"), stderr);
+        return kInterruptedExit;
+    }
+    const bool confirmed = *answer;
+    SystemClock clock;
+    // The capture shares the doctor's clock, so its times and the report's agree.
+    std::unique_ptr<capture::CaptureFile> capture;
+    if (!options.recordPath.isEmpty()) {
+        capture = std::make_unique<capture::CaptureFile>(clock);
+        QString error;
+        if (!capture->open(options.recordPath, &error)) {
+            print(QStringLiteral("vortana: the capture %1 could not be written: %2\n")
+                      .arg(options.recordPath, error),
+                  stderr);
+            restoreSignals();
+            return kUsageExit;
+        }
+    }
 
     QSettingsStore settings;
 
@@ -119,23 +161,30 @@ int RunDiagnosis(const DoctorOptions &options)
     services.makeLink = [&capture](std::function<QString(int)> resolver) -> SerialLink * {
         auto *link = new QtSerialLink(std::move(resolver));
         if (capture)
-            return new CaptureLink(link, capture.get());
+            return new capture::CaptureLink(link, capture.get());
         return link;
     };
     services.interrupted = [] { return g_interrupted != 0; };
-    if (!options.yes)
-        services.confirmClear = askToClear;
+    services.confirmClear = [confirmed](const DoctorReport &) { return confirmed; };
     if (!options.json)
         services.progress = [codes = options.codes](Step step, const DoctorReport &report) {
             if (!codes || worthTelling(step, report))
                 print(StepText(step, report));
         };
 
-    const DoctorReport report = RunLinkDoctor(setup, services);
+    DoctorReport report = RunLinkDoctor(setup, services);
+    if (!options.codes) {
+        // The voice of the alerts, beside the link: a car computer set up once
+        // is checked once.
+        const alerts::SpeechCheck speech = alerts::CheckSpeech();
+        report.speech = {true, speech.engine, speech.soundDevice, speech.speechWorks(),
+                         speech.text()};
+        if (!options.json)
+            print(QStringLiteral("Alerts: %1\n").arg(speech.text()));
+    }
     if (options.json)
         print(QString::fromUtf8(ReportJsonText(report)));
-    for (std::size_t i = 0; i < std::size(kEndSignals); ++i)
-        ::sigaction(kEndSignals[i], &previous[i], nullptr);
+    restoreSignals();
     if (capture)
         capture->close();
     return report.exitCode();

@@ -12,7 +12,7 @@ struct FailureRow
     const char *advice;
 };
 
-constexpr std::array<FailureRow, 16> kFailureRows{{
+constexpr std::array<FailureRow, 17> kFailureRows{{
     {Failure::NoDevice, "no-device",
      "No such device: plug the cable in, then name its port (ls /dev/serial/by-id/ "
      "/dev/ttyUSB*) in Local.Ini [Ports] or with --port DEVICE."},
@@ -60,6 +60,9 @@ constexpr std::array<FailureRow, 16> kFailureRows{{
     {Failure::SecondReader, "second-reader",
      "Another program has the port open and takes bytes of the stream (it holds no lock, so "
      "the port opened): end it, then try again."},
+    {Failure::CodesKept, "codes-kept",
+     "The unit took the erase but still holds its codes: erase with the engine off and the "
+     "ignition on; a fault that is present now comes back at once."},
 }};
 
 const FailureRow &rowOf(Failure failure)

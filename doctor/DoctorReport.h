@@ -30,6 +30,7 @@ enum class Failure
     Interrupted,   // stopped by the user before the link could be judged
     NoCodes,       // --codes: the unit woke, its fault codes could not be read
     SecondReader,  // another program reads the port and takes bytes of the stream
+    CodesKept,     // --codes --clear: the unit took the erase and still holds its codes
 };
 
 // The stable name of a class in the JSON report ("no-device", ...).
@@ -123,6 +124,16 @@ struct CodesStep
     QString clearProblem;
 };
 
+// Whether alerts can be spoken on this machine, and with which engine.
+struct SpeechStep
+{
+    bool ran = false;
+    QString engine; // empty: none loads
+    bool soundDevice = false;
+    bool works = false;
+    QString text; // "speech works (engine flite)", "no speech: no sound device (engine flite)"
+};
+
 struct DoctorReport
 {
     QString units; // "metric" or "english"
@@ -133,6 +144,7 @@ struct DoctorReport
     ScanStep scan;
     CodesStep codes;
     StreamStep stream;
+    SpeechStep speech;
     bool stopSent = false; // the last byte the unit was sent is the stop byte
     bool interrupted = false;
     QList<Failure> failures;

@@ -543,8 +543,13 @@ void Run::judge()
             failures << Failure::WrongAnswer;
     } else if (m_setup.codesOnly) {
         const CodesStep &codes = m_report.codes;
-        if (!codes.read || (codes.clearConfirmed && !codes.cleared))
-            failures << (m_report.interrupted ? Failure::Interrupted : Failure::NoCodes);
+        // Ctrl+C at the question ends the run with nothing erased: not a link that works.
+        if (!codes.read || (codes.clearConfirmed && !codes.cleared) ||
+            (m_report.interrupted && codes.clearAsked && !codes.clearConfirmed))
+            failures << (m_report.interrupted ? Failure::Interrupted
+                         : codes.read && codes.clearConfirmed && !codes.codes.isEmpty()
+                             ? Failure::CodesKept
+                             : Failure::NoCodes);
     } else if (!scan.completed) {
         failures << (m_report.interrupted ? Failure::Interrupted : Failure::LineDropped);
     } else if (scan.offered.isEmpty()) {

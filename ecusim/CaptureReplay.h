@@ -8,6 +8,14 @@
 
 namespace vortana::ecusim {
 
+// The simulator plays the captures the capture room reads.
+using capture::Capture;
+using capture::CapturedFrame;
+using capture::CapturedFrames;
+using capture::CapturedStream;
+using capture::ReadCapture;
+using capture::ReadCaptureFile;
+
 struct ReplayOptions
 {
     bool lineRate = false; // frames back to back, not at the captured pace

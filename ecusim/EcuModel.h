@@ -3,6 +3,7 @@
 #include "EcuOptions.h"
 #include "EngineModel.h"
 #include "FrameSource.h"
+#include "WireProtocol.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -32,14 +33,15 @@ class EcuModel
 {
 public:
     static constexpr int kBytesPerSecond = 960;
-    static constexpr quint8 kReadRegister = 0x5A;
-    static constexpr quint8 kStartStream = 0xF0;
-    static constexpr quint8 kStop = 0x30;
-    static constexpr quint8 kNotOffered = 0xFE;
-    static constexpr quint8 kFrameSync = 0xFF;
-    static constexpr quint8 kReadCodes = 0xD1;
-    static constexpr quint8 kEraseCodes = 0xC1;
-    static constexpr quint8 kReadIdentity = 0xD0;
+    // The protocol's bytes, as the program's side of the link names them.
+    static constexpr quint8 kReadRegister = NISSANRequestReceive::kRegisterCommand;
+    static constexpr quint8 kStartStream = NISSANRequestReceive::kEndOfRequest;
+    static constexpr quint8 kStop = NISSANRequestReceive::kStopByte;
+    static constexpr quint8 kNotOffered = NISSANRequestReceive::kNotOfferedByte;
+    static constexpr quint8 kFrameSync = NISSANRequestReceive::kSyncByte;
+    static constexpr quint8 kReadCodes = NISSANRequestReceive::kReadCodesByte;
+    static constexpr quint8 kEraseCodes = NISSANRequestReceive::kEraseCodesByte;
+    static constexpr quint8 kReadIdentity = NISSANRequestReceive::kReadIdentityByte;
 
     explicit EcuModel(const EcuOptions &options = {});
     EcuModel(const EcuOptions &options, std::unique_ptr<FrameSource> frames);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "CaptureFormat.h"
 #include "Course.h"
+#include "FaultCodes.h"
 
 #include <QByteArray>
 #include <QList>
@@ -30,15 +32,10 @@ enum class Fault
 };
 
 // One bit per register number the unit echoes when probed.
-using RegisterSet = std::bitset<256>;
+using capture::RegisterSet;
 
 // A stored fault: its code and the engine starts since it was last seen (0: now).
-struct StoredCode
-{
-    quint8 code = 0;
-    quint8 starts = 0;
-    friend bool operator==(const StoredCode &, const StoredCode &) = default;
-};
+using StoredCode = NISSANRequestReceive::FaultCode;
 using StoredCodes = QList<StoredCode>;
 // What a unit with no fault stored holds: code 55, "no malfunction".
 StoredCodes NoFaultsStored();

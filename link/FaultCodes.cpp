@@ -20,14 +20,23 @@ QString FaultCodeState(const FaultCode &fault)
                              : QStringLiteral("last seen %1 starts ago").arg(fault.starts);
 }
 
+bool IsCodePairsFrame(const QByteArray &frame)
+{
+    return !frame.isEmpty() && frame.size() % 2 == 0;
+}
+
+QList<FaultCode> CodePairsOf(const QByteArray &frame)
+{
+    QList<FaultCode> pairs;
+    for (qsizetype i = 0; i + 1 < frame.size(); i += 2)
+        pairs << FaultCode{quint8(frame[i]), quint8(frame[i + 1])};
+    return pairs;
+}
+
 QList<FaultCode> FaultCodesOf(const QByteArray &frame)
 {
-    QList<FaultCode> codes;
-    for (qsizetype i = 0; i + 1 < frame.size(); i += 2) {
-        const FaultCode fault{quint8(frame[i]), quint8(frame[i + 1])};
-        if (fault.code != kNoMalfunction)
-            codes << fault;
-    }
+    QList<FaultCode> codes = CodePairsOf(frame);
+    codes.removeIf([](const FaultCode &fault) { return fault.code == kNoMalfunction; });
     return codes;
 }
 

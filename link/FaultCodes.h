@@ -26,6 +26,12 @@ inline constexpr quint8 kNoMalfunction = 0x55;
 // "present now", "last seen 1 start ago", "last seen 3 starts ago".
 QString FaultCodeState(const FaultCode &fault);
 
+// A frame as the unit answers 0xD1: at least one pair, and only whole pairs.
+bool IsCodePairsFrame(const QByteArray &frame);
+// Every code/starts pair of a frame, "no malfunction" among them; a byte after
+// the last whole pair is no pair.
+QList<FaultCode> CodePairsOf(const QByteArray &frame);
+
 // The faults in a frame of code/starts pairs, in the unit's order, without
 // the "no malfunction" code: an empty list means none is stored.
 QList<FaultCode> FaultCodesOf(const QByteArray &frame);

@@ -1,6 +1,7 @@
 #include "UnitExchange.h"
 
 #include "Clock.h"
+#include "FaultCodes.h"
 #include "LinkDelays.h"
 #include "SerialLink.h"
 #include "StreamReceiver.h"
@@ -26,7 +27,7 @@ bool rightShape(UnitCommand command, const QByteArray &frame)
 {
     switch (command) {
     case UnitCommand::ReadCodes:
-        return !frame.isEmpty() && frame.size() % 2 == 0;
+        return IsCodePairsFrame(frame);
     case UnitCommand::ReadIdentity:
         return !frame.isEmpty();
     case UnitCommand::EraseCodes:
@@ -45,13 +46,13 @@ quint8 CommandByte(UnitCommand command)
 {
     switch (command) {
     case UnitCommand::ReadCodes:
-        return 0xD1;
+        return kReadCodesByte;
     case UnitCommand::EraseCodes:
-        return 0xC1;
+        return kEraseCodesByte;
     case UnitCommand::ReadIdentity:
-        return 0xD0;
+        return kReadIdentityByte;
     }
-    return 0xD1;
+    return kReadCodesByte;
 }
 
 QString CommandName(UnitCommand command)
@@ -234,7 +235,7 @@ void UnitExchange::lineGone()
 
 bool PlausibleCodesFrame(const QByteArray &frame)
 {
-    if (frame.isEmpty() || frame.size() % 2 != 0)
+    if (!IsCodePairsFrame(frame))
         return false;
     std::array<bool, 256> seen{};
     for (qsizetype i = 0; i < frame.size(); i += 2) {

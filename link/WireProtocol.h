@@ -8,11 +8,15 @@
 namespace vortana::NISSANRequestReceive {
 
 // Bytes of the unit's protocol.
-inline constexpr quint8 kRegisterCommand = 0x5A; // "register follows"
-inline constexpr quint8 kCommandAck = 0xA5;      // the unit accepts the command
-inline constexpr quint8 kStopByte = 0x30;        // ends an exchange or the stream
-inline constexpr quint8 kEndOfRequest = 0xF0;    // closes a stream request
-inline constexpr quint8 kSyncByte = 0xFF;        // starts every stream frame
+inline constexpr quint8 kRegisterCommand = 0x5A;  // "register follows"
+inline constexpr quint8 kCommandAck = 0xA5;       // the unit accepts the command
+inline constexpr quint8 kStopByte = 0x30;         // ends an exchange or the stream
+inline constexpr quint8 kEndOfRequest = 0xF0;     // closes a stream request
+inline constexpr quint8 kSyncByte = 0xFF;         // starts every stream frame
+inline constexpr quint8 kNotOfferedByte = 0xFE;   // a unit's answer for a register it lacks
+inline constexpr quint8 kReadCodesByte = 0xD1;    // the stored codes, as code/starts pairs
+inline constexpr quint8 kEraseCodesByte = 0xC1;   // erase the stored codes
+inline constexpr quint8 kReadIdentityByte = 0xD0; // the unit's identity frame
 
 inline constexpr int kScanRegisterCount = 36;     // registers 0 to 35 are probed
 inline constexpr int kMaxRequestedRegisters = 19; // register bytes per stream frame

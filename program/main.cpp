@@ -1,3 +1,4 @@
+#include "AlertSettings.h"
 #include "AppContext.h"
 #include "AutoConnect.h"
 #include "Backdrop.h"
@@ -22,6 +23,7 @@
 #include "SettingsStore.h"
 #include "SimulatorThread.h"
 #include "SkinsAndColors.h"
+#include "Speech.h"
 #include "StartUp.h"
 #include "Version.h"
 #include "frmEngine.h"
@@ -121,9 +123,9 @@ std::unique_ptr<ecusim::SimulatorThread> startDemoUnit(PortMap &ports)
 }
 
 // --record: every channel writes into one capture, in the order things happen.
-std::unique_ptr<CaptureFile> openCapture(const QString &path, Clock &clock)
+std::unique_ptr<capture::CaptureFile> openCapture(const QString &path, Clock &clock)
 {
-    auto capture = std::make_unique<CaptureFile>(clock);
+    auto capture = std::make_unique<capture::CaptureFile>(clock);
     QString error;
     if (!capture->open(path, &error)) {
         QMessageBox::warning(
@@ -146,24 +148,33 @@ void reportStart(const AppContext &ctx)
                          : QStringLiteral("skins off")));
 }
 
-// --replay: the capture on the engine data screen instead of the main menu; its
-// CLOSE ends the program. The file was checked before any window was made.
-void showReplay(AppContext &ctx, const QString &path)
+// The voice or tone of the alerts, made once Local.Ini is known; where there is
+// none, one line says so at start and the alerts go to standard error alone.
+std::unique_ptr<alerts::Speaker> makeAlertSpeaker(const AppContext &ctx)
 {
-    QString error;
-    screens::frmEngine *engine = screens::OpenCaptureReplay(ctx, path, &error);
-    if (!engine) {
-        PrintTo(stderr, QStringLiteral("vortana: %1\n").arg(error));
-        QCoreApplication::exit(1);
-        return;
-    }
+    const alerts::AlertSettings settings = alerts::ReadAlertSettings(ctx.state.skin.LocalIniPath);
+    if (!settings.enabled)
+        return nullptr;
+    QString why;
+    std::unique_ptr<alerts::Speaker> speaker = alerts::MakeSpeaker(settings, &why);
+    if (!speaker)
+        PrintTo(stderr, QStringLiteral("vortana: alerts are silent: %1\n").arg(why));
+    return speaker;
+}
+
+// --replay: the capture on the engine data screen instead of the main menu; its
+// CLOSE ends the program. The file was read before any window was made.
+void showReplay(AppContext &ctx, const capture::Capture &replay, const QString &path)
+{
+    screens::frmEngine *engine =
+        screens::OpenCaptureReplay(ctx, replay, QFileInfo(path).fileName());
     QObject::connect(engine, &ui::Screen::closed, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     engine->show();
 }
 
 int runScreens(int argc, char *argv[], const QStringList &arguments,
-               const program::CommandLine &options)
+               const program::CommandLine &options, const std::optional<capture::Capture> &replay)
 {
     // A kiosk started before its display is there must say so and end, so that its unit's
     // start limit can stop the retries; Qt would abort with a core dump instead.
@@ -203,16 +214,18 @@ int runScreens(int argc, char *argv[], const QStringList &arguments,
     std::unique_ptr<ecusim::SimulatorThread> simulator;
     if (options.demo)
         simulator = startDemoUnit(ports);
-    std::unique_ptr<CaptureFile> capture;
+    std::unique_ptr<capture::CaptureFile> capture;
     if (!options.record.isEmpty())
         capture = openCapture(options.record, clock);
 
+    std::unique_ptr<alerts::Speaker> speaker;
     screens::ScreenServices services;
     services.logDrives = options.log;
+    services.speaker = [&speaker] { return speaker.get(); };
     services.makeLink = [&ports, &capture](QObject *parent) -> SerialLink * {
         auto *link = new QtSerialLink([&ports](int port) { return ports.deviceFor(port); });
         if (capture)
-            return new CaptureLink(link, capture.get(), parent);
+            return new capture::CaptureLink(link, capture.get(), parent);
         link->setParent(parent);
         return link;
     };
@@ -234,12 +247,13 @@ int runScreens(int argc, char *argv[], const QStringList &arguments,
     StartUp(app, {[](AppContext &ctx) { SkinsAndColors::LoadColors(ctx); },
                   [&](AppContext &ctx) {
                       ports.setLocalIniPath(ctx.state.skin.LocalIniPath);
-                      if (!options.replay.isEmpty()) {
-                          showReplay(ctx, options.replay);
+                      if (replay) {
+                          showReplay(ctx, *replay, options.replay);
                           return;
                       }
                       flow.showMainMenu();
                       reportStart(ctx);
+                      speaker = makeAlertSpeaker(ctx);
                   }});
     if (options.paintReport)
         application.installEventFilter(new program::PaintReport(&application));
@@ -282,14 +296,17 @@ int main(int argc, char *argv[])
     // file and writes another.
     if (!options.report.isEmpty())
         return report::RunReport({options.report, options.reportOutput, options.home});
-    // A capture that cannot play is said before any window is made.
+    // A capture that cannot play is said before any window is made; the one read
+    // here is the one played.
+    std::optional<capture::Capture> replay;
     if (!options.replay.isEmpty()) {
         QString error;
-        if (!screens::ReadPlayableCapture(options.replay, &error)) {
+        replay = screens::ReadPlayableCapture(options.replay, &error);
+        if (!replay) {
             PrintTo(stderr, QStringLiteral("vortana: %1\n").arg(error));
             return 1;
         }
     }
     return options.diagnose || options.codes ? diagnose(argc, argv, options)
-                                             : runScreens(argc, argv, arguments, options);
+                                             : runScreens(argc, argv, arguments, options, replay);
 }

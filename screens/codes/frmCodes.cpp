@@ -107,7 +107,6 @@ void frmCodes::Load()
     SkinsAndColors::RunLoadSequence(app(), *this);
     ShareButtonCaptionFont(*this, int(std::size(kCaptions)));
     styleList();
-    Read();
 }
 
 void frmCodes::styleList()

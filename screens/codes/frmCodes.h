@@ -31,7 +31,7 @@ public:
     frmCodes(AppContext &app, SerialLink *channel, QWidget *parent = nullptr);
     ~frmCodes() override;
 
-    // Layout, skins and colours, then the first reading.
+    // Layout, skins and colours; the caller shows the screen, then calls Read().
     void Load();
     void LoadINISettings() override;
 

@@ -12,6 +12,10 @@ struct AppContext;
 class SerialLink;
 } // namespace vortana
 
+namespace vortana::alerts {
+class Speaker;
+}
+
 namespace vortana::screens {
 
 // What the placeholder buttons show in the message dialog.
@@ -30,6 +34,8 @@ struct ScreenServices
     std::function<void(AppContext &app, QWidget *parent)> showAbout;
     // Drive logs for every streaming session, whatever Local.Ini says.
     bool logDrives = false;
+    // Where alerts are said; null (or no function) says them on standard error alone.
+    std::function<alerts::Speaker *()> speaker;
 };
 
 } // namespace vortana::screens

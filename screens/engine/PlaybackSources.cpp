@@ -34,18 +34,18 @@ void ShowDriveRow(const drivelog::DriveRecord &record, qsizetype row, const Engi
     }
 }
 
-CaptureFrames FramesOfCapture(const ecusim::Capture &capture)
+CaptureFrames FramesOfCapture(const capture::Capture &replay)
 {
     CaptureFrames out;
     qint64 first = -1;
-    for (const ecusim::CapturedStream &stream : capture.streams) {
+    for (const capture::CapturedStream &stream : replay.streams) {
         RegisterTables request;
         for (const quint8 reg : stream.registers) {
             if (reg < request.RequestedRegisters.size())
                 request.RequestedRegisters[reg] = true;
         }
         out.requests.append(request);
-        for (const ecusim::CapturedFrame &frame : stream.frames) {
+        for (const capture::CapturedFrame &frame : stream.frames) {
             if (first < 0)
                 first = frame.atUs;
             // Times only go forward, whatever a pasted capture says.
@@ -64,9 +64,8 @@ void ShowCaptureFrame(const CaptureFrames &frames, qsizetype index, const UserCh
 {
     if (index < 0 || index >= frames.frames.size())
         return;
-    RegisterUnderDecoding record;
     NISSANRequestReceive::DecodeFrame(frames.frames[index], frames.requests[frames.stream[index]],
-                                      record, units, gauges, {});
+                                      units, gauges, {});
 }
 
 } // namespace vortana::screens

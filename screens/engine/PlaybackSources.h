@@ -13,7 +13,7 @@ struct EngineGauges;
 namespace vortana::drivelog {
 struct DriveRecord;
 }
-namespace vortana::ecusim {
+namespace vortana::capture {
 struct Capture;
 }
 
@@ -33,7 +33,7 @@ struct CaptureFrames
     QList<int> stream;         // index into requests, per frame
     QList<RegisterTables> requests;
 };
-CaptureFrames FramesOfCapture(const ecusim::Capture &capture);
+CaptureFrames FramesOfCapture(const capture::Capture &replay);
 void ShowCaptureFrame(const CaptureFrames &frames, qsizetype index, const UserChoices &units,
                       const EngineGauges &gauges);
 

@@ -59,31 +59,34 @@ frmEngine *OpenDriveReview(AppContext &app, std::shared_ptr<const drivelog::Driv
         unitsOf(english));
 }
 
-std::optional<ecusim::Capture> ReadPlayableCapture(const QString &path, QString *error)
+std::optional<capture::Capture> ReadPlayableCapture(const QString &path, QString *error)
 {
-    std::optional<ecusim::Capture> capture = ecusim::ReadCaptureFile(path, error);
-    if (capture && capture->frameCount() == 0) {
+    std::optional<capture::Capture> replay = capture::ReadCaptureFile(path, error);
+    if (replay && replay->frameCount() == 0) {
         if (error)
             *error = QStringLiteral("%1 holds no stream frame to play").arg(path);
         return std::nullopt;
     }
-    return capture;
+    return replay;
 }
 
-frmEngine *OpenCaptureReplay(AppContext &app, const QString &path, QString *error)
+frmEngine *OpenCaptureReplay(AppContext &app, const capture::Capture &replay, const QString &name)
 {
-    const std::optional<ecusim::Capture> capture = ReadPlayableCapture(path, error);
-    if (!capture)
-        return nullptr;
     auto *holder = new ReviewHolder;
-    holder->capture = FramesOfCapture(*capture);
+    holder->capture = FramesOfCapture(replay);
     const UserChoices units = unitsOf(ReadStoredChoices(app.home).english);
     return open(
         app, holder, holder->capture.times,
         [holder, units](qsizetype frame) {
             ShowCaptureFrame(holder->capture, frame, units, holder->gauges);
         },
-        QFileInfo(path).fileName(), units);
+        name, units);
+}
+
+frmEngine *OpenCaptureReplay(AppContext &app, const QString &path, QString *error)
+{
+    const std::optional<capture::Capture> replay = ReadPlayableCapture(path, error);
+    return replay ? OpenCaptureReplay(app, *replay, QFileInfo(path).fileName()) : nullptr;
 }
 
 } // namespace vortana::screens

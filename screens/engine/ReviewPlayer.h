@@ -28,11 +28,13 @@ frmEngine *OpenDriveReview(AppContext &app, std::shared_ptr<const drivelog::Driv
 
 // A capture that holds frames to play; none, with the reason, for one that
 // cannot be read or holds no stream frame.
-std::optional<ecusim::Capture> ReadPlayableCapture(const QString &path, QString *error = nullptr);
+std::optional<capture::Capture> ReadPlayableCapture(const QString &path, QString *error = nullptr);
 
 // A wire capture written with --record, each frame decoded by the program's own
 // frame walk and decoders in the units stored on the main menu. Null, with the
 // reason, when the file holds no frame.
 frmEngine *OpenCaptureReplay(AppContext &app, const QString &path, QString *error = nullptr);
+// The same for a capture already read (ReadPlayableCapture), named by its file's name.
+frmEngine *OpenCaptureReplay(AppContext &app, const capture::Capture &replay, const QString &name);
 
 } // namespace vortana::screens

@@ -24,6 +24,7 @@
 #include "WireProtocol.h"
 
 #include <QLabel>
+#include <QPainter>
 
 namespace vortana::screens {
 
@@ -193,8 +194,25 @@ void frmEngine::followFlashing()
     // What starts or ends shows at once, in the lit phase.
     for (int n = 1; n <= EngineGauges::kCount; ++n)
         ProgressBar(n)->setFlashPhase(m_flashOn);
-    for (QWidget *piece : m_shiftBorder)
-        piece->setVisible(m_shiftActive && m_flashOn);
+    // Painted, not shown and hidden: a widget shown or hidden asks the
+    // display where the pointer is, and waits for its answer.
+    const bool lit = m_shiftActive && m_flashOn;
+    if (lit != m_shiftLit) {
+        m_shiftLit = lit;
+        for (const QRect &piece : m_shiftBorder)
+            update(piece);
+    }
+}
+
+void frmEngine::paintOver(QPainter &painter, const QRect &piece)
+{
+    if (!m_shiftLit)
+        return;
+    for (const QRect &border : m_shiftBorder) {
+        const QRect lit = border & piece;
+        if (!lit.isEmpty())
+            painter.fillRect(lit, kShiftLightColor);
+    }
 }
 
 void frmEngine::flashStep()
@@ -243,12 +261,13 @@ void frmEngine::placeShiftBorder()
     // leaving every gauge and caption clear.
     const int w = qMax(4, height() / 50);
     const QRect r = rect();
-    m_shiftBorder[0]->setGeometry(0, 0, r.width(), w);
-    m_shiftBorder[1]->setGeometry(0, r.height() - w, r.width(), w);
-    m_shiftBorder[2]->setGeometry(0, w, w, r.height() - 2 * w);
-    m_shiftBorder[3]->setGeometry(r.width() - w, w, w, r.height() - 2 * w);
-    for (QWidget *piece : m_shiftBorder)
-        piece->raise();
+    for (const QRect &piece : m_shiftBorder)
+        update(piece);
+    m_shiftBorder = {QRect(0, 0, r.width(), w), QRect(0, r.height() - w, r.width(), w),
+                     QRect(0, w, w, r.height() - 2 * w),
+                     QRect(r.width() - w, w, w, r.height() - 2 * w)};
+    for (const QRect &piece : m_shiftBorder)
+        update(piece);
 }
 
 void frmEngine::watchStream()
@@ -301,15 +320,6 @@ void frmEngine::buildControls()
     m_stats->setFrameShape(QFrame::Box);
     m_stats->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_stats->hide();
-    for (QWidget *&piece : m_shiftBorder) {
-        piece = new QWidget(this);
-        piece->setAutoFillBackground(true);
-        QPalette palette = piece->palette();
-        palette.setColor(QPalette::Window, kShiftLightColor);
-        piece->setPalette(palette);
-        piece->setAttribute(Qt::WA_TransparentForMouseEvents);
-        piece->hide();
-    }
 
     const skin::ButtonPair close = skin::AddButtonPair(*this, 4, QStringLiteral("CLOSE"), 8.25);
     skin::WireButtonPair(*this, close.image, close.caption, [this] { this->close(); });

@@ -75,8 +75,10 @@ public:
     static constexpr int kStatsShownMs = 4000;
     bool flashing() const { return m_flash.isActive(); }
     bool shiftLightOn() const { return m_shiftActive; }
-    // The border pieces the shift light lights, top, bottom, left, right.
-    const std::array<QWidget *, 4> &shiftBorder() const { return m_shiftBorder; }
+    // The border the shift light lights, top, bottom, left, right, painted
+    // by the screen over its background while lit.
+    const std::array<QRect, 4> &shiftBorder() const { return m_shiftBorder; }
+    bool shiftBorderLit() const { return m_shiftLit; }
     QLabel *statsLabel() const { return m_stats; }
     // "LO 80 AV 95 HI 115", in the gauge's decimals.
     QString statsText(int gauge) const;
@@ -96,6 +98,7 @@ public:
 protected:
     bool QueryUnload() override;
     void resizeEvent(QResizeEvent *event) override;
+    void paintOver(QPainter &painter, const QRect &piece) override;
 
 private:
     void buildControls();
@@ -123,7 +126,8 @@ private:
     bool m_flashOn = true;
     std::optional<double> m_shiftRpm;
     bool m_shiftActive = false;
-    std::array<QWidget *, 4> m_shiftBorder{};
+    std::array<QRect, 4> m_shiftBorder{};
+    bool m_shiftLit = false;
     QLabel *m_stats = nullptr;
     QTimer m_statsTimer;
 

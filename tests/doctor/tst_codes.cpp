@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -175,7 +176,10 @@ private slots:
     void aUnitThatWillNotTellIsALinkFault_data();
     void aUnitThatWillNotTellIsALinkFault();
     void erasingAsksOrNeedsYes();
+    void onATerminalTheQuestionComesFirst_data();
+    void onATerminalTheQuestionComesFirst();
     void anEraseThatLeftTheCodesIsNoErase();
+    void ctrlCAtTheQuestionEndsAtOnce();
 };
 
 void TestCodes::readsAndErasesTheCodesOfAnotherUnit()
@@ -268,6 +272,48 @@ void TestCodes::erasingAsksOrNeedsYes()
     QVERIFY(unit.heard().isEmpty());
 }
 
+void TestCodes::onATerminalTheQuestionComesFirst_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("erased");
+    QTest::newRow("no keeps the codes") << QByteArray("n\n") << false;
+    QTest::newRow("an empty answer is no") << QByteArray("\n") << false;
+    QTest::newRow("yes erases them") << QByteArray("y\n") << true;
+}
+
+void TestCodes::onATerminalTheQuestionComesFirst()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, erased);
+    NotesUnit unit(NotesUnit::Mode::Good);
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (unit.path().isEmpty() || terminal < 0 || ::grantpt(terminal) != 0 ||
+        ::unlockpt(terminal) != 0)
+        QSKIP("no pseudo-terminal can be opened on this machine");
+    // The answer waits on the terminal for the question that reads it.
+    QCOMPARE(::write(terminal, answer.constData(), size_t(answer.size())), ssize_t(answer.size()));
+    Rig rig;
+    rig.setRun(QStringLiteral("--codes"));
+    QProcess doctor;
+    doctor.setStandardInputFile(QString::fromLocal8Bit(::ptsname(terminal)));
+    doctor.setProcessChannelMode(QProcess::MergedChannels); // one stream, in the order written
+    rig.startDoctor(doctor, {"--port", unit.path(), "--clear"});
+    QVERIFY(doctor.waitForFinished(kTimeoutMs));
+    ::close(terminal);
+    const QByteArray said = doctor.readAll();
+    QCOMPARE(doctor.exitCode(), 0);
+
+    const qsizetype question = said.indexOf("Erase the stored fault codes?");
+    QVERIFY2(question >= 0 && said.indexOf("[y/N]") > question, said.constData());
+    // Nothing read or said before the question, and every result once after it.
+    QVERIFY2(!said.left(question).contains("  13 ") && !said.left(question).contains("Erase:"),
+             said.constData());
+    QVERIFY2(said.count("Erase:") <= 1, said.constData());
+    QCOMPARE(said.count("  13 "), erased ? 0 : 1);
+    QCOMPARE(said.count("  08 "), erased ? 0 : 1);
+    QCOMPARE(unit.heard().contains(char(0xC1)), erased);
+}
+
 void TestCodes::anEraseThatLeftTheCodesIsNoErase()
 {
     NotesUnit unit(NotesUnit::Mode::KeepsCodes);
@@ -281,8 +327,47 @@ void TestCodes::anEraseThatLeftTheCodesIsNoErase()
     QJsonObject report;
     QCOMPARE(rig.diagnose({"--port", unit.path(), "--clear", "--yes", "--json"}, &report), 1);
     QCOMPARE(report["cleared"].toBool(true), false);
+    QCOMPARE(report["failures"].toArray()[0].toObject()["class"].toString(),
+             QStringLiteral("codes-kept"));
     QCOMPARE(codesOf(report).size(), 2);
     QVERIFY(unit.heard().contains(QByteArray::fromHex("C1F030D1F030")));
+}
+
+// The question waits on a terminal; Ctrl+C there ends the run at once, nothing erased.
+void TestCodes::ctrlCAtTheQuestionEndsAtOnce()
+{
+    NotesUnit unit(NotesUnit::Mode::Good);
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (unit.path().isEmpty() || terminal < 0 || ::grantpt(terminal) != 0 ||
+        ::unlockpt(terminal) != 0)
+        QSKIP("no pseudo-terminal can be opened on this machine");
+    const QByteArray keyboard = ::ptsname(terminal);
+    Rig rig;
+    rig.setRun(QStringLiteral("--codes"));
+    QProcess doctor;
+    doctor.setChildProcessModifier([keyboard] {
+        const int fd = ::open(keyboard.constData(), O_RDWR);
+        if (fd >= 0)
+            ::dup2(fd, STDIN_FILENO);
+    });
+    rig.startDoctor(doctor, {"--port", unit.path(), "--clear"});
+    QByteArray errors;
+    QElapsedTimer asked;
+    asked.start();
+    while (!errors.contains("[y/N]") && asked.elapsed() < kTimeoutMs &&
+           doctor.state() == QProcess::Running) {
+        doctor.waitForReadyRead(100);
+        errors += doctor.readAllStandardError();
+    }
+    QVERIFY2(errors.contains("[y/N]"), errors.constData());
+    ::kill(pid_t(doctor.processId()), SIGINT);
+    // Generous: a question that waits for Enter never ends at all.
+    QVERIFY(doctor.waitForFinished(10'000));
+    ::close(terminal);
+    QCOMPARE(doctor.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(doctor.exitCode(), 1);
+    QVERIFY(doctor.readAllStandardError().contains("interrupted; nothing was sent"));
+    QVERIFY(unit.heard().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestCodes)

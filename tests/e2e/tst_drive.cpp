@@ -49,8 +49,8 @@ struct Drive : test::TestServices
     std::unique_ptr<ScreenFlow> flow;
     std::unique_ptr<QSignalSpy> finished;
 
-    CaptureFile *capture = nullptr;    // set: every channel records into it, as --record does
-    QList<QPointer<SerialLink>> links; // every channel the screens made, in order
+    capture::CaptureFile *capture = nullptr; // set: every channel records into it, as --record does
+    QList<QPointer<SerialLink>> links;       // every channel the screens made, in order
 
     explicit Drive(const ecusim::EcuOptions &options)
         : Drive([options] { return ecusim::EcuModel(options); })
@@ -75,7 +75,7 @@ struct Drive : test::TestServices
         services.makeLink = [this](QObject *parent) -> SerialLink * {
             auto *link = new QtSerialLink([this](int port) { return ports.deviceFor(port); });
             if (capture) {
-                links << new CaptureLink(link, capture, parent);
+                links << new capture::CaptureLink(link, capture, parent);
                 return links.constLast();
             }
             link->setParent(parent);
@@ -281,7 +281,7 @@ void TestDrive::recordedDriveReplaysTheSame()
     decltype(AppState{}.registers.AvailableRegisters) offered{};
     {
         Drive d(car);
-        CaptureFile capture(d.clock);
+        capture::CaptureFile capture(d.clock);
         QVERIFY(capture.open(path));
         d.capture = &capture;
         QVERIFY(d.start());
@@ -301,7 +301,7 @@ void TestDrive::recordedDriveReplaysTheSame()
     }
 
     QString error;
-    const std::optional<ecusim::Capture> drive = ecusim::ReadCaptureFile(path, &error);
+    const std::optional<capture::Capture> drive = capture::ReadCaptureFile(path, &error);
     QVERIFY2(drive, qPrintable(error));
     QVERIFY(drive->frameCount() > 50);
 

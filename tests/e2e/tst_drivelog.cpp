@@ -153,10 +153,10 @@ void TestDriveLog::rowsMatchTheFramesAndColumnsTheGauges()
 
     // One row per frame the program took off the wire, in order.
     QString error;
-    const auto capture = vortana::ecusim::ReadCaptureFile(drive.file("drive.txt"), &error);
+    const auto capture = vortana::capture::ReadCaptureFile(drive.file("drive.txt"), &error);
     QVERIFY2(capture, qPrintable(error));
     QCOMPARE(capture->streams.size(), 1);
-    const vortana::ecusim::CapturedStream &stream = capture->streams.first();
+    const vortana::capture::CapturedStream &stream = capture->streams.first();
     QCOMPARE(stream.registers.size(), 19);
     QCOMPARE(stream.registers.mid(0, 2), (QList<quint8>{0x00, 0x01}));
     // The channel is emptied as the request ends: what the unit sent by then,

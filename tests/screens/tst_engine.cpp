@@ -689,10 +689,12 @@ void TestEngineScreen::shiftLightFlashesTheBorderAtItsSpeed()
         stream->feed(QByteArray::fromHex("FF02") + char(raw >> 8) + char(raw & 0xFF));
         QTRY_COMPARE(engine->ProgressBar(1)->Text(), QLatin1String(text));
     };
+    // The pieces whose middle shows the light, on the screen as painted.
     const auto lit = [&] {
+        const QImage painted = engine->grab().toImage();
         int shown = 0;
-        for (QWidget *piece : engine->shiftBorder())
-            shown += piece->isVisible() ? 1 : 0;
+        for (const QRect &piece : engine->shiftBorder())
+            shown += painted.pixelColor(piece.center()) == QColor(0x20, 0x90, 0xff) ? 1 : 0;
         return shown;
     };
     rpm(0x0200, "6400");
@@ -705,8 +707,8 @@ void TestEngineScreen::shiftLightFlashesTheBorderAtItsSpeed()
     QTRY_COMPARE(lit(), 4);
     // The border frames the screen and lets every control be.
     const QRect inner = engine->rect().adjusted(
-        engine->shiftBorder()[2]->width(), engine->shiftBorder()[0]->height(),
-        -engine->shiftBorder()[3]->width(), -engine->shiftBorder()[1]->height());
+        engine->shiftBorder()[2].width(), engine->shiftBorder()[0].height(),
+        -engine->shiftBorder()[3].width(), -engine->shiftBorder()[1].height());
     for (int n = 1; n <= 20; ++n)
         QVERIFY(inner.contains(engine->ProgressBar(n)->geometry()));
     rpm(0x0100, "3200");

@@ -66,8 +66,9 @@ int main(int argc, char *argv[])
             const QString device = sim.slavePath();
             QtSerialLink channel([device](int) { return device; });
             auto *codes = new frmCodes(app, &channel);
-            codes->show();
             codes->Load();
+            codes->show();
+            codes->Read();
             failures += !SavePng(*codes, out, QStringLiteral("codes_") + tag);
             services.prompter.answers.push_back(Answer::Yes);
             codes->Erase();

@@ -82,7 +82,7 @@ void write(const QString &path, const QByteArray &bytes)
 }
 
 // A short capture of a stream of engine speed, battery and coolant.
-QByteArray capture()
+QByteArray captureText()
 {
     QByteArray text = "# vortana wire capture, started 2026-12-31 08:57:33 UTC\n"
                       "0.000 > 5A 00 5A 01 5A 08 5A 0C F0\n"
@@ -119,7 +119,7 @@ int main(int argc, char *argv[])
     write(home.path(QStringLiteral("Logs/2026-12-29_07-45-03.csv")),
           "seconds,RPM [rpm],SPEED [KPH],A/F (LH) - (%)\n0.022,750,0,128\n95.000,2400,52,130\n");
     const QString capturePath = home.path(QStringLiteral("drive.txt"));
-    write(capturePath, capture());
+    write(capturePath, captureText());
 
     test::TestServices services;
     AppContext app;

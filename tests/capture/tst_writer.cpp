@@ -13,8 +13,7 @@
 #include <QTest>
 
 using namespace vortana;
-using vortana::ecusim::CaptureChunk;
-using vortana::ecusim::WireDirection;
+using namespace vortana::capture;
 
 namespace {
 
@@ -56,7 +55,7 @@ struct Rig
 
 } // namespace
 
-class TestCapture : public QObject
+class TestWriter : public QObject
 {
     Q_OBJECT
 
@@ -71,7 +70,7 @@ private slots:
     void aFullDiskEndsTheCaptureOnAWholeLine();
 };
 
-void TestCapture::readerGetsBackADrive()
+void TestWriter::readerGetsBackADrive()
 {
     // A unit on the far end of the fake channel, answering in time.
     Rig rig;
@@ -99,7 +98,7 @@ void TestCapture::readerGetsBackADrive()
 
     QString error;
     const QByteArray text = contents(rig.path());
-    const auto chunks = ecusim::ParseCaptureText(text, &error);
+    const auto chunks = ParseCaptureText(text, &error);
     QVERIFY2(chunks, qPrintable(error));
     QByteArray sent, received;
     qint64 last = 0;
@@ -113,7 +112,7 @@ void TestCapture::readerGetsBackADrive()
     QCOMPARE(received, unitSent);
     QVERIFY(received.startsWith(hex("10A500CFA501CF")));
 
-    const ecusim::Capture capture = ecusim::CaptureFromChunks(*chunks);
+    const Capture capture = CaptureFromChunks(*chunks);
     QCOMPARE(capture.offered.to_string(), options.offered.to_string());
     QCOMPARE(capture.streams.size(), 1);
     QCOMPARE(capture.streams[0].registers, (QList<quint8>{0x00, 0x01, 0x08, 0x0C}));
@@ -125,7 +124,7 @@ void TestCapture::readerGetsBackADrive()
     QVERIFY(text.endsWith(" port 1 closed\n"));
 }
 
-void TestCapture::lines_data()
+void TestWriter::lines_data()
 {
     // Steps: milliseconds to wait, then > or < and the bytes.
     QTest::addColumn<QStringList>("steps");
@@ -152,7 +151,7 @@ void TestCapture::lines_data()
         << QStringList{"754321 < FF"} << QStringList{"754.321 < FF"};
 }
 
-void TestCapture::lines()
+void TestWriter::lines()
 {
     QFETCH(QStringList, steps);
     QFETCH(QStringList, lines);
@@ -163,15 +162,14 @@ void TestCapture::lines()
     for (const QString &step : steps) {
         const QStringList parts = step.split(' ');
         clock.advance(parts[0].toInt());
-        capture.record(parts[1] == ">" ? CaptureFile::Direction::ToUnit
-                                       : CaptureFile::Direction::FromUnit,
+        capture.record(parts[1] == ">" ? WireDirection::ToUnit : WireDirection::FromUnit,
                        QByteArray::fromHex(parts[2].toLatin1()));
     }
     capture.close();
     QCOMPARE(byteLines(contents(dir.filePath(QStringLiteral("c.txt")))), lines);
 }
 
-void TestCapture::lineReachesTheFileWhenItCanGrowNoMore()
+void TestWriter::lineReachesTheFileWhenItCanGrowNoMore()
 {
     Rig rig;
     QVERIFY(rig.link.open());
@@ -179,18 +177,18 @@ void TestCapture::lineReachesTheFileWhenItCanGrowNoMore()
     QCOMPARE(byteLines(contents(rig.path())), QStringList());
 
     // A blocked handshake runs no events: any call on the channel writes the line.
-    rig.clock.advance(CaptureFile::kLineSpanMs + 1);
+    rig.clock.advance(kLineSpanMs + 1);
     rig.link.waitingCount();
     QCOMPARE(byteLines(contents(rig.path())), QStringList{"0.000 > 5A"});
 
     // With the event loop running, the timer does it.
     rig.link.sendByte(0x30);
-    rig.clock.advance(CaptureFile::kLineSpanMs + 1);
+    rig.clock.advance(kLineSpanMs + 1);
     QTRY_COMPARE_WITH_TIMEOUT(byteLines(contents(rig.path())).size(), 2, CaptureFile::kTimerMs * 5);
     QVERIFY(contents(rig.path()).endsWith('\n')); // whole lines only
 }
 
-void TestCapture::discardedBytesAreRecordedNotThoseLeftAtTheClose()
+void TestWriter::discardedBytesAreRecordedNotThoseLeftAtTheClose()
 {
     Rig rig;
     QVERIFY(rig.link.open());
@@ -208,7 +206,7 @@ void TestCapture::discardedBytesAreRecordedNotThoseLeftAtTheClose()
     QCOMPARE(byteLines(contents(rig.path())), (QStringList{"0.000 < A5 0C", "0.010 < FF"}));
 }
 
-void TestCapture::passesEverythingThrough()
+void TestWriter::passesEverythingThrough()
 {
     Rig rig;
     QVERIFY(rig.link.setPortNumber(3));
@@ -236,7 +234,7 @@ void TestCapture::passesEverythingThrough()
     QVERIFY(!rig.fake->written().contains('\x30'));
 }
 
-void TestCapture::aCaptureThatCannotBeWrittenLeavesTheLinkAlone()
+void TestWriter::aCaptureThatCannotBeWrittenLeavesTheLinkAlone()
 {
     test::FakeClock clock;
     CaptureFile full(clock);
@@ -260,7 +258,7 @@ void TestCapture::aCaptureThatCannotBeWrittenLeavesTheLinkAlone()
     QVERIFY(!nowhere.open(dir.filePath(QStringLiteral("no/such/folder/c.txt")), &error));
 }
 
-void TestCapture::aFullDiskEndsTheCaptureOnAWholeLine()
+void TestWriter::aFullDiskEndsTheCaptureOnAWholeLine()
 {
     // The disk fills while the capture's last block still has room for some bytes:
     // the line that does not fit is taken back whole, and nothing follows it.
@@ -273,7 +271,7 @@ void TestCapture::aFullDiskEndsTheCaptureOnAWholeLine()
     QVERIFY(capture.open(path));
     QVERIFY(disk.fill());
     for (int i = 0; i < 400 && !capture.failed(); ++i) {
-        capture.record(CaptureFile::Direction::FromUnit, hex("FF0400") + char(i));
+        capture.record(WireDirection::FromUnit, hex("FF0400") + char(i));
         clock.advance(20);
         capture.poll();
     }
@@ -281,9 +279,9 @@ void TestCapture::aFullDiskEndsTheCaptureOnAWholeLine()
     capture.close();
     const QByteArray text = contents(path);
     QVERIFY(text.endsWith('\n'));
-    QVERIFY2(ecusim::ParseCaptureText(text), text.right(200).constData());
+    QVERIFY2(ParseCaptureText(text), text.right(200).constData());
     QVERIFY(byteLines(text).size() > 10);
 }
 
-QTEST_GUILESS_MAIN(TestCapture)
-#include "tst_capture.moc"
+QTEST_GUILESS_MAIN(TestWriter)
+#include "tst_writer.moc"

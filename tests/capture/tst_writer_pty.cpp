@@ -11,6 +11,7 @@
 #include <QTest>
 
 using namespace vortana;
+using namespace vortana::capture;
 using vortana::ecusim::SimulatorThread;
 
 namespace {
@@ -41,7 +42,7 @@ Drive driveOn(SerialLink *link, Clock &clock, int streamMs)
 
 } // namespace
 
-class TestCapturePty : public QObject
+class TestWriterPty : public QObject
 {
     Q_OBJECT
 
@@ -49,7 +50,7 @@ private slots:
     void recordedDriveReplaysTheSame();
 };
 
-void TestCapturePty::recordedDriveReplaysTheSame()
+void TestWriterPty::recordedDriveReplaysTheSame()
 {
     SimulatorThread car;
     QString error;
@@ -74,7 +75,7 @@ void TestCapturePty::recordedDriveReplaysTheSame()
     QVERIFY2(carFrames.size() > 30, qPrintable(QString::number(carFrames.size())));
 
     // The capture holds exactly what was said.
-    const std::optional<ecusim::Capture> drive = ecusim::ReadCaptureFile(path, &error);
+    const std::optional<Capture> drive = ReadCaptureFile(path, &error);
     QVERIFY2(drive, qPrintable(error));
     QCOMPARE(drive->frameCount(), carFrames.size());
 
@@ -91,5 +92,5 @@ void TestCapturePty::recordedDriveReplaysTheSame()
     QCOMPARE(replayFrames, carFrames);
 }
 
-QTEST_GUILESS_MAIN(TestCapturePty)
-#include "tst_capture_pty.moc"
+QTEST_GUILESS_MAIN(TestWriterPty)
+#include "tst_writer_pty.moc"

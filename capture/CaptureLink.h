@@ -5,12 +5,12 @@
 
 #include <QPointer>
 
-namespace vortana {
+namespace vortana::capture {
 
 // A channel that records its traffic: every call goes through to the wrapped
 // channel unchanged (ForwardingLink), and every byte sent or received is written with its time to a
 // capture file shared by all the program's channels (the format is told in
-// CaptureFile.h; vortana-ecusim --replay reads it back):
+// CaptureFormat.h; the program and vortana-ecusim --replay read it back):
 //
 //     0.318 > 5A
 //     0.345 < A5
@@ -43,4 +43,4 @@ private:
     QPointer<CaptureFile> m_capture;
 };
 
-} // namespace vortana
+} // namespace vortana::capture

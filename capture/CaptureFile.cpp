@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace vortana {
+namespace vortana::capture {
 
 namespace {
 constexpr char kHexDigits[] = "0123456789ABCDEF";
@@ -100,14 +100,15 @@ QByteArray CaptureFile::stamp(qint64 ms) const
            QByteArray::number(since % 1000).rightJustified(3, '0');
 }
 
-void CaptureFile::record(Direction direction, const QByteArray &bytes)
+void CaptureFile::record(WireDirection direction, const QByteArray &bytes)
 {
     if (!m_file.isOpen() || m_failed)
         return;
     const qint64 now = m_clock.nowMs();
     for (char c : bytes) {
         // A sync byte from the unit starts a line, so a stream reads one frame a line.
-        const bool sync = direction == Direction::FromUnit && static_cast<quint8>(c) == 0xFF;
+        const bool sync = direction == WireDirection::FromUnit &&
+                          static_cast<quint8>(c) == NISSANRequestReceive::kSyncByte;
         if (!m_line.isEmpty() && (direction != m_lineDirection || m_line.size() >= kBytesPerLine ||
                                   sync || now - m_lineStartMs > kLineSpanMs))
             endLine();
@@ -147,7 +148,7 @@ void CaptureFile::endLine()
     if (m_line.isEmpty())
         return;
     QByteArray text = stamp(m_lineStartMs);
-    text += m_lineDirection == Direction::ToUnit ? " >" : " <";
+    text += m_lineDirection == WireDirection::ToUnit ? " >" : " <";
     for (char c : m_line) {
         const auto b = static_cast<quint8>(c);
         text += ' ';
@@ -190,4 +191,4 @@ void CaptureFile::sync()
     }
 }
 
-} // namespace vortana
+} // namespace vortana::capture

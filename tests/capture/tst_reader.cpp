@@ -5,7 +5,7 @@
 
 #include <sys/stat.h>
 
-using namespace vortana::ecusim;
+using namespace vortana::capture;
 
 namespace {
 
@@ -94,7 +94,7 @@ const char *const kDrive = R"(# vortana wire capture, started 2026-12-31 08:57:3
 
 } // namespace
 
-class TestCapture : public QObject
+class TestReader : public QObject
 {
     Q_OBJECT
 
@@ -117,7 +117,7 @@ private slots:
     void oneLongLine();
 };
 
-void TestCapture::textLines_data()
+void TestReader::textLines_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QList<CaptureChunk>>("chunks");
@@ -139,7 +139,7 @@ void TestCapture::textLines_data()
         << QByteArray("3.000 >\n") << QList<CaptureChunk>{};
 }
 
-void TestCapture::textLines()
+void TestReader::textLines()
 {
     QFETCH(QByteArray, text);
     QFETCH(QList<CaptureChunk>, chunks);
@@ -149,7 +149,7 @@ void TestCapture::textLines()
     QCOMPARE(*parsed, chunks);
 }
 
-void TestCapture::badTextNamesTheLine_data()
+void TestReader::badTextNamesTheLine_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("error");
@@ -161,7 +161,7 @@ void TestCapture::badTextNamesTheLine_data()
     QTest::newRow("seconds only") << QByteArray("\n\n1.0\n") << "line 3:";
 }
 
-void TestCapture::badTextNamesTheLine()
+void TestReader::badTextNamesTheLine()
 {
     QFETCH(QByteArray, text);
     QFETCH(QString, error);
@@ -170,7 +170,7 @@ void TestCapture::badTextNamesTheLine()
     QVERIFY2(why.startsWith(error), qPrintable(why));
 }
 
-void TestCapture::drive()
+void TestReader::drive()
 {
     const auto chunks = ParseCaptureText(kDrive);
     QVERIFY(chunks);
@@ -191,7 +191,7 @@ void TestCapture::drive()
     QCOMPARE(stream.frames[2].atUs, 5'210'000);
 }
 
-void TestCapture::streamLayout_data()
+void TestReader::streamLayout_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("registers");
@@ -217,7 +217,7 @@ void TestCapture::streamLayout_data()
                                  << "08|08,0C" << 2;
 }
 
-void TestCapture::streamLayout()
+void TestReader::streamLayout()
 {
     QFETCH(QByteArray, text);
     QFETCH(QString, registers);
@@ -230,7 +230,7 @@ void TestCapture::streamLayout()
     QCOMPARE(capture.frameCount(), frames);
 }
 
-void TestCapture::rawStream_data()
+void TestReader::rawStream_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("registers");
@@ -245,7 +245,7 @@ void TestCapture::rawStream_data()
         << hex("A50CA508FF028C50") << "0C,08" << QList<QByteArray>{hex("8C50")};
 }
 
-void TestCapture::rawStream()
+void TestReader::rawStream()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, registers);
@@ -264,7 +264,7 @@ void TestCapture::rawStream()
                  (registers.count(',') + 3) * (1'000'000 / 960));
 }
 
-void TestCapture::filesOfEitherKind()
+void TestReader::filesOfEitherKind()
 {
     QTemporaryDir dir;
     auto write = [&](const char *name, const QByteArray &bytes) {
@@ -292,7 +292,7 @@ void TestCapture::filesOfEitherKind()
     QVERIFY2(error.startsWith(dir.filePath("missing.txt")), qPrintable(error));
 }
 
-void TestCapture::onlyRegularFiles()
+void TestReader::onlyRegularFiles()
 {
     // A device or a pipe never ends (or never opens): each is refused at once, by name.
     QTemporaryDir dir;
@@ -308,7 +308,7 @@ void TestCapture::onlyRegularFiles()
     }
 }
 
-void TestCapture::cutInsideTheLastLine_data()
+void TestReader::cutInsideTheLastLine_data()
 {
     QTest::addColumn<QByteArray>("tail");
     QTest::addColumn<int>("frames");
@@ -319,7 +319,7 @@ void TestCapture::cutInsideTheLastLine_data()
         << QByteArray("5.210 < FF 03 10 00 8E CF") << 3;
 }
 
-void TestCapture::cutInsideTheLastLine()
+void TestReader::cutInsideTheLastLine()
 {
     // A copy of a capture taken while it was written: every whole line replays.
     QFETCH(QByteArray, tail);
@@ -334,7 +334,7 @@ void TestCapture::cutInsideTheLastLine()
     QVERIFY(!ReadCapture(text + tail + "\n" + "5.300 > 30\n", &error) || frames == 3);
 }
 
-void TestCapture::requestsAsLongAsAUnitTakes_data()
+void TestReader::requestsAsLongAsAUnitTakes_data()
 {
     QTest::addColumn<QByteArray>("capture");
     QTest::addColumn<int>("registers");
@@ -366,7 +366,7 @@ void TestCapture::requestsAsLongAsAUnitTakes_data()
         << hex(answers + "FF15" + QByteArray(42, '1')) << 0 << 0;
 }
 
-void TestCapture::requestsAsLongAsAUnitTakes()
+void TestReader::requestsAsLongAsAUnitTakes()
 {
     QFETCH(QByteArray, capture);
     QFETCH(int, registers);
@@ -376,7 +376,7 @@ void TestCapture::requestsAsLongAsAUnitTakes()
     QCOMPARE(read && !read->streams.isEmpty() ? read->streams[0].registers.size() : 0, registers);
 }
 
-void TestCapture::oneLongLine()
+void TestReader::oneLongLine()
 {
     // A paste that lost its line ends: one line of 100,000 frames reads whole.
     QByteArray line("0 > 5A 08 F0\n0 < A5 08");
@@ -389,5 +389,5 @@ void TestCapture::oneLongLine()
     QCOMPARE(capture->streams[0].frames[99'999].atUs, (2 + 3 * 99'999) * (1'000'000 / 960));
 }
 
-QTEST_GUILESS_MAIN(TestCapture)
-#include "tst_capture.moc"
+QTEST_GUILESS_MAIN(TestReader)
+#include "tst_reader.moc"

@@ -1,6 +1,6 @@
 #include "CaptureLink.h"
 
-namespace vortana {
+namespace vortana::capture {
 
 CaptureLink::CaptureLink(SerialLink *inner, CaptureFile *capture, QObject *parent)
     : ForwardingLink(inner, parent), m_capture(capture)
@@ -45,7 +45,7 @@ void CaptureLink::recordWaiting()
     const std::optional<QByteArray> bytes = inner()->read();
     inner()->setReadLength(length);
     if (bytes && !bytes->isEmpty())
-        m_capture->record(CaptureFile::Direction::FromUnit, *bytes);
+        m_capture->record(WireDirection::FromUnit, *bytes);
 }
 
 bool CaptureLink::discard()
@@ -59,7 +59,7 @@ bool CaptureLink::send(const QByteArray &bytes)
     const bool sent = inner()->send(bytes);
     if (m_capture) {
         if (sent)
-            m_capture->record(CaptureFile::Direction::ToUnit, bytes);
+            m_capture->record(WireDirection::ToUnit, bytes);
         else
             m_capture->note(QStringLiteral("send failed: %1")
                                 .arg(QString::fromLatin1(bytes.toHex(' ').toUpper())));
@@ -72,7 +72,7 @@ std::optional<QByteArray> CaptureLink::read()
     std::optional<QByteArray> bytes = inner()->read();
     if (m_capture) {
         if (bytes && !bytes->isEmpty())
-            m_capture->record(CaptureFile::Direction::FromUnit, *bytes);
+            m_capture->record(WireDirection::FromUnit, *bytes);
         else
             m_capture->poll();
     }
@@ -87,4 +87,4 @@ bool CaptureLink::waitForBytes(int timeoutMs)
     return waiting;
 }
 
-} // namespace vortana
+} // namespace vortana::capture
