@@ -80,7 +80,7 @@ public:
     const std::array<QRect, 4> &shiftBorder() const { return m_shiftBorder; }
     bool shiftBorderLit() const { return m_shiftLit; }
     QLabel *statsLabel() const { return m_stats; }
-    // "LO 80 AV 95 HI 115", in the gauge's decimals.
+    // "LO 80 AV 95 HI 115 C", in the gauge's decimals and unit.
     QString statsText(int gauge) const;
 
     // A recorded drive played on these gauges instead of the stream: the title
