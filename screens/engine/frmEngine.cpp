@@ -10,6 +10,7 @@
 #include "GaugeLevelsFile.h"
 #include "ImageBox.h"
 #include "LayoutPass.h"
+#include "LiveBoard.h"
 #include "NumberFormat.h"
 #include "Playback.h"
 #include "ProcessPids.h"
@@ -25,6 +26,9 @@
 
 #include <QLabel>
 #include <QPainter>
+
+#include <tuple>
+#include <utility>
 
 namespace vortana::screens {
 
@@ -285,6 +289,68 @@ void frmEngine::watchStream()
 void frmEngine::frameArrived()
 {
     m_watch.frameArrived();
+    publishLive();
+}
+
+namespace {
+
+// "COOLANT - {C}" -> "COOLANT" and "C"; "MAF (LH) - (Volts)" -> "MAF (LH)" and "Volts".
+std::pair<QString, QString> captionAndUnit(const QString &label)
+{
+    const qsizetype dash = label.indexOf(QLatin1String(" - "));
+    if (dash < 0)
+        return {label, QString()};
+    QString unit = label.mid(dash + 3).trimmed();
+    if (unit.size() >= 2 && (unit.front() == u'(' || unit.front() == u'{'))
+        unit = unit.mid(1, unit.size() - 2);
+    return {label.left(dash), unit};
+}
+
+double barFraction(qint32 value, qint32 min, qint32 max)
+{
+    return ui::BarGauge::fillFraction(value, min, max);
+}
+
+} // namespace
+
+void frmEngine::publishLive()
+{
+    LiveBoard *board = app().live;
+    if (!board)
+        return;
+    auto frame = std::make_shared<LiveFrame>();
+    const qint64 now = board->nowMs();
+    frame->frameAtMs = now;
+    // The title as fresh data shows it: a reader marks its own data stale.
+    if (!m_titleMarked)
+        frame->title = m_lblCaption->text();
+    else
+        frame->title =
+            m_criticalGauges.isEmpty() ? m_title : criticalTitle(m_title, m_criticalGauges);
+    frame->critical = m_criticalGauges;
+    frame->gauges.reserve(EngineGauges::kCount);
+    for (int n = 1; n <= EngineGauges::kCount; ++n) {
+        const GaugeState *state = ProgressBar(n)->state();
+        if (m_readSince[n - 1]) {
+            m_readSince[n - 1] = false;
+            m_readAt[n - 1] = now;
+        }
+        LiveGauge gauge;
+        gauge.number = n;
+        std::tie(gauge.caption, gauge.unit) = captionAndUnit(Label1(n - 1)->text());
+        gauge.text = state->Text();
+        if (m_readAt[n - 1] >= 0 && gauge.text != kNotAvailable)
+            gauge.value = state->Reading();
+        gauge.level = state->level();
+        gauge.fill = barFraction(state->Value(), state->Min(), state->Max());
+        if (state->session().count > 0)
+            gauge.peak = state->session().highest;
+        if (const std::optional<qint32> peak = state->PeakValue())
+            gauge.peakFill = barFraction(*peak, state->Min(), state->Max());
+        gauge.readAtMs = m_readAt[n - 1];
+        frame->gauges.push_back(std::move(gauge));
+    }
+    board->publishFrame(std::move(frame));
 }
 
 frmEngine::~frmEngine()
@@ -320,6 +386,12 @@ void frmEngine::buildControls()
     }
     connect(ProgressBar(EngineSpeedGauge())->state(), &GaugeState::readingNoted, this,
             &frmEngine::shiftReading);
+    m_readAt.fill(-1);
+    if (app().live) {
+        for (int n = 1; n <= EngineGauges::kCount; ++n)
+            connect(ProgressBar(n)->state(), &GaugeState::readingNoted, this,
+                    [this, n] { m_readSince[n - 1] = true; });
+    }
 
     m_stats = new QLabel(this);
     m_stats->setAlignment(Qt::AlignCenter);
@@ -383,6 +455,11 @@ void frmEngine::makeReview(const QString &driveName, Playback *playback, const U
             m_playback->seekFraction(fraction);
     });
     connect(playback, &Playback::changed, this, &frmEngine::showPlayback);
+    // A review is live to the phone page while it plays; paused, it goes stale.
+    connect(playback, &Playback::changed, this, [this] {
+        if (m_playback && m_playback->playing())
+            publishLive();
+    });
     PlaceDesign(*this, kReviewDesign);
 }
 
