@@ -8,6 +8,7 @@
 #include "Flags.h"
 #include "IniFile.h"
 #include "LayoutPass.h"
+#include "LiveBoard.h"
 #include "PortReport.h"
 #include "Prompter.h"
 #include "ScreenKit.h"
@@ -229,6 +230,14 @@ void frmCodes::showReading()
         identity = QStringLiteral("UNIT ") + (part.isEmpty() ? IdentityHex(bytes) : part);
     }
     m_identity->setText(identity);
+    if (LiveBoard *board = app().live) {
+        auto codes = std::make_shared<LiveCodes>();
+        codes->read = m_reading && m_reading->read();
+        codes->lines = rows();
+        codes->identity = identity;
+        codes->readAt = QDateTime::currentDateTimeUtc();
+        board->publishCodes(std::move(codes));
+    }
 }
 
 void frmCodes::showRows(const QStringList &rows, bool selectable)

@@ -2,7 +2,11 @@
 
 #include "AppContext.h"
 #include "BarGauge.h"
+#include "CarFacts.h"
+#include "CarPage.h"
+#include "CarSession.h"
 #include "ControlTags.h"
+#include "DesignUnits.h"
 #include "EngineGaugeTable.h"
 #include "EngineGauges.h"
 #include "EngineLayout.h"
@@ -10,6 +14,7 @@
 #include "GaugeLevelsFile.h"
 #include "ImageBox.h"
 #include "LayoutPass.h"
+#include "LiveBoard.h"
 #include "NumberFormat.h"
 #include "Playback.h"
 #include "ProcessPids.h"
@@ -25,6 +30,9 @@
 
 #include <QLabel>
 #include <QPainter>
+
+#include <tuple>
+#include <utility>
 
 namespace vortana::screens {
 
@@ -164,6 +172,14 @@ void frmEngine::levelsMoved()
         if (ProgressBar(n)->state()->level() == Level::Critical)
             critical << shortName(n);
     }
+    if (m_car) {
+        for (const car::CarReadingRow &row : car::kCarReadings) {
+            const QString name = row.caption().section(QStringLiteral(" ("), 0, 0);
+            if (m_car->computer().state(row.reading)->level() == Level::Critical &&
+                !critical.contains(name))
+                critical << name;
+        }
+    }
     if (critical != m_criticalGauges) {
         m_criticalGauges = critical;
         refreshTitle();
@@ -194,6 +210,8 @@ void frmEngine::followFlashing()
     // What starts or ends shows at once, in the lit phase.
     for (int n = 1; n <= EngineGauges::kCount; ++n)
         ProgressBar(n)->setFlashPhase(m_flashOn);
+    if (m_carPage)
+        m_carPage->dutyGauge()->setFlashPhase(m_flashOn);
     // Painted, not shown and hidden: a widget shown or hidden asks the
     // display where the pointer is, and waits for its answer.
     const bool lit = m_shiftActive && m_flashOn;
@@ -285,6 +303,68 @@ void frmEngine::watchStream()
 void frmEngine::frameArrived()
 {
     m_watch.frameArrived();
+    publishLive();
+}
+
+namespace {
+
+// "COOLANT - {C}" -> "COOLANT" and "C"; "MAF (LH) - (Volts)" -> "MAF (LH)" and "Volts".
+std::pair<QString, QString> captionAndUnit(const QString &label)
+{
+    const qsizetype dash = label.indexOf(QLatin1String(" - "));
+    if (dash < 0)
+        return {label, QString()};
+    QString unit = label.mid(dash + 3).trimmed();
+    if (unit.size() >= 2 && (unit.front() == u'(' || unit.front() == u'{'))
+        unit = unit.mid(1, unit.size() - 2);
+    return {label.left(dash), unit};
+}
+
+double barFraction(qint32 value, qint32 min, qint32 max)
+{
+    return ui::BarGauge::fillFraction(value, min, max);
+}
+
+} // namespace
+
+void frmEngine::publishLive()
+{
+    LiveBoard *board = app().live;
+    if (!board)
+        return;
+    auto frame = std::make_shared<LiveFrame>();
+    const qint64 now = board->nowMs();
+    frame->frameAtMs = now;
+    // The title as fresh data shows it: a reader marks its own data stale.
+    if (!m_titleMarked)
+        frame->title = m_lblCaption->text();
+    else
+        frame->title =
+            m_criticalGauges.isEmpty() ? m_title : criticalTitle(m_title, m_criticalGauges);
+    frame->critical = m_criticalGauges;
+    frame->gauges.reserve(EngineGauges::kCount);
+    for (int n = 1; n <= EngineGauges::kCount; ++n) {
+        const GaugeState *state = ProgressBar(n)->state();
+        if (m_readSince[n - 1]) {
+            m_readSince[n - 1] = false;
+            m_readAt[n - 1] = now;
+        }
+        LiveGauge gauge;
+        gauge.number = n;
+        std::tie(gauge.caption, gauge.unit) = captionAndUnit(Label1(n - 1)->text());
+        gauge.text = state->Text();
+        if (m_readAt[n - 1] >= 0 && gauge.text != kNotAvailable)
+            gauge.value = state->Reading();
+        gauge.level = state->level();
+        gauge.fill = barFraction(state->Value(), state->Min(), state->Max());
+        if (state->session().count > 0)
+            gauge.peak = state->session().highest;
+        if (const std::optional<qint32> peak = state->PeakValue())
+            gauge.peakFill = barFraction(*peak, state->Min(), state->Max());
+        gauge.readAtMs = m_readAt[n - 1];
+        frame->gauges.push_back(std::move(gauge));
+    }
+    board->publishFrame(std::move(frame));
 }
 
 frmEngine::~frmEngine()
@@ -320,6 +400,12 @@ void frmEngine::buildControls()
     }
     connect(ProgressBar(EngineSpeedGauge())->state(), &GaugeState::readingNoted, this,
             &frmEngine::shiftReading);
+    m_readAt.fill(-1);
+    if (app().live) {
+        for (int n = 1; n <= EngineGauges::kCount; ++n)
+            connect(ProgressBar(n)->state(), &GaugeState::readingNoted, this,
+                    [this, n] { m_readSince[n - 1] = true; });
+    }
 
     m_stats = new QLabel(this);
     m_stats->setAlignment(Qt::AlignCenter);
@@ -350,6 +436,23 @@ void frmEngine::LoadINISettings()
     skin::LayoutPass(*this, layoutkeys::kEngineReadingLayout);
     if (m_playback)
         skin::RunLayoutPass(*this, layoutkeys::kReviewBarLayout);
+    if (m_carPage)
+        m_carPage->layOut();
+}
+
+void frmEngine::showCar(car::CarSession *session)
+{
+    if (m_car)
+        disconnect(m_car, nullptr, this, nullptr);
+    m_car = session;
+    if (session) {
+        for (const car::CarReadingRow &row : car::kCarReadings)
+            connect(session->computer().state(row.reading), &GaugeState::levelChanged, this,
+                    &frmEngine::levelsMoved);
+    }
+    if (m_carPage)
+        m_carPage->attach(session);
+    levelsMoved();
 }
 
 QString frmEngine::reviewTitle(const QString &driveName)
@@ -383,6 +486,11 @@ void frmEngine::makeReview(const QString &driveName, Playback *playback, const U
             m_playback->seekFraction(fraction);
     });
     connect(playback, &Playback::changed, this, &frmEngine::showPlayback);
+    // A review is live to the phone page while it plays; paused, it goes stale.
+    connect(playback, &Playback::changed, this, [this] {
+        if (m_playback && m_playback->playing())
+            publishLive();
+    });
     PlaceDesign(*this, kReviewDesign);
 }
 
@@ -424,6 +532,15 @@ void frmEngine::holdSmallLayoutSize()
 void frmEngine::Load()
 {
     AppState &s = app().state;
+    // A review plays what was logged; the car page follows a live stream.
+    if (!m_playback && !m_carPage && car::ReadCarFacts(s.skin.LocalIniPath).enabled) {
+        m_carPage = new CarPage(*this);
+        // Its design stands in the gauges' frame as designed, its button right of CLOSE.
+        const QRect frame = m_shape1->geometry();
+        constexpr double t = layoutkeys::kTwipsPerPixel;
+        m_carPage->placeDesign(frame.x() * t, frame.y() * t, frame.width() * t, frame.height() * t);
+        m_carPage->placeButton(4575, 3930, kButtonWidth, kButtonHeight);
+    }
     SkinsAndColors::RunLoadSequence(app(), *this);
 
     // A review's numbers are in the units they were recorded in.

@@ -6,6 +6,8 @@
 #include "StreamWatch.h"
 
 #include <QPointer>
+
+#include "CarSession.h"
 #include <QTimer>
 
 #include <array>
@@ -25,8 +27,13 @@ class ShapeFrame;
 class SkinLabel;
 } // namespace vortana::ui
 
+namespace vortana::car {
+class CarSession;
+}
+
 namespace vortana::screens {
 
+class CarPage;
 class SeekBar;
 
 // The live display: twenty gauges fed by the stream, a frame around them and
@@ -62,6 +69,8 @@ public:
     // marks the title ("ENGINE - NO DATA") until the next frame comes.
     void watchStream();
     void frameArrived();
+    // What the screen shows now, for the phone page (when the program serves one).
+    void publishLive();
     bool showsNoData() const { return m_watch.stale(); }
     static QString noDataTitle(const QString &title);
     // The title while gauges stand at a critical level: "ENGINE - COOLANT CRITICAL".
@@ -91,6 +100,12 @@ public:
     void makeReview(const QString &driveName, Playback *playback, const UserChoices &units);
     static QString reviewTitle(const QString &driveName);
     bool isReview() const { return m_playback != nullptr; }
+
+    // The car page and its CAR button, there when Local.Ini turns the car's
+    // readings on (never in a review); null otherwise.
+    CarPage *carPage() const { return m_carPage; }
+    // The session whose computed readings the car page shows.
+    void showCar(car::CarSession *session);
     SeekBar *seekBar() const { return m_seek; }
     ui::SkinLabel *playCaption() const { return m_playCaption; }
     ui::SkinLabel *speedCaption() const { return m_speedCaption; }
@@ -134,12 +149,18 @@ private:
     ui::SkinLabel *m_lblCaption = nullptr;
     ui::ShapeFrame *m_shape1 = nullptr;
 
+    CarPage *m_carPage = nullptr;
+    QPointer<car::CarSession> m_car;
     QPointer<Playback> m_playback;
     QString m_reviewTitle;
     UserChoices m_reviewUnits;
     SeekBar *m_seek = nullptr;
     ui::SkinLabel *m_playCaption = nullptr;
     ui::SkinLabel *m_speedCaption = nullptr;
+    // LiveBoard::nowMs() of each gauge's last reading, -1 before any; kept only
+    // while the phone page is on.
+    std::array<qint64, 20> m_readAt{};
+    bool m_readSince[20] = {};
 };
 
 } // namespace vortana::screens
