@@ -5,10 +5,14 @@
 #include "GaugeDescription.h"
 #include "SafeFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
+#include <QThreadPool>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vortana::drivelog {
@@ -124,6 +128,18 @@ std::optional<LogListing> RebuildListing(const QString &logPath)
     listing.speedDecimals = speed >= 0 ? record->columns[speed].decimals : 0;
     ReplaceFileContents(ListingPathOf(logPath), listingText(listing, stamp));
     return listing;
+}
+
+QThreadPool &ListingThreads()
+{
+    static QThreadPool *const threads = [] {
+        auto *pool = new QThreadPool;
+        pool->setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
+        // Ended with the application, which waits for what they still make.
+        qAddPostRoutine([] { ListingThreads().waitForDone(); });
+        return pool;
+    }();
+    return *threads;
 }
 
 LogHead ReadLogHead(const QString &logPath)

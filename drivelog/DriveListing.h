@@ -5,6 +5,8 @@
 
 #include <optional>
 
+class QThreadPool;
+
 namespace vortana::drivelog {
 
 // What a list of drives shows of one log: its start, length and top speed. It
@@ -30,6 +32,11 @@ std::optional<LogListing> ReadKeptListing(const QString &logPath);
 // Reads the log whole, keeps its listing beside it and returns it; none when
 // the file is no drive log. A listing that cannot be kept is still returned.
 std::optional<LogListing> RebuildListing(const QString &logPath);
+
+// The threads that make listings, for every caller: never the toolkit's
+// shared pool, whose threads the painting of a large area waits for. One core
+// is left to the screens.
+QThreadPool &ListingThreads();
 
 // Whether a file opens as a drive log (its header among its first lines), and
 // its start line's time: what a list shows before the rest is known.

@@ -350,7 +350,7 @@ void DriveLog::run()
             // The list of drives reads this beside the log instead of its rows;
             // made by another thread, so ending the log never waits for it.
             if (m_openCaption.isEmpty())
-                QThreadPool::globalInstance()->start([path = m_path] { RebuildListing(path); });
+                ListingThreads().start([path = m_path] { RebuildListing(path); });
             m_ended.store(true);
             return;
         }

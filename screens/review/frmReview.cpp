@@ -208,7 +208,7 @@ void frmReview::fillList()
     for (int row = 0; row < m_drives.size(); ++row) {
         if (m_drives[row].known)
             continue;
-        QThreadPool::globalInstance()->start([row, path = m_drives[row].path, screen, dropped] {
+        drivelog::ListingThreads().start([row, path = m_drives[row].path, screen, dropped] {
             if (dropped->load())
                 return;
             std::optional<drivelog::LogListing> listing = drivelog::RebuildListing(path);
