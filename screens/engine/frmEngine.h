@@ -62,6 +62,8 @@ public:
     // marks the title ("ENGINE - NO DATA") until the next frame comes.
     void watchStream();
     void frameArrived();
+    // What the screen shows now, for the phone page (when the program serves one).
+    void publishLive();
     bool showsNoData() const { return m_watch.stale(); }
     static QString noDataTitle(const QString &title);
     // The title while gauges stand at a critical level: "ENGINE - COOLANT CRITICAL".
@@ -80,7 +82,7 @@ public:
     const std::array<QRect, 4> &shiftBorder() const { return m_shiftBorder; }
     bool shiftBorderLit() const { return m_shiftLit; }
     QLabel *statsLabel() const { return m_stats; }
-    // "LO 80 AV 95 HI 115", in the gauge's decimals.
+    // "LO 80 AV 95 HI 115 C", in the gauge's decimals and unit.
     QString statsText(int gauge) const;
 
     // A recorded drive played on these gauges instead of the stream: the title
@@ -140,6 +142,10 @@ private:
     SeekBar *m_seek = nullptr;
     ui::SkinLabel *m_playCaption = nullptr;
     ui::SkinLabel *m_speedCaption = nullptr;
+    // LiveBoard::nowMs() of each gauge's last reading, -1 before any; kept only
+    // while the phone page is on.
+    std::array<qint64, 20> m_readAt{};
+    bool m_readSince[20] = {};
 };
 
 } // namespace vortana::screens

@@ -644,9 +644,12 @@ void TestEngineScreen::tapShowsTheSessionAndLongPressResetsIt()
 
     QTest::mouseClick(coolant, Qt::LeftButton);
     QVERIFY(engine->statsLabel()->isVisible());
-    QCOMPARE(engine->statsLabel()->text(), QStringLiteral("LO 80 AV 95 HI 110"));
-    // Over the caption, clear of the number.
-    QVERIFY(engine->statsLabel()->geometry().bottom() < coolant->geometry().top());
+    QCOMPARE(engine->statsLabel()->text(), QStringLiteral("LO 80 AV 95 HI 110 C"));
+    // Over its own bar, leaving every caption readable.
+    QVERIFY(engine->statsLabel()->geometry().intersects(coolant->geometry()));
+    for (int i = 0; i < 20; ++i)
+        QVERIFY2(!engine->statsLabel()->geometry().intersects(engine->Label1(i)->geometry()),
+                 qPrintable(engine->Label1(i)->text()));
     QTRY_VERIFY_WITH_TIMEOUT(!engine->statsLabel()->isVisible(), frmEngine::kStatsShownMs + 2000);
 
     // Held: no tap, the session starts again.
@@ -660,7 +663,7 @@ void TestEngineScreen::tapShowsTheSessionAndLongPressResetsIt()
     stream->feed(frame(135, 175));
     QTRY_COMPARE(coolant->Text(), QStringLiteral("85"));
     QTest::mouseClick(coolant, Qt::LeftButton);
-    QCOMPARE(engine->statsLabel()->text(), QStringLiteral("LO 85 AV 85 HI 85"));
+    QCOMPARE(engine->statsLabel()->text(), QStringLiteral("LO 85 AV 85 HI 85 C"));
     QCOMPARE(coolant->state()->PeakValue(), 85);
 
     // A touch is a tap too.
