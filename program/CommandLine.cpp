@@ -214,8 +214,24 @@ CommandLine ParseCommandLine(const QStringList &arguments, const HomeSources &so
     const QCommandLineOption outputOption(
         {QStringLiteral("o"), QStringLiteral("output")},
         QStringLiteral("With --report: the page to write (default: the log's name with "
-                       ".html)."),
+                       ".html); with --export: the file (default: the log's name with .msl "
+                       "or .export.csv)."),
         QStringLiteral("FILE"));
+    const QCommandLineOption calibrateOption(
+        QStringLiteral("calibrate-speed"),
+        QStringLiteral("Measure the speed gauge against GPS in the drive log LOG (steady "
+                       "stretches above 30 km/h) and print the [Car] SpeedFactor line."),
+        QStringLiteral("LOG"));
+    const QCommandLineOption exportOption(
+        QStringLiteral("export"),
+        QStringLiteral("Write the drive log LOG in the format of --format, without a display; "
+                       "see -o."),
+        QStringLiteral("LOG"));
+    const QCommandLineOption formatOption(
+        QStringLiteral("format"),
+        QStringLiteral("With --export: msl (tab-separated names, units and rows, as log "
+                       "viewers open) or csv (one header row, no comment line)."),
+        QStringLiteral("msl|csv"));
     const QCommandLineOption replayOption(
         QStringLiteral("replay"),
         QStringLiteral("Play a wire capture written with --record on the gauges, decoded as "
@@ -239,11 +255,11 @@ CommandLine ParseCommandLine(const QStringList &arguments, const HomeSources &so
                                          QStringLiteral("Report gauge paints each second."));
     paintReportOption.setFlags(QCommandLineOption::HiddenFromHelp);
     for (const QCommandLineOption &option :
-         {helpOption,       versionOption,    homeOption,    demoOption,  autoConnectOption,
-          fullscreenOption, hideCursorOption, recordOption,  logOption,   diagnoseOption,
-          portOption,       comOption,        secondsOption, jsonOption,  reportOption,
-          outputOption,     replayOption,     codesOption,   clearOption, yesOption,
-          paintReportOption})
+         {helpOption,       versionOption,    homeOption,    demoOption,       autoConnectOption,
+          fullscreenOption, hideCursorOption, recordOption,  logOption,        diagnoseOption,
+          portOption,       comOption,        secondsOption, jsonOption,       reportOption,
+          outputOption,     replayOption,     codesOption,   clearOption,      yesOption,
+          calibrateOption,  exportOption,     formatOption,  paintReportOption})
         parser.addOption(option);
 
     CommandLine result;
@@ -288,12 +304,32 @@ CommandLine ParseCommandLine(const QStringList &arguments, const HomeSources &so
             return usageError(QStringLiteral("--report needs a drive log."));
         result.report = fileOf(reportOption);
     }
+    if (parser.isSet(calibrateOption)) {
+        if (parser.value(calibrateOption).isEmpty())
+            return usageError(QStringLiteral("--calibrate-speed needs a drive log."));
+        result.calibrateSpeed = fileOf(calibrateOption);
+    }
+    if (parser.isSet(exportOption)) {
+        if (parser.value(exportOption).isEmpty())
+            return usageError(QStringLiteral("--export needs a drive log."));
+        result.exportLog = fileOf(exportOption);
+        result.exportFormat = parser.value(formatOption);
+        if (result.exportFormat != QLatin1String("msl") &&
+            result.exportFormat != QLatin1String("csv"))
+            return usageError(QStringLiteral("--export needs --format msl or --format csv."));
+    } else if (parser.isSet(formatOption)) {
+        return usageError(
+            QStringLiteral("--format names the format of --export; give --export LOG."));
+    }
     if (parser.isSet(outputOption)) {
-        if (result.report.isEmpty())
-            return usageError(QStringLiteral("-o names the page of --report; give --report LOG."));
+        if (result.report.isEmpty() && result.exportLog.isEmpty())
+            return usageError(QStringLiteral(
+                "-o names the page of --report or the file of --export; give --report LOG or "
+                "--export LOG."));
         if (parser.value(outputOption).isEmpty())
             return usageError(QStringLiteral("-o needs a file."));
-        result.reportOutput = fileOf(outputOption);
+        (result.report.isEmpty() ? result.exportOutput : result.reportOutput) =
+            fileOf(outputOption);
     }
     if (parser.isSet(replayOption)) {
         if (parser.value(replayOption).isEmpty())
@@ -301,10 +337,11 @@ CommandLine ParseCommandLine(const QStringList &arguments, const HomeSources &so
         result.replay = fileOf(replayOption);
     }
     const int fronts = int(!result.report.isEmpty()) + int(!result.replay.isEmpty()) +
-                       int(parser.isSet(diagnoseOption)) + int(parser.isSet(codesOption));
+                       int(parser.isSet(diagnoseOption)) + int(parser.isSet(codesOption)) +
+                       int(!result.calibrateSpeed.isEmpty()) + int(!result.exportLog.isEmpty());
     if (fronts > 1)
-        return usageError(
-            QStringLiteral("--report, --replay, --diagnose and --codes each run alone; give one."));
+        return usageError(QStringLiteral("--report, --export, --calibrate-speed, --replay, "
+                                         "--diagnose and --codes each run alone; give one."));
     result.autoConnect = parser.isSet(autoConnectOption);
     result.paintReport = parser.isSet(paintReportOption);
     result.fullscreen = parser.isSet(fullscreenOption);
@@ -369,7 +406,8 @@ CommandLine ParseCommandLine(const QStringList &arguments, const HomeSources &so
     };
     for (const QString &why :
          {guarded(QStringLiteral("--record"), result.record, {result.replay}),
-          guarded(QStringLiteral("-o"), result.reportOutput, {result.report})}) {
+          guarded(QStringLiteral("-o"), result.reportOutput, {result.report}),
+          guarded(QStringLiteral("-o"), result.exportOutput, {result.exportLog})}) {
         if (!why.isEmpty())
             return refusal(why);
     }
