@@ -355,6 +355,9 @@ QJsonObject ReportJson(const DoctorReport &report)
     for (const Failure failure : report.failures)
         failures.append(QJsonObject{{QStringLiteral("class"), FailureName(failure)},
                                     {QStringLiteral("advice"), FailureAdvice(failure)}});
+    if (report.gps.ran)
+        json[QStringLiteral("gps")] = QJsonObject{{QStringLiteral("status"), report.gps.status},
+                                                  {QStringLiteral("text"), report.gps.text}};
     if (report.speech.ran)
         json[QStringLiteral("speech")] =
             QJsonObject{{QStringLiteral("works"), report.speech.works},
