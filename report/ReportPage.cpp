@@ -253,6 +253,8 @@ QByteArray ReportHtml(const DriveRecord &record, const DriveSummary &summary, co
              ? QStringLiteral("%1 %2").arg(
                    num(*summary.topSpeed, record.columns[speedColumn].decimals), summary.speedUnit)
              : QStringLiteral("none logged"));
+    for (const auto &[name, value] : drivelog::CarSummaryFacts(summary))
+        fact(name, value);
     fact(QStringLiteral("Warnings"), QString::number(summary.warnings));
     fact(QStringLiteral("Critical"), QString::number(summary.criticals));
     fact(QStringLiteral("Frames"), QString::number(record.rowCount()));
