@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "CodesLayout.h"
+#include "CodesVisit.h"
 #include "ControlTags.h"
 #include "DesignUnits.h"
 #include "FaultCodeMeanings.h"
@@ -72,6 +73,7 @@ frmCodes::frmCodes(AppContext &app, SerialLink *channel, QWidget *parent)
 
 frmCodes::~frmCodes()
 {
+    endVisit();
     if (m_channel && m_channel->isOpen())
         m_channel->close();
 }
@@ -136,29 +138,36 @@ void frmCodes::buttonClicked(int index)
 
 void frmCodes::Read()
 {
+    if (visiting())
+        return;
     showRows({QStringLiteral("READING THE FAULT CODES...")}, false);
     visit(false);
-    showReading();
 }
 
 void frmCodes::Erase()
 {
+    if (visiting())
+        return;
     if (!app().prompter ||
         app().prompter->prompt(eraseQuestion(), QStringLiteral("VORTANA"),
                                MessageStyle::YesNo | MessageStyle::Question) != Answer::Yes)
         return;
     showRows({QStringLiteral("ERASING THE FAULT CODES...")}, false);
     visit(true);
-    showReading();
 }
 
-bool frmCodes::visit(bool erase)
+// The visit runs in steps of this thread's event loop: the screen paints what it
+// says and CLOSE is taken while a slow unit takes its time.
+void frmCodes::visit(bool erase)
 {
     m_reading.reset();
+    m_erased.reset();
     m_portProblem.clear();
     AppState &s = app().state;
-    if (!m_channel || !app().clock)
-        return false;
+    if (!m_channel || !app().clock) {
+        showReading();
+        return;
+    }
     if (m_channel->isOpen())
         m_channel->close();
     if (!m_channel->setPortNumber(s.choices.ComPort) || !m_channel->open()) {
@@ -166,13 +175,39 @@ bool frmCodes::visit(bool erase)
             ReportPortProblem(app(), QStringLiteral("frmCodes"), QStringLiteral("Read"),
                               s.choices.ComPort, *problem);
         m_portProblem = QStringLiteral("UNABLE TO OPEN COM %1").arg(s.choices.ComPort);
-        return false;
+        showReading();
+        return;
     }
-    const UnitExchange::Limits limits = ExchangeLimits(s.params);
-    m_reading = erase ? EraseAndReadAgain(*m_channel, *app().clock, nullptr, limits)
-                      : ReadCodesAndIdentity(*m_channel, *app().clock, limits);
-    m_channel->close();
-    return true;
+    m_visit = std::make_unique<CodesVisit>(
+        *m_channel, *app().clock, erase ? VisitPlan::Kind::EraseAndRead : VisitPlan::Kind::Read,
+        ExchangeLimits(s.params));
+    connect(m_visit.get(), &CodesVisit::finished, this, [this, erase] {
+        m_reading = m_visit->reading();
+        if (erase)
+            m_erased = ErasedAsRead(*m_reading);
+        // Deleted later: this runs inside the visit's own signal.
+        m_visit.release()->deleteLater();
+        if (m_channel)
+            m_channel->close();
+        showReading();
+    });
+    m_visit->start();
+}
+
+void frmCodes::endVisit()
+{
+    if (!m_visit)
+        return;
+    m_visit->cancel();
+    m_visit.reset();
+    if (m_channel && m_channel->isOpen())
+        m_channel->close();
+}
+
+void frmCodes::closeEvent(QCloseEvent *event)
+{
+    endVisit();
+    ui::Screen::closeEvent(event);
 }
 
 void frmCodes::showReading()
@@ -194,6 +229,9 @@ void frmCodes::showReading()
         showRows({QStringLiteral("NO FAULTS STORED")}, false);
     } else {
         QStringList rows;
+        // An erase the unit took and ignored: what it still holds, said as such.
+        if (m_erased == false)
+            rows << QStringLiteral("NOT ERASED: THE UNIT KEPT ITS CODES");
         for (const FaultCode &fault : faults)
             rows << rowOf(fault, app().home);
         showRows(rows, true);
@@ -217,8 +255,6 @@ void frmCodes::showRows(const QStringList &rows, bool selectable)
             item->setFlags(Qt::ItemIsEnabled);
         item->setSizeHint(QSize(0, rowHeight));
     }
-    // A reading blocks this thread: what it says now must show now.
-    m_list->repaint();
 }
 
 QStringList frmCodes::rows() const

@@ -14,6 +14,8 @@
 #include "WakeUnit.h"
 #include "frmCodes.h"
 
+#include <QTest>
+
 #include <QApplication>
 #include <QDir>
 
@@ -68,11 +70,15 @@ int main(int argc, char *argv[])
             auto *codes = new frmCodes(app, &channel);
             codes->Load();
             codes->show();
+            // The visit runs on the event loop: the shot waits for its end.
+            const auto visited = [codes] {
+                return QTest::qWaitFor([codes] { return !codes->visiting(); }, 10000);
+            };
             codes->Read();
-            failures += !SavePng(*codes, out, QStringLiteral("codes_") + tag);
+            failures += !visited() || !SavePng(*codes, out, QStringLiteral("codes_") + tag);
             services.prompter.answers.push_back(Answer::Yes);
             codes->Erase();
-            failures += !SavePng(*codes, out, QStringLiteral("codes_erased_") + tag);
+            failures += !visited() || !SavePng(*codes, out, QStringLiteral("codes_erased_") + tag);
             codes->close();
             delete codes;
             QCoreApplication::processEvents();
