@@ -315,6 +315,20 @@ void writeLocalIni(Writer &w)
             // DATA 2 reviews the drive logs in a new home; an older Local.Ini has
             // no such key and keeps the placeholder.
             {QStringLiteral("Review"), {{QStringLiteral("Enabled"), QStringLiteral("True")}}},
+            // A new home says critical levels aloud and keeps the moments around
+            // them; an older Local.Ini has no such section and does neither.
+            {QStringLiteral("Alerts"),
+             {{QStringLiteral("Enabled"), QStringLiteral("True")},
+              {QStringLiteral("Voice"), QStringLiteral("True")},
+              {QStringLiteral("Volume"), QStringLiteral("80")},
+              {QStringLiteral("Capture"), QStringLiteral("True")}}},
+            // The phone page stays off until the driver turns it on; Listen empty is
+            // every interface, Code empty asks for none.
+            {QStringLiteral("Web"),
+             {{QStringLiteral("Enabled"), QStringLiteral("False")},
+              {QStringLiteral("Port"), QStringLiteral("8080")},
+              {QStringLiteral("Listen"), QString()},
+              {QStringLiteral("Code"), QString()}}},
         },
         Owner::User);
     // The meanings are the driver's to correct for their engine.

@@ -89,16 +89,17 @@ endif()
 # The layouts name Times New Roman, which fonts-liberation stands in for with the same
 # metrics; the platform plugins of a desktop (xcb) and of a bare console (linuxfb) come
 # with libqt6gui6, the one that draws with the GPU (eglfs) with libqt6opengl6, so even an
-# install without recommended packages draws on every car computer. The same fields as
+# install without recommended packages draws on every car computer. The alerts speak
+# through Qt speech's flite engine, a plugin no library names. The same fields as
 # debian/control.
 find_program(VORTANA_DPKG_SHLIBDEPS dpkg-shlibdeps)
 find_program(VORTANA_FILE_TOOL file)
 if(VORTANA_DPKG_SHLIBDEPS AND VORTANA_FILE_TOOL)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, libqt6opengl6")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, libqt6opengl6, qt6-speech-flite-plugin")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-      "fonts-liberation, libqt6opengl6, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6serialport6 (>= 6.4), libc6, libstdc++6")
+      "fonts-liberation, libqt6opengl6, qt6-speech-flite-plugin, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6serialport6 (>= 6.4), libqt6texttospeech6 (>= 6.4), libqt6multimedia6 (>= 6.4), libc6, libstdc++6")
 endif()
 # The VNC platform and the desktop's input methods are in qt6-qpa-plugins; a Wayland
 # desktop's platform in qt6-wayland (without it Qt falls back to X).

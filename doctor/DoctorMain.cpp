@@ -7,6 +7,7 @@
 #include "QtSerialLink.h"
 #include "ReportFormat.h"
 #include "SettingsStore.h"
+#include "Speech.h"
 
 #include <cerrno>
 #include <csignal>
@@ -171,7 +172,16 @@ int RunDiagnosis(const DoctorOptions &options)
                 print(StepText(step, report));
         };
 
-    const DoctorReport report = RunLinkDoctor(setup, services);
+    DoctorReport report = RunLinkDoctor(setup, services);
+    if (!options.codes) {
+        // The voice of the alerts, beside the link: a car computer set up once
+        // is checked once.
+        const alerts::SpeechCheck speech = alerts::CheckSpeech();
+        report.speech = {true, speech.engine, speech.soundDevice, speech.speechWorks(),
+                         speech.text()};
+        if (!options.json)
+            print(QStringLiteral("Alerts: %1\n").arg(speech.text()));
+    }
     if (options.json)
         print(QString::fromUtf8(ReportJsonText(report)));
     restoreSignals();

@@ -124,6 +124,16 @@ struct CodesStep
     QString clearProblem;
 };
 
+// Whether alerts can be spoken on this machine, and with which engine.
+struct SpeechStep
+{
+    bool ran = false;
+    QString engine; // empty: none loads
+    bool soundDevice = false;
+    bool works = false;
+    QString text; // "speech works (engine flite)", "no speech: no sound device (engine flite)"
+};
+
 struct DoctorReport
 {
     QString units; // "metric" or "english"
@@ -134,6 +144,7 @@ struct DoctorReport
     ScanStep scan;
     CodesStep codes;
     StreamStep stream;
+    SpeechStep speech;
     bool stopSent = false; // the last byte the unit was sent is the stop byte
     bool interrupted = false;
     QList<Failure> failures;

@@ -355,6 +355,14 @@ QJsonObject ReportJson(const DoctorReport &report)
     for (const Failure failure : report.failures)
         failures.append(QJsonObject{{QStringLiteral("class"), FailureName(failure)},
                                     {QStringLiteral("advice"), FailureAdvice(failure)}});
+    if (report.speech.ran)
+        json[QStringLiteral("speech")] =
+            QJsonObject{{QStringLiteral("works"), report.speech.works},
+                        {QStringLiteral("engine"), report.speech.engine.isEmpty()
+                                                       ? QJsonValue(QJsonValue::Null)
+                                                       : QJsonValue(report.speech.engine)},
+                        {QStringLiteral("soundDevice"), report.speech.soundDevice},
+                        {QStringLiteral("text"), report.speech.text}};
     json[QStringLiteral("stopSent")] = report.stopSent;
     json[QStringLiteral("interrupted")] = report.interrupted;
     json[QStringLiteral("verdict")] =

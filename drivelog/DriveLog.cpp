@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <functional>
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -22,6 +25,26 @@ const QRegularExpression &logNamePattern()
 {
     static const QRegularExpression pattern(
         QStringLiteral("^\\d{4}-\\d{2}-\\d{2}_\\d{2}-\\d{2}-\\d{2}(-\\d+)?\\.csv$"));
+    return pattern;
+}
+
+// The regular files of a folder with such names, in name order; never a link.
+QFileInfoList filesNamed(const QString &where, const QRegularExpression &names)
+{
+    QFileInfoList files;
+    const QFileInfoList entries = QDir(where).entryInfoList(
+        QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &info : entries) {
+        if (info.isFile() && !info.isSymLink() && names.match(info.fileName()).hasMatch())
+            files.append(info);
+    }
+    return files;
+}
+
+const QRegularExpression &eventNamePattern()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}_\\d{2}-\\d{2}-\\d{2}(-\\d+)?_[a-z0-9-]+\\.csv$"));
     return pattern;
 }
 
@@ -43,20 +66,38 @@ QByteArray DriveLog::StartLine(const QDateTime &started)
            started.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1() + " UTC";
 }
 
+bool IsDriveLogName(const QString &name)
+{
+    return logNamePattern().match(name).hasMatch();
+}
+
+QFileInfoList DriveLogFiles(const QString &folder)
+{
+    return filesNamed(folder, logNamePattern());
+}
+
+QString DriveLog::EventFileName(const QDateTime &started, const QString &caption)
+{
+    return FileName(started).chopped(4) + u'_' + caption + QStringLiteral(".csv");
+}
+
 void TrimLogFolder(const QString &folder, qint64 maxBytes, const QString &keep)
 {
     QFileInfoList logs;
     qint64 total = 0;
-    const QFileInfoList entries = QDir(folder).entryInfoList(
-        QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QFileInfo &info : entries) {
-        if (!info.isFile() || !logNamePattern().match(info.fileName()).hasMatch())
-            continue;
-        total += info.size();
-        if (info.fileName() != keep)
-            logs.append(info);
-    }
-    // Names sort by start time, so the front of the list is the oldest.
+    const auto take = [&](const QString &where, const QRegularExpression &names) {
+        for (const QFileInfo &info : filesNamed(where, names)) {
+            total += info.size();
+            if (info.absoluteFilePath() != QFileInfo(keep).absoluteFilePath())
+                logs.append(info);
+        }
+    };
+    take(folder, logNamePattern());
+    take(QDir(folder).filePath(QLatin1String(DriveLog::kEventsFolder)), eventNamePattern());
+    // Names begin with the start time, so in name order the front is the oldest.
+    std::stable_sort(logs.begin(), logs.end(), [](const QFileInfo &a, const QFileInfo &b) {
+        return a.fileName() < b.fileName();
+    });
     for (const QFileInfo &info : std::as_const(logs)) {
         if (total <= maxBytes)
             break;
@@ -64,6 +105,36 @@ void TrimLogFolder(const QString &folder, qint64 maxBytes, const QString &keep)
             total -= info.size();
     }
 }
+
+namespace {
+
+// Creates the file of the first free name (name(1), then name(2), ...) in folder.
+int createLogFile(const QString &folder, const std::function<QString(int)> &name, QString *path,
+                  QString *error)
+{
+    if (!QDir().mkpath(folder)) {
+        *error = QStringLiteral("cannot create %1").arg(folder);
+        return -1;
+    }
+    int fd = -1;
+    for (int n = 1; n < 100; ++n) {
+        *path = QDir(folder).filePath(name(n));
+        fd = ::open(QFile::encodeName(*path).constData(),
+                    O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST)
+            break;
+    }
+    if (fd < 0)
+        *error = QStringLiteral("cannot create %1: %2").arg(*path, errnoText(errno));
+    return fd;
+}
+
+QByteArray headerOf(const QDateTime &started, const LogRowFormat &format)
+{
+    return DriveLog::StartLine(started) + '\n' + format.headerLine();
+}
+
+} // namespace
 
 std::unique_ptr<DriveLog> DriveLog::Start(const QString &folder, const QDateTime &started,
                                           const QList<Column> &columns, qint64 maxFolderBytes,
@@ -79,21 +150,17 @@ std::unique_ptr<DriveLog> DriveLog::Start(const QString &folder, const QDateTime
     TrimLogFolder(folder, maxFolderBytes);
 
     const QString base = FileName(started);
-    QString path = QDir(folder).filePath(base);
-    int fd = -1;
-    for (int n = 2; n < 100; ++n) {
-        fd = ::open(QFile::encodeName(path).constData(),
-                    O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0644);
-        if (fd >= 0 || errno != EEXIST)
-            break;
-        path = QDir(folder).filePath(base.chopped(4) + QStringLiteral("-%1.csv").arg(n));
-    }
+    QString path;
+    QString why;
+    const int fd = createLogFile(
+        folder,
+        [&](int n) { return n == 1 ? base : base.chopped(4) + QStringLiteral("-%1.csv").arg(n); },
+        &path, &why);
     if (fd < 0)
-        return fail(QStringLiteral("cannot create %1: %2").arg(path, errnoText(errno)));
+        return fail(why);
 
-    std::unique_ptr<DriveLog> log(new DriveLog(fd, path, columns, maxFolderBytes));
-    const QByteArray header = StartLine(started) + '\n' + log->m_format.headerLine();
-    if (!log->writeAll(header) || ::fdatasync(fd) != 0) {
+    std::unique_ptr<DriveLog> log(new DriveLog(fd, path, folder, columns, maxFolderBytes));
+    if (!log->writeAll(headerOf(started, log->m_format)) || ::fdatasync(fd) != 0) {
         const QString why = QStringLiteral("cannot write %1: %2").arg(path, errnoText(errno));
         log.reset();
         QFile::remove(path);
@@ -103,24 +170,72 @@ std::unique_ptr<DriveLog> DriveLog::Start(const QString &folder, const QDateTime
     return log;
 }
 
-DriveLog::DriveLog(int fd, QString path, QList<Column> columns, qint64 maxFolderBytes)
-    : m_fd(fd), m_path(std::move(path)), m_format(std::move(columns)),
-      m_maxFolderBytes(maxFolderBytes)
+std::unique_ptr<DriveLog> DriveLog::StartEvent(const QString &logsFolder, const QDateTime &started,
+                                               const QString &caption, const QList<Column> &columns,
+                                               qint64 maxFolderBytes)
+{
+    std::unique_ptr<DriveLog> log(new DriveLog(-1, QString(), logsFolder, columns, maxFolderBytes));
+    log->m_openStarted = started;
+    log->m_openCaption = caption;
+    log->m_writer = std::thread([raw = log.get()] { raw->run(); });
+    return log;
+}
+
+bool DriveLog::openInBackground()
+{
+    const QString folder = QDir(m_limitFolder).filePath(QLatin1String(kEventsFolder));
+    const QString base = FileName(m_openStarted).chopped(4);
+    QString path;
+    QString why;
+    if (QDir().mkpath(folder))
+        TrimLogFolder(m_limitFolder, m_maxFolderBytes);
+    const int fd = createLogFile(
+        folder,
+        [&](int n) {
+            return n == 1 ? EventFileName(m_openStarted, m_openCaption)
+                          : base + QStringLiteral("-%1_").arg(n) + m_openCaption +
+                                QStringLiteral(".csv");
+        },
+        &path, &why);
+    std::unique_lock lock(m_mutex);
+    m_path = path;
+    m_fd = fd;
+    lock.unlock();
+    if (fd >= 0 && writeAll(headerOf(m_openStarted, m_format)))
+        return true;
+    if (fd >= 0) {
+        why = QStringLiteral("cannot write %1: %2").arg(path, errnoText(errno));
+        QFile::remove(path);
+    }
+    lock.lock();
+    m_failure = QStringLiteral("event capture stopped: %1").arg(why);
+    m_pending.clear();
+    m_failed.store(true);
+    return false;
+}
+
+QString DriveLog::path() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_path;
+}
+
+DriveLog::DriveLog(int fd, QString path, QString limitFolder, QList<Column> columns,
+                   qint64 maxFolderBytes)
+    : m_fd(fd), m_path(std::move(path)), m_limitFolder(std::move(limitFolder)),
+      m_format(std::move(columns)), m_maxFolderBytes(maxFolderBytes)
 {}
 
 DriveLog::~DriveLog()
 {
     stopWriter();
-    ::close(m_fd);
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 void DriveLog::stopWriter()
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_stop = true;
-    }
-    m_wake.notify_one();
+    endSoon();
     if (m_writer.joinable())
         m_writer.join();
 }
@@ -135,7 +250,21 @@ void DriveLog::addRow(double seconds, const EngineGauges &gauges)
 {
     if (m_failed.load(std::memory_order_relaxed))
         return;
-    const QByteArray &line = m_format.row(seconds, gauges);
+    queue(m_format.row(seconds, gauges));
+}
+
+void DriveLog::addFormattedRow(double seconds, QByteArrayView afterSeconds)
+{
+    if (m_failed.load(std::memory_order_relaxed))
+        return;
+    QByteArray line = QByteArray::number(seconds, 'f', 3);
+    line += afterSeconds;
+    line += '\n';
+    queue(line);
+}
+
+void DriveLog::queue(const QByteArray &line)
+{
     bool eager = false;
     {
         std::lock_guard lock(m_mutex);
@@ -144,6 +273,15 @@ void DriveLog::addRow(double seconds, const EngineGauges &gauges)
     }
     if (eager)
         m_wake.notify_one();
+}
+
+void DriveLog::endSoon()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_one();
 }
 
 std::optional<QString> DriveLog::takeFailure()
@@ -183,11 +321,15 @@ bool DriveLog::writeAll(const QByteArray &bytes)
 
 void DriveLog::keepFolderBelowLimit()
 {
-    TrimLogFolder(QFileInfo(m_path).absolutePath(), m_maxFolderBytes, QFileInfo(m_path).fileName());
+    TrimLogFolder(m_limitFolder, m_maxFolderBytes, m_path);
 }
 
 void DriveLog::run()
 {
+    if (m_fd < 0 && !openInBackground()) {
+        m_ended.store(true);
+        return;
+    }
     qint64 sinceTrim = 0;
     for (;;) {
         QByteArray batch;
@@ -202,11 +344,14 @@ void DriveLog::run()
         if (!batch.isEmpty()) {
             if (!writeAll(batch) || ::fdatasync(m_fd) != 0) {
                 const QString why =
-                    QStringLiteral("drive log %1 stopped: %2").arg(m_path, errnoText(errno));
+                    QStringLiteral("%1 %2 stopped: %3")
+                        .arg(QLatin1String(m_openCaption.isEmpty() ? "drive log" : "event capture"),
+                             m_path, errnoText(errno));
                 std::lock_guard lock(m_mutex);
                 m_failure = why;
                 m_pending.clear();
                 m_failed.store(true);
+                m_ended.store(true);
                 return;
             }
             sinceTrim += batch.size();
@@ -215,8 +360,10 @@ void DriveLog::run()
                 keepFolderBelowLimit();
             }
         }
-        if (stopping)
+        if (stopping) {
+            m_ended.store(true);
             return;
+        }
     }
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
+#include <QFileInfoList>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "LogRowFormat.h"
 
@@ -36,6 +39,15 @@ public:
     static std::unique_ptr<DriveLog> Start(const QString &folder, const QDateTime &started,
                                            const QList<Column> &columns, qint64 maxFolderBytes,
                                            QString *error = nullptr);
+    // An event capture of the Logs folder logsFolder: <start>_<caption>.csv in
+    // its Events folder, which counts towards the same limit. The folder, the
+    // file and its header are made on the writer thread, so the caller never
+    // waits for the disk; a failure to make them comes from takeFailure as a
+    // failed write does, and path() is known once finish() returned.
+    static std::unique_ptr<DriveLog> StartEvent(const QString &logsFolder, const QDateTime &started,
+                                                const QString &caption,
+                                                const QList<Column> &columns,
+                                                qint64 maxFolderBytes);
     ~DriveLog();
 
     DriveLog(const DriveLog &) = delete;
@@ -46,14 +58,21 @@ public:
 
     // One row (LogRowFormat::row); ignored once the log has failed.
     void addRow(double seconds, const EngineGauges &gauges);
+    // One row a LogRowFormat of the same columns made, with other seconds: its
+    // line from the first comma on (",<cells>,<events>", no line end).
+    void addFormattedRow(double seconds, QByteArrayView afterSeconds);
 
     // The reason the log stopped, handed out once.
     std::optional<QString> takeFailure();
     // Writes what is queued and ends the log; then the reason it stopped, if it did
     // and that was not handed out yet.
     std::optional<QString> finish();
+    // Asks the writer to write what is queued and end, without waiting for it;
+    // ended() says when it has. The rows added after are not written.
+    void endSoon();
+    bool ended() const { return m_ended.load(); }
 
-    QString path() const { return m_path; }
+    QString path() const;
 
     // The file name for a start time: 2026-12-31_09-50-12.csv.
     static QString FileName(const QDateTime &started);
@@ -61,33 +80,52 @@ public:
     // "# vortana drive log, started 2026-12-31 08:50:12 UTC".
     static QByteArray StartLine(const QDateTime &started);
     static constexpr const char *kStartLinePrefix = "# vortana drive log, started ";
+    // The folder of the Logs folder the event captures are written in.
+    static constexpr const char *kEventsFolder = "Events";
+    // An event capture's name: 2026-12-31_09-50-12_coolant-critical.csv.
+    static QString EventFileName(const QDateTime &started, const QString &caption);
 
 private:
-    DriveLog(int fd, QString path, QList<Column> columns, qint64 maxFolderBytes);
+    DriveLog(int fd, QString path, QString limitFolder, QList<Column> columns,
+             qint64 maxFolderBytes);
     void run();
+    bool openInBackground();
+    void queue(const QByteArray &line);
     bool writeAll(const QByteArray &bytes);
     void keepFolderBelowLimit();
     void stopWriter();
 
-    const int m_fd;
-    const QString m_path;
+    int m_fd;              // the writer's once the thread runs
+    QString m_path;        // likewise; guarded by m_mutex while it opens the file
+    QString m_limitFolder; // the Logs folder whose size the log keeps below the limit
     LogRowFormat m_format;
     const qint64 m_maxFolderBytes;
+    // What the writer makes first when the log was started in the background.
+    QDateTime m_openStarted;
+    QString m_openCaption;
 
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     QByteArray m_pending;             // guarded by m_mutex
     bool m_stop = false;              // guarded by m_mutex
     std::optional<QString> m_failure; // guarded by m_mutex
     bool m_failureTaken = false;      // guarded by m_mutex
     std::atomic<bool> m_failed{false};
+    std::atomic<bool> m_ended{false};
     qint64 m_written = 0; // writer thread only
     std::thread m_writer;
 };
 
-// Removes the oldest logs of the folder (regular files named as FileName makes
-// them, never anything else: not a link so named, nor what it leads to) until the
-// rest take at most maxBytes, keeping `keep`.
+// A name as DriveLog::FileName makes them (a second log of the same second adds "-N").
+bool IsDriveLogName(const QString &name);
+// The drive logs of a folder, oldest first: regular files with such a name, never
+// a link so named.
+QFileInfoList DriveLogFiles(const QString &folder);
+
+// Removes the oldest logs of the Logs folder and of its Events folder (regular
+// files named as FileName and EventFileName make them, never anything else: not a
+// link so named, nor what it leads to) until the rest take at most maxBytes,
+// keeping the file at path `keep`.
 void TrimLogFolder(const QString &folder, qint64 maxBytes, const QString &keep = QString());
 
 } // namespace vortana::drivelog

@@ -1,3 +1,4 @@
+#include "AlertSettings.h"
 #include "AppContext.h"
 #include "AutoConnect.h"
 #include "Backdrop.h"
@@ -10,6 +11,7 @@
 #include "EcuOptions.h"
 #include "EndSignals.h"
 #include "JournalPrompter.h"
+#include "LiveBoard.h"
 #include "MessageBoxPrompter.h"
 #include "PaintHoldingYield.h"
 #include "PaintReport.h"
@@ -22,8 +24,11 @@
 #include "SettingsStore.h"
 #include "SimulatorThread.h"
 #include "SkinsAndColors.h"
+#include "Speech.h"
 #include "StartUp.h"
 #include "Version.h"
+#include "WebService.h"
+#include "WebSettings.h"
 #include "frmEngine.h"
 
 #include <QApplication>
@@ -146,6 +151,20 @@ void reportStart(const AppContext &ctx)
                          : QStringLiteral("skins off")));
 }
 
+// The voice or tone of the alerts, made once Local.Ini is known; where there is
+// none, one line says so at start and the alerts go to standard error alone.
+std::unique_ptr<alerts::Speaker> makeAlertSpeaker(const AppContext &ctx)
+{
+    const alerts::AlertSettings settings = alerts::ReadAlertSettings(ctx.state.skin.LocalIniPath);
+    if (!settings.enabled)
+        return nullptr;
+    QString why;
+    std::unique_ptr<alerts::Speaker> speaker = alerts::MakeSpeaker(settings, &why);
+    if (!speaker)
+        PrintTo(stderr, QStringLiteral("vortana: alerts are silent: %1\n").arg(why));
+    return speaker;
+}
+
 // --replay: the capture on the engine data screen instead of the main menu; its
 // CLOSE ends the program. The file was read before any window was made.
 void showReplay(AppContext &ctx, const capture::Capture &replay, const QString &path)
@@ -155,6 +174,33 @@ void showReplay(AppContext &ctx, const capture::Capture &replay, const QString &
     QObject::connect(engine, &ui::Screen::closed, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     engine->show();
+}
+
+// [Web] Enabled: the phone page on a thread of its own, fed from the board the
+// screens leave their frames on. A page that cannot listen is one line, and the
+// display goes on without it.
+std::unique_ptr<web::WebService> startWebPage(AppContext &ctx, LiveBoard &board)
+{
+    QString problem;
+    const web::WebSettings settings = web::ReadWebSettings(ctx.state.skin.LocalIniPath, &problem);
+    if (!problem.isEmpty())
+        PrintTo(stderr, QStringLiteral("vortana: the phone page is off: %1\n").arg(problem));
+    if (!settings.enabled)
+        return nullptr;
+    QString error;
+    std::unique_ptr<web::WebService> service =
+        web::WebService::Start(board, settings, ctx.home, &error);
+    if (!service) {
+        PrintTo(stderr, QStringLiteral("vortana: the phone page could not listen on port %1: %2\n")
+                            .arg(settings.port)
+                            .arg(error));
+        return nullptr;
+    }
+    ctx.live = &board;
+    PrintTo(stderr,
+            QStringLiteral("vortana: phone page on %1\n")
+                .arg(web::PageAddresses(settings, service->port()).join(QStringLiteral(", "))));
+    return service;
 }
 
 int runScreens(int argc, char *argv[], const QStringList &arguments,
@@ -179,6 +225,8 @@ int runScreens(int argc, char *argv[], const QStringList &arguments,
     QSettingsStore settings;
     ui::MessageBoxPrompter boxes;
     program::JournalPrompter prompter(boxes);
+    // Before the context that points at it: the screens may publish until they go.
+    LiveBoard board;
     AppContext app;
     app.home = options.home;
     app.clock = &clock;
@@ -202,8 +250,10 @@ int runScreens(int argc, char *argv[], const QStringList &arguments,
     if (!options.record.isEmpty())
         capture = openCapture(options.record, clock);
 
+    std::unique_ptr<alerts::Speaker> speaker;
     screens::ScreenServices services;
     services.logDrives = options.log;
+    services.speaker = [&speaker] { return speaker.get(); };
     services.makeLink = [&ports, &capture](QObject *parent) -> SerialLink * {
         auto *link = new QtSerialLink([&ports](int port) { return ports.deviceFor(port); });
         if (capture)
@@ -214,6 +264,8 @@ int runScreens(int argc, char *argv[], const QStringList &arguments,
     screens::ScreenFlow flow(app, services);
     QObject::connect(&flow, &screens::ScreenFlow::finished, &application, &QApplication::quit,
                      Qt::QueuedConnection);
+
+    std::unique_ptr<web::WebService> webPage;
 
     program::EndSignals endSignals;
     QObject::connect(&endSignals, &program::EndSignals::ending, &application, [&] {
@@ -229,12 +281,14 @@ int runScreens(int argc, char *argv[], const QStringList &arguments,
     StartUp(app, {[](AppContext &ctx) { SkinsAndColors::LoadColors(ctx); },
                   [&](AppContext &ctx) {
                       ports.setLocalIniPath(ctx.state.skin.LocalIniPath);
+                      webPage = startWebPage(ctx, board);
                       if (replay) {
                           showReplay(ctx, *replay, options.replay);
                           return;
                       }
                       flow.showMainMenu();
                       reportStart(ctx);
+                      speaker = makeAlertSpeaker(ctx);
                   }});
     if (options.paintReport)
         application.installEventFilter(new program::PaintReport(&application));

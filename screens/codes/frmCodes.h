@@ -11,6 +11,7 @@
 
 class QListWidget;
 
+#include "ScreenServices.h"
 #include "SerialLink.h"
 
 namespace vortana::ui {
@@ -30,7 +31,8 @@ class frmCodes : public ui::Screen
 {
     Q_OBJECT
 public:
-    frmCodes(AppContext &app, SerialLink *channel, QWidget *parent = nullptr);
+    // confirm asks the erase question; unset, the prompter does.
+    frmCodes(AppContext &app, SerialLink *channel, Confirm confirm = {}, QWidget *parent = nullptr);
     ~frmCodes() override;
 
     // Layout, skins and colours; the caller shows the screen, then calls Read().
@@ -50,7 +52,7 @@ public:
     // A reading or an erase is under way with the unit.
     bool visiting() const { return bool(m_visit); }
     // After an erase: whether the reading after it showed no code; nothing otherwise.
-    std::optional<bool> erased() const { return m_erased; }
+    std::optional<bool> erased() const;
 
     // The question before an erase.
     static QString eraseQuestion();
@@ -69,9 +71,11 @@ private:
 
     // The data menu's: it may go before this screen does.
     QPointer<SerialLink> m_channel;
+    Confirm m_confirm;
     std::unique_ptr<NISSANRequestReceive::CodesVisit> m_visit;
     std::optional<NISSANRequestReceive::CodesReading> m_reading;
-    std::optional<bool> m_erased;
+    // Set after an erase: its own answer, for the verdict shown with the reading after it.
+    std::optional<NISSANRequestReceive::ExchangeResult> m_erase;
     QString m_portProblem;
     QListWidget *m_list = nullptr;
     ui::SkinLabel *m_identity = nullptr;

@@ -1,5 +1,6 @@
 #include "frmMenu.h"
 
+#include "AlertSession.h"
 #include "AppContext.h"
 #include "ChannelSteps.h"
 #include "DataMenuLayout.h"
@@ -77,6 +78,24 @@ frmMenu::frmMenu(AppContext &app, ScreenServices services, std::function<void()>
 
 frmMenu::~frmMenu() = default;
 
+namespace {
+
+// One column per streamed gauge, for the drive log and the event captures alike.
+QList<drivelog::Column> sessionColumns(const AppState &s)
+{
+    return drivelog::StreamedColumns(s.registers, s.choices, [](int gauge) {
+        return QString::fromLatin1(kEngineGauges[gauge - 1].caption);
+    });
+}
+
+void tellStandardError(const QString &line)
+{
+    std::fprintf(stderr, "vortana: %s\n", qPrintable(line));
+    std::fflush(stderr);
+}
+
+} // namespace
+
 void frmMenu::buildControls()
 {
     AddChromeAndTitle(*this, QStringLiteral("MENU"));
@@ -145,7 +164,7 @@ void frmMenu::Dtc()
     // The codes and the stream never share the port: a stream left open goes first.
     if (m_auto && m_auto->isOpen())
         m_auto->close();
-    auto *codes = new frmCodes(app(), m_codes);
+    auto *codes = new frmCodes(app(), m_codes, m_services.confirm);
     m_codesScreen = codes;
     connect(codes, &ui::Screen::closed, this, [this] { show(); });
     // Laid out at the chosen resolution before it is shown, so it is placed whole on
@@ -191,7 +210,10 @@ void frmMenu::Data1()
         break;
     case NISSANRequestReceive::StreamStart::Requested:
         engine->watchStream();
+        m_sessionStarted = QDateTime::currentDateTime();
+        m_sessionClock.start();
         startDriveLog();
+        startAlerts();
         break;
     }
 }
@@ -203,17 +225,44 @@ void frmMenu::startDriveLog()
     const drivelog::DriveLogSettings settings = drivelog::ReadDriveLogSettings(s.skin.LocalIniPath);
     if (!settings.enabled && !m_services.logDrives)
         return;
-    const QList<drivelog::Column> columns =
-        drivelog::StreamedColumns(s.registers, s.choices, [](int gauge) {
-            return QString::fromLatin1(kEngineGauges[gauge - 1].caption);
-        });
     QString error;
-    m_driveLog = drivelog::DriveLog::Start(HomeFile(app().home, QStringLiteral("Logs")),
-                                           QDateTime::currentDateTime(), columns,
-                                           settings.maxFolderBytes, &error);
-    m_sessionClock.start();
+    m_driveLog =
+        drivelog::DriveLog::Start(HomeFile(app().home, QStringLiteral("Logs")), m_sessionStarted,
+                                  sessionColumns(s), settings.maxFolderBytes, &error);
     if (!m_driveLog)
         logDriveLogFailure(error);
+}
+
+void frmMenu::startAlerts()
+{
+    m_alerts.reset();
+    const AppState &s = app().state;
+    const alerts::AlertSettings settings = alerts::ReadAlertSettings(s.skin.LocalIniPath);
+    if (!settings.enabled && !settings.capture)
+        return;
+    const alerts::AlertSession::Capture capture{
+        HomeFile(app().home, QStringLiteral("Logs")),
+        m_sessionStarted,
+        sessionColumns(s),
+        drivelog::ReadDriveLogSettings(s.skin.LocalIniPath).maxFolderBytes,
+        {}};
+    m_alerts = std::make_unique<alerts::AlertSession>(
+        settings, m_services.speaker ? m_services.speaker() : nullptr, tellStandardError, capture,
+        ReadShiftLightRpm(s.skin.LocalIniPath));
+    m_alertTicks.setInterval(250);
+    connect(
+        &m_alertTicks, &QTimer::timeout, this,
+        [this] {
+            if (m_alerts)
+                m_alerts->tick(sessionSeconds());
+        },
+        Qt::UniqueConnection);
+    m_alertTicks.start();
+}
+
+double frmMenu::sessionSeconds() const
+{
+    return double(m_sessionClock.nsecsElapsed()) / 1e9;
 }
 
 void frmMenu::frameShown()
@@ -221,9 +270,14 @@ void frmMenu::frameShown()
     if (m_engine)
         m_engine->frameArrived();
     // A row per decoded frame: one taken while no screen shows it was dropped.
-    if (!m_driveLog || app().state.link.ActiveDataScreen != QLatin1String("ENGINE"))
+    if ((!m_driveLog && !m_alerts) || app().state.link.ActiveDataScreen != QLatin1String("ENGINE"))
         return;
-    m_driveLog->addRow(double(m_sessionClock.nsecsElapsed()) / 1e9, m_gauges);
+    const double seconds = sessionSeconds();
+    if (m_alerts)
+        m_alerts->frame(seconds, m_gauges);
+    if (!m_driveLog)
+        return;
+    m_driveLog->addRow(seconds, m_gauges);
     if (const auto failure = m_driveLog->takeFailure()) {
         // The display goes on; logging ends with one line, and no dialog.
         logDriveLogFailure(*failure);
@@ -242,6 +296,8 @@ void frmMenu::logDriveLogFailure(const QString &why)
 
 void frmMenu::endDriveLog()
 {
+    m_alertTicks.stop();
+    m_alerts.reset();
     if (!m_driveLog)
         return;
     if (const std::optional<QString> failure = m_driveLog->finish())

@@ -7,8 +7,10 @@
 #include "frmEngine.h"
 #include "frmReview.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QTimer>
 
 #include <memory>
 
@@ -18,6 +20,10 @@ class SerialLink;
 
 namespace vortana::drivelog {
 class DriveLog;
+}
+
+namespace vortana::alerts {
+class AlertSession;
 }
 
 namespace vortana::screens {
@@ -53,6 +59,8 @@ public:
     const EngineGauges &gauges() const { return m_gauges; }
     // The drive log of the session streaming now; null when logging is off.
     drivelog::DriveLog *driveLog() const { return m_driveLog.get(); }
+    // The alerts and event captures of that session; null when [Alerts] wants neither.
+    alerts::AlertSession *alertSession() const { return m_alerts.get(); }
 
     // Which port DATA 1 could not open, as the message dialog says it.
     static QString portFailedMessage(int port);
@@ -62,6 +70,8 @@ private:
     void closingSteps();
     void frameShown();
     void startDriveLog();
+    void startAlerts();
+    double sessionSeconds() const;
     void logDriveLogFailure(const QString &why);
     void endDriveLog();
 
@@ -74,7 +84,10 @@ private:
     QPointer<frmReview> m_review;
     QPointer<frmCodes> m_codesScreen;
     std::unique_ptr<drivelog::DriveLog> m_driveLog;
+    std::unique_ptr<alerts::AlertSession> m_alerts;
+    QTimer m_alertTicks; // the link-lost watch and the captures' ends, between frames
     QElapsedTimer m_sessionClock;
+    QDateTime m_sessionStarted;
 };
 
 } // namespace vortana::screens

@@ -122,6 +122,12 @@ void TestDiagnose::aWorkingLinkIsReportedInFull()
     }
     QCOMPARE(shown, (QStringList{"RPM", "SPEED", "BATT - (Volts)", "COOLANT"}));
 
+    // Whether alerts can be spoken, and by which engine: speech needs both.
+    const QJsonObject speech = report["speech"].toObject();
+    const bool works = speech["works"].toBool();
+    QCOMPARE(works, speech["soundDevice"].toBool() && speech["engine"].isString());
+    QCOMPARE(speech["text"].toString().startsWith(u"speech works"), works);
+
     QCOMPARE(report["stopSent"].toBool(), true);
     QTRY_VERIFY2(rig.heard().endsWith(QStringLiteral("F0 30")), qPrintable(rig.heard()));
 }

@@ -65,6 +65,7 @@ private slots:
     void aFullDiskEndsTheLogOnAWholeLine();
     void folderKeptBelowItsLimitOldestFirst();
     void aLinkNamedLikeALogIsNoLog();
+    void eventCapturesCountTowardsTheLimit();
     void settingsFromLocalIni_data();
     void settingsFromLocalIni();
 };
@@ -291,6 +292,39 @@ void TestDriveLog::aLinkNamedLikeALogIsNoLog()
     QCOMPARE(left, (QStringList{"2026-11-30_08-00-00.csv", "2026-12-01_08-00-00.csv",
                                 "2026-12-31_09-50-12.csv"}));
     QCOMPARE(QFileInfo(elsewhere).size(), 50000);
+}
+
+void TestDriveLog::eventCapturesCountTowardsTheLimit()
+{
+    // One limit for the drives and the captures, the oldest of either removed first.
+    QTemporaryDir home;
+    const QString folder = home.path();
+    const QString events = folder + QStringLiteral("/Events");
+    QVERIFY(QDir().mkpath(events));
+    writeFile(events + QStringLiteral("/2026-12-01_08-00-00_coolant-critical.csv"), 4000);
+    writeFile(folder + QStringLiteral("/2026-12-02_08-00-00.csv"), 4000);
+    writeFile(events + QStringLiteral("/2026-12-03_08-00-00_link-lost.csv"), 4000);
+    writeFile(events + QStringLiteral("/keep-me.csv"), 50000); // not a capture of ours
+
+    auto log = DriveLog::Start(folder, kStart, {}, 8050);
+    QVERIFY(log);
+    QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name),
+             (QStringList{"2026-12-02_08-00-00.csv", "2026-12-31_09-50-12.csv"}));
+    QCOMPARE(QDir(events).entryList(QDir::Files, QDir::Name),
+             (QStringList{"2026-12-03_08-00-00_link-lost.csv", "keep-me.csv"}));
+
+    // A capture is made in the background and trims the same way: the drive
+    // log's header took the folder past the limit.
+    auto capture = DriveLog::StartEvent(folder, kStart, QStringLiteral("coolant-critical"),
+                                        {{12, QStringLiteral("COOLANT [C]")}}, 8050);
+    capture->addFormattedRow(0.5, ",95,");
+    QVERIFY(!capture->finish());
+    QCOMPARE(QFileInfo(capture->path()).fileName(),
+             QStringLiteral("2026-12-31_09-50-12_coolant-critical.csv"));
+    QCOMPARE(linesOf(capture->path()), (QByteArrayList{DriveLog::StartLine(kStart),
+                                                       "seconds,COOLANT [C],events", "0.500,95,"}));
+    QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name),
+             (QStringList{"2026-12-31_09-50-12.csv"}));
 }
 
 void TestDriveLog::settingsFromLocalIni_data()

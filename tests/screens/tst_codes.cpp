@@ -8,11 +8,14 @@
 #include "WakeUnit.h"
 #include "frmCodes.h"
 #include "frmMenu.h"
+#include "frmQuestion.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QMutex>
 #include <QThread>
+#include <QTimer>
 #include <QtTest>
 
 #include <atomic>
@@ -33,6 +36,7 @@ struct CodesRig : ScreenRig
 {
     ecusim::SimulatorThread sim;
     std::unique_ptr<frmMenu> menu;
+    ScreenServices screenServices = services();
 
     explicit CodesRig(const ecusim::EcuOptions &unit) : sim(unit)
     {
@@ -40,11 +44,11 @@ struct CodesRig : ScreenRig
     }
 
     // Against the simulated unit, or the unit at the end of `device`.
-    bool begin(bool woken = true, const QString &device = {})
+    bool begin(bool woken = true, const QString &resolution = QStringLiteral("500x300"),
+               const QString &device = {})
     {
         if (!home.writeShipped(assets::HomePart::Skins | assets::HomePart::LocalIni) ||
-            !useSkin(QStringLiteral("Night"), QStringLiteral("500x300")) ||
-            (device.isEmpty() && !sim.start()))
+            !useSkin(QStringLiteral("Night"), resolution) || (device.isEmpty() && !sim.start()))
             return false;
         app.state.skin.LocalIniPath = localIni();
         app.state.choices.ComPort = 1;
@@ -52,7 +56,7 @@ struct CodesRig : ScreenRig
         realDevice = device.isEmpty() ? sim.slavePath() : device;
         if (woken && !WakeUnit(realDevice))
             return false;
-        menu = std::make_unique<frmMenu>(app, services(), std::function<void()>{});
+        menu = std::make_unique<frmMenu>(app, screenServices, std::function<void()>{});
         menu->setAttribute(Qt::WA_DeleteOnClose, false);
         menu->Load();
         menu->show();
@@ -68,7 +72,7 @@ ecusim::EcuOptions twoCodes()
 }
 
 const QStringList kTwoRows = {"13  ENGINE COOLANT TEMPERATURE SENSOR\nPRESENT NOW",
-                              "08  CODE 08\nLAST SEEN 3 STARTS AGO"};
+                              "CODE 08 (NO DESCRIPTION)\nLAST SEEN 3 STARTS AGO"};
 
 // A unit on a raw pseudo-terminal that answers D1 400 ms late, then floods:
 // 400 ms after F0 it sends bytes without a pause for ten seconds, frames that
@@ -174,6 +178,9 @@ private slots:
     void listsErasesOnYesAndKeepsOnNo();
     void aUnitThatDoesNotAnswerIsSaidSo();
     void closeTakesEffectWhileALateUnitFloods();
+    void aUnitWithoutCodesIsSaidSo();
+    void anEraseThatLeftTheCodesSaysSo();
+    void theEraseQuestionIsSkinnedAndNoItsDefault();
 };
 
 void TestCodesScreen::dtcFollowsTheKey_data()
@@ -253,7 +260,7 @@ void TestCodesScreen::listsErasesOnYesAndKeepsOnNo()
     rig.prompter.answers.push_back(Answer::Yes);
     ClickButton(*codes, 1);
     QTRY_VERIFY(!codes->visiting());
-    QCOMPARE(codes->rows(), QStringList{"NO FAULTS STORED"});
+    QCOMPARE(codes->rows(), QStringList{"ERASED\nNO FAULTS STORED NOW"});
     QCOMPARE(codes->erased(), std::optional<bool>(true));
     QVERIFY(rig.sim.received().contains(QByteArray::fromHex("C1F030D1F030")));
 
@@ -290,7 +297,7 @@ void TestCodesScreen::closeTakesEffectWhileALateUnitFloods()
     if (unit.path().isEmpty())
         QSKIP("no pseudo-terminal can be opened on this machine");
     CodesRig rig(twoCodes());
-    QVERIFY(rig.begin(true, unit.path()));
+    QVERIFY(rig.begin(true, QStringLiteral("500x300"), unit.path()));
     ClickButton(*rig.menu, 2);
     frmCodes *codes = rig.menu->codesScreen();
     QVERIFY(codes);
@@ -312,6 +319,93 @@ void TestCodesScreen::closeTakesEffectWhileALateUnitFloods()
     for (const char command : {'\xD0', '\xD1', '\xC1', '\xF0'})
         QVERIFY2(heard.indexOf(command, heard.lastIndexOf(char(0x30))) < 0,
                  heard.toHex().constData());
+}
+
+void TestCodesScreen::aUnitWithoutCodesIsSaidSo()
+{
+    // Awake, it answers the stop, but none of the fault code commands.
+    ecusim::EcuOptions unit;
+    unit.offersCodes = false;
+    CodesRig rig(unit);
+    QVERIFY(rig.begin());
+    ClickButton(*rig.menu, 2);
+    frmCodes *codes = rig.menu->codesScreen();
+    QVERIFY(codes);
+    QTRY_VERIFY_WITH_TIMEOUT(!codes->visiting(), 10000);
+    QCOMPARE(codes->rows(), QStringList{"THIS UNIT DOES NOT OFFER FAULT CODES"});
+}
+
+void TestCodesScreen::anEraseThatLeftTheCodesSaysSo()
+{
+    ecusim::EcuOptions unit = twoCodes();
+    unit.fault = ecusim::Fault::KeepsCodes;
+    CodesRig rig(unit);
+    QVERIFY(rig.begin());
+    ClickButton(*rig.menu, 2);
+    frmCodes *codes = rig.menu->codesScreen();
+    QVERIFY(codes);
+    QTRY_VERIFY(!codes->visiting());
+    rig.prompter.answers.push_back(Answer::Yes);
+    ClickButton(*codes, 1);
+    QTRY_VERIFY(!codes->visiting());
+    QCOMPARE(codes->rows(), QStringList{"NOT ERASED\nTHE UNIT KEPT ITS CODES: 13, 08"} + kTwoRows);
+    QCOMPARE(codes->erased(), std::optional<bool>(false));
+}
+
+void TestCodesScreen::theEraseQuestionIsSkinnedAndNoItsDefault()
+{
+    // The program's own question, not the prompter's box, at 800 x 480.
+    CodesRig rig(twoCodes());
+    rig.screenServices.confirm = {};
+    QVERIFY(rig.begin(true, QStringLiteral("800x480")));
+    ClickButton(*rig.menu, 2);
+    frmCodes *codes = rig.menu->codesScreen();
+    QVERIFY(codes);
+    QTRY_VERIFY(!codes->visiting());
+
+    // Answers the question shown next from inside its own loop, and says how it looked.
+    struct Seen
+    {
+        bool asked = false;
+        int buttonHeight = 0;
+        bool insideTheScreen = false;
+        QString text;
+    } seen;
+    auto answerNext = [&](const std::function<void(dialogs::frmQuestion &)> &answer) {
+        QTimer::singleShot(0, [&, answer] {
+            auto *question =
+                qobject_cast<dialogs::frmQuestion *>(QApplication::activeModalWidget());
+            if (!question)
+                return;
+            seen.asked = true;
+            seen.buttonHeight =
+                std::min(question->control(QStringLiteral("imgButtons"), 0)->height(),
+                         question->control(QStringLiteral("imgButtons"), 1)->height());
+            seen.insideTheScreen = codes->geometry().contains(question->geometry());
+            seen.text = question->lblMessage()->text();
+            answer(*question);
+        });
+    };
+
+    // Return takes the default: NO, and nothing is erased.
+    answerNext([](dialogs::frmQuestion &q) { QTest::keyClick(&q, Qt::Key_Return); });
+    ClickButton(*codes, 1);
+    QVERIFY(seen.asked);
+    QVERIFY2(seen.buttonHeight >= 48, qPrintable(QString::number(seen.buttonHeight)));
+    QVERIFY(seen.insideTheScreen);
+    QCOMPARE(seen.text, frmCodes::eraseQuestion());
+    QVERIFY(rig.prompter.shown.isEmpty());
+    QVERIFY(!rig.sim.received().contains(char(0xC1)));
+    QCOMPARE(codes->rows(), kTwoRows);
+
+    // YES erases, and the screen says it was done.
+    seen = {};
+    answerNext([](dialogs::frmQuestion &q) { ClickButton(q, 0); });
+    ClickButton(*codes, 1);
+    QVERIFY(seen.asked);
+    QTRY_VERIFY(!codes->visiting());
+    QVERIFY(rig.sim.received().contains(char(0xC1)));
+    QCOMPARE(codes->rows(), QStringList{"ERASED\nNO FAULTS STORED NOW"});
 }
 
 QTEST_MAIN(TestCodesScreen)

@@ -13,6 +13,7 @@
 #include "TestServices.h"
 #include "WakeUnit.h"
 #include "frmCodes.h"
+#include "frmQuestion.h"
 
 #include <QTest>
 
@@ -76,6 +77,11 @@ int main(int argc, char *argv[])
             };
             codes->Read();
             failures += !visited() || !SavePng(*codes, out, QStringLiteral("codes_") + tag);
+            {
+                dialogs::frmQuestion question(app, frmCodes::eraseQuestion(), *codes);
+                question.show();
+                failures += !SavePng(question, out, QStringLiteral("codes_question_") + tag);
+            }
             services.prompter.answers.push_back(Answer::Yes);
             codes->Erase();
             failures += !visited() || !SavePng(*codes, out, QStringLiteral("codes_erased_") + tag);
