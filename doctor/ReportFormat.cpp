@@ -355,6 +355,8 @@ QJsonObject ReportJson(const DoctorReport &report)
     for (const Failure failure : report.failures)
         failures.append(QJsonObject{{QStringLiteral("class"), FailureName(failure)},
                                     {QStringLiteral("advice"), FailureAdvice(failure)}});
+    if (!report.car.isEmpty())
+        json[QStringLiteral("car")] = QJsonArray::fromStringList(report.car);
     if (report.gps.ran)
         json[QStringLiteral("gps")] = QJsonObject{{QStringLiteral("status"), report.gps.status},
                                                   {QStringLiteral("text"), report.gps.text}};

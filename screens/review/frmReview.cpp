@@ -320,9 +320,13 @@ QString frmReview::summaryHtml(const drivelog::DriveRecord &record,
         html += QStringLiteral(" &nbsp; TOP SPEED %1").arg(top->toHtmlEscaped());
     if (const std::optional<QString> distance = drivelog::GpsDistanceText(record))
         html += QStringLiteral(" &nbsp; GPS DISTANCE %1").arg(distance->toHtmlEscaped());
-    html += QStringLiteral(" &nbsp; WARNINGS %1 &nbsp; CRITICAL %2</p>")
+    html += QStringLiteral(" &nbsp; WARNINGS %1 &nbsp; CRITICAL %2")
                 .arg(summary.warnings)
                 .arg(summary.criticals);
+    for (const auto &[name, value] : drivelog::CarSummaryFacts(summary))
+        html +=
+            QStringLiteral("<br>%1 %2").arg(name.toUpper().toHtmlEscaped(), value.toHtmlEscaped());
+    html += QStringLiteral("</p>");
     html += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\" width=\"100%\">"
                            "<tr><th align=\"left\">GAUGE</th><th align=\"right\">LOW</th>"
                            "<th align=\"right\">AVG</th><th align=\"right\">HIGH</th>"
