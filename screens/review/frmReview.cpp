@@ -4,6 +4,7 @@
 #include "DesignUnits.h"
 #include "DriveGraph.h"
 #include "DriveLevels.h"
+#include "DriveLog.h"
 #include "Flags.h"
 #include "GaugeDescription.h"
 #include "IniFile.h"
@@ -19,6 +20,7 @@
 #include "frmEngine.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QScroller>
 #include <QTextEdit>
@@ -52,7 +54,10 @@ QString number(double value, int decimals)
 
 QString DriveEntry::rowText() const
 {
-    QString text = title + QStringLiteral("   ") + report::LengthText(length);
+    QString text = title + QStringLiteral("   ");
+    if (!event.isEmpty())
+        text += QStringLiteral("EVENT ") + event + QStringLiteral("   ");
+    text += report::LengthText(length);
     if (topSpeed)
         text += QStringLiteral("   TOP %1 %2").arg(number(*topSpeed, speedDecimals), speedUnit);
     return text;
@@ -60,11 +65,18 @@ QString DriveEntry::rowText() const
 
 QList<DriveEntry> ListDrives(const QString &logFolder)
 {
-    QStringList names = QDir(logFolder).entryList({QStringLiteral("*.csv")}, QDir::Files);
-    std::sort(names.begin(), names.end(), std::greater<>());
+    QStringList paths;
+    const QString events =
+        QDir(logFolder).filePath(QLatin1String(drivelog::DriveLog::kEventsFolder));
+    for (const QString &folder : {logFolder, events})
+        for (const QString &name : QDir(folder).entryList({QStringLiteral("*.csv")}, QDir::Files))
+            paths << QDir(folder).filePath(name);
+    // By name, which begins with the start: a capture sorts among the drives.
+    std::sort(paths.begin(), paths.end(), [](const QString &a, const QString &b) {
+        return QFileInfo(a).fileName() > QFileInfo(b).fileName();
+    });
     QList<DriveEntry> drives;
-    for (const QString &name : std::as_const(names)) {
-        const QString path = QDir(logFolder).filePath(name);
+    for (const QString &path : std::as_const(paths)) {
         const std::optional<drivelog::DriveRecord> record = drivelog::ReadDriveLogFile(path);
         if (!record)
             continue;
@@ -77,6 +89,11 @@ QList<DriveEntry> ListDrives(const QString &logFolder)
         entry.speedUnit = summary.speedUnit;
         const int speed = record->columnOfGauge(SpeedGauge());
         entry.speedDecimals = speed >= 0 ? record->columns[speed].decimals : 0;
+        if (QFileInfo(path).absolutePath() == QFileInfo(events).absoluteFilePath()) {
+            // 2026-12-31_09-50-05_coolant-critical.csv: what follows the start.
+            const QString base = QFileInfo(path).completeBaseName();
+            entry.event = base.mid(base.indexOf(u'_', 11) + 1).replace(u'-', u' ').toUpper();
+        }
         drives.append(entry);
     }
     return drives;

@@ -26,13 +26,16 @@ struct DriveEntry
     std::optional<double> topSpeed;
     QString speedUnit;
     int speedDecimals = 0;
+    QString event; // an event capture's trigger ("COOLANT CRITICAL"); empty for a drive
 
-    // "2026-12-31 08:50 UTC   12 min 05 s   TOP 96 KPH".
+    // "2026-12-31 08:50 UTC   12 min 05 s   TOP 96 KPH"; an event capture:
+    // "2026-12-31 08:50 UTC   EVENT COOLANT CRITICAL   40 s".
     QString rowText() const;
 };
 
-// The drive logs of a home's Logs folder, newest first (their names are their
-// starts); a file that is no drive log is left out.
+// The drive logs of a home's Logs folder and the event captures of its
+// Events folder, newest first (their names begin with their starts); a file
+// that is no drive log is left out.
 QList<DriveEntry> ListDrives(const QString &logFolder);
 
 // The drive review (DATA 2): the home's drive logs, newest first, each with
