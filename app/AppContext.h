@@ -9,6 +9,7 @@
 namespace vortana {
 
 class Clock;
+class LiveBoard;
 class Prompter;
 class SettingsStore;
 
@@ -23,6 +24,8 @@ struct AppContext
     Prompter *prompter = nullptr;
     SettingsStore *settings = nullptr;
     std::function<void()> yieldEvents = [] {};
+    // Where the screens leave what they show for the phone page; null while it is off.
+    LiveBoard *live = nullptr;
 };
 
 } // namespace vortana

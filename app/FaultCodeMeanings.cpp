@@ -64,10 +64,14 @@ QString DefaultFaultCodesIni()
     return text;
 }
 
+QString FaultCodeDescription(const QString &home, const QString &code)
+{
+    return ReadIniValue(kSection, code, HomeFile(home, QLatin1String(kFaultCodesFile))).trimmed();
+}
+
 QString FaultCodeMeaning(const QString &home, const QString &code)
 {
-    const QString meaning =
-        ReadIniValue(kSection, code, HomeFile(home, QLatin1String(kFaultCodesFile))).trimmed();
+    const QString meaning = FaultCodeDescription(home, code);
     return meaning.isEmpty() ? QStringLiteral("CODE ") + code : meaning;
 }
 

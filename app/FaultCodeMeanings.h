@@ -14,7 +14,9 @@ inline constexpr const char *kFaultCodesFile = "FaultCodes.ini";
 QString DefaultFaultCodesIni();
 
 // The meaning of a code written as its two digits ("13") in the home's file;
-// "CODE 13" where the file has no line for it (or there is no file).
+// empty where the file has no line for it (or there is no file).
+QString FaultCodeDescription(const QString &home, const QString &code);
+// The description, or "CODE 13" where there is none.
 QString FaultCodeMeaning(const QString &home, const QString &code);
 
 } // namespace vortana

@@ -38,11 +38,38 @@ void GaugeState::setMax(qint32 max)
 
 void GaugeState::noteReading(double shown, bool movedBar)
 {
+    bool levelMoved = false;
+    if (noteQuietly(shown, movedBar, &levelMoved))
+        emit changed();
+    signalReading(shown, levelMoved);
+}
+
+void GaugeState::takeReading(const QString &text, std::optional<qint32> value, double shown)
+{
+    bool visible = false;
+    if (text != m_text) {
+        m_text = text;
+        visible = true;
+    }
+    if (value && *value != m_value) {
+        m_value = *value;
+        visible = true;
+    }
+    bool levelMoved = false;
+    if (noteQuietly(shown, value.has_value(), &levelMoved))
+        visible = true;
+    if (visible)
+        emit changed();
+    signalReading(shown, levelMoved);
+}
+
+bool GaugeState::noteQuietly(double shown, bool movedBar, bool *levelMoved)
+{
     bool visible = false;
     m_reading = shown;
     const Level level = LevelOf(m_levels, shown);
-    const bool levelMoved = level != m_level;
-    if (levelMoved) {
+    *levelMoved = level != m_level;
+    if (*levelMoved) {
         m_level = level;
         visible = true;
     }
@@ -58,10 +85,13 @@ void GaugeState::noteReading(double shown, bool movedBar)
         m_peak = m_value;
         visible = true;
     }
-    if (visible)
-        emit changed();
+    return visible;
+}
+
+void GaugeState::signalReading(double shown, bool levelMoved)
+{
     if (levelMoved)
-        emit levelChanged(level);
+        emit levelChanged(m_level);
     emit readingNoted(shown);
 }
 

@@ -39,6 +39,9 @@ public:
     // it into the session. The bar's highest value is kept for readings that
     // moved it.
     void noteReading(double shown, bool movedBar);
+    // A decoder's whole reading at once: the text, the value when the reading
+    // moves the bar, then noteReading(); one change signalled for all of it.
+    void takeReading(const QString &text, std::optional<qint32> value, double shown);
 
     struct Session
     {
@@ -63,6 +66,10 @@ signals:
     void readingNoted(double shown);
 
 private:
+    // noteReading() without its change signal; true when it changed what shows.
+    bool noteQuietly(double shown, bool movedBar, bool *levelMoved);
+    void signalReading(double shown, bool levelMoved);
+
     QString m_text;
     qint32 m_value = 0;
     qint32 m_min = 0;

@@ -322,6 +322,13 @@ void writeLocalIni(Writer &w)
               {QStringLiteral("Voice"), QStringLiteral("True")},
               {QStringLiteral("Volume"), QStringLiteral("80")},
               {QStringLiteral("Capture"), QStringLiteral("True")}}},
+            // The phone page stays off until the driver turns it on; Listen empty is
+            // every interface, Code empty asks for none.
+            {QStringLiteral("Web"),
+             {{QStringLiteral("Enabled"), QStringLiteral("False")},
+              {QStringLiteral("Port"), QStringLiteral("8080")},
+              {QStringLiteral("Listen"), QString()},
+              {QStringLiteral("Code"), QString()}}},
         },
         Owner::User);
     // The meanings are the driver's to correct for their engine.

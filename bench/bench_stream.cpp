@@ -68,8 +68,8 @@ void BM_ReceiverParserDecoders(benchmark::State &state)
             if (NISSANRequestReceive::TakeByte(f.ctx.state.rx, f.ctx.state.link.LinkActive,
                                                static_cast<quint8>(c))) {
                 NISSANRequestReceive::ParseFrame(f.ctx.state.rx, f.ctx.state.registers,
-                                                 f.ctx.state.decoding, f.ctx.state.choices,
-                                                 f.gauges, f.link, f.ctx.yieldEvents);
+                                                 f.ctx.state.choices, f.gauges, f.link,
+                                                 f.ctx.yieldEvents);
                 ++frames;
             }
         }

@@ -14,35 +14,53 @@ constexpr double kHalfTolerance = 1e-6;
 constexpr double kPowersOfTen[] = {1.0, 10.0, 100.0, 1000.0, 10000.0};
 } // namespace
 
-QString FormatNumber(double value, int decimals)
+double FixedNumber::value() const
+{
+    // Both integers are exact in a double and the division rounds once, to
+    // the double nearest the decimal number: what reading its text gives.
+    const double magnitude = double(units) / kPowersOfTen[std::clamp(decimals, 0, 4)];
+    return negative && units != 0 ? -magnitude : magnitude;
+}
+
+FixedNumber RoundFixed(double value, int decimals)
 {
     decimals = std::clamp(decimals, 0, 4);
     if (!std::isfinite(value))
-        return QStringLiteral("0");
+        return {0, false, decimals};
     const double scaled = std::fabs(value) * kPowersOfTen[decimals];
     double units = std::floor(scaled);
     if (scaled - units >= 0.5 - kHalfTolerance)
         units += 1.0;
     if (units > 1e15)
         units = 1e15;
+    return {static_cast<qint64>(units), value < 0 && units != 0, decimals};
+}
 
+QString FormatFixed(const FixedNumber &number)
+{
+    const int decimals = std::clamp(number.decimals, 0, 4);
     // Digits of the whole count of 10^-decimals, then the point slid in.
     char digits[24];
-    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, static_cast<qint64>(units));
+    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, number.units);
     int length = static_cast<int>(end - digits);
 
-    char text[32];
+    char16_t text[32];
     int out = 0;
-    if (value < 0 && units != 0)
-        text[out++] = '-';
+    if (number.negative && number.units != 0)
+        text[out++] = u'-';
     const int leadingZeros = std::max(0, decimals + 1 - length);
     const int total = leadingZeros + length;
     for (int i = 0; i < total; ++i) {
         if (decimals > 0 && i == total - decimals)
-            text[out++] = '.';
-        text[out++] = i < leadingZeros ? '0' : digits[i - leadingZeros];
+            text[out++] = u'.';
+        text[out++] = i < leadingZeros ? u'0' : char16_t(digits[i - leadingZeros]);
     }
-    return QString::fromLatin1(text, out);
+    return QString(reinterpret_cast<const QChar *>(text), out);
+}
+
+QString FormatNumber(double value, int decimals)
+{
+    return FormatFixed(RoundFixed(value, decimals));
 }
 
 double ReadBackNumber(const QString &text)

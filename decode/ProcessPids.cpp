@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace vortana::ProcessPids {
 
@@ -96,20 +97,11 @@ int decimalByte(const QString &text)
     return value;
 }
 
-struct Reading
+// The number a register's bytes show, in the chosen units; none for a
+// register shown nowhere or a unit choice the decoders do not know.
+std::optional<FixedNumber> numberOf(const DecoderRow &row, double raw, double b,
+                                    const UserChoices &units)
 {
-    bool shown = false; // false: the gauge is left as it was
-    QString text;
-};
-
-Reading compute(const DecoderRow &row, const RegisterUnderDecoding &record,
-                const UserChoices &units)
-{
-    const bool twoBytes = row.bytes == 2;
-    const double raw =
-        twoBytes ? AssembleTwoBytes(record.RegisterHex.High, record.RegisterHex.Low) : 0.0;
-    const double b = twoBytes ? 0.0 : decimalByte(record.RegisterDec.High);
-
     double value = 0.0;
     switch (row.formula) {
     case Formula::EngineSpeed:
@@ -139,7 +131,7 @@ Reading compute(const DecoderRow &row, const RegisterUnderDecoding &record,
         else if (units.TemperatureUnit == QLatin1String("F"))
             value = ToFahrenheit(b - 50);
         else
-            return {};
+            return std::nullopt;
         break;
     case Formula::VehicleSpeed:
         if (units.SpeedUnit == QLatin1String("KPH"))
@@ -147,18 +139,29 @@ Reading compute(const DecoderRow &row, const RegisterUnderDecoding &record,
         else if (units.SpeedUnit == QLatin1String("MPH"))
             value = ToMph(b * 2);
         else
-            return {};
+            return std::nullopt;
         break;
     case Formula::TimingOffset:
         value = 110 - b;
         break;
     case Formula::AsReceived:
-        return {true, record.RegisterDec.High};
+        return FixedNumber{qint64(b), false, 0};
     case Formula::AssembleOnly:
     case Formula::ReceivedOnly:
-        return {};
+        return std::nullopt;
     }
-    return {true, FormatNumber(value, row.decimals)};
+    return RoundFixed(value, row.decimals);
+}
+
+// The text and the number it reads as onto the row's gauge.
+void showOnGauge(const DecoderRow &row, const EngineGauges &gauges, const QString &text,
+                 double shown)
+{
+    // The bar follows the number as shown, not the unrounded value.
+    const bool accepted = !row.checked || (shown >= row.low && shown < row.high);
+    if (GaugeState *gauge = gauges.gauge(row.gauge))
+        gauge->takeReading(
+            text, accepted ? std::optional(barValue(shown, row.factor)) : std::nullopt, shown);
 }
 } // namespace
 
@@ -170,19 +173,21 @@ quint16 AssembleTwoBytes(const QString &high, const QString &low)
 
 void ShowReading(const DecoderRow &row, const EngineGauges &gauges, const QString &text)
 {
-    GaugeState *gauge = gauges.gauge(row.gauge);
-    if (gauge)
-        gauge->setText(text);
-    // The bar follows the number as shown, not the unrounded value.
-    const double shown = ReadBackNumber(text);
-    const bool accepted = !row.checked || (shown >= row.low && shown < row.high);
-    // Re-read the slot: a screen closed by a signal handler empties it.
-    gauge = gauges.gauge(row.gauge);
-    if (accepted && gauge)
-        gauge->setValue(barValue(shown, row.factor));
-    gauge = gauges.gauge(row.gauge);
-    if (gauge)
-        gauge->noteReading(shown, accepted);
+    showOnGauge(row, gauges, text, ReadBackNumber(text));
+}
+
+void ShowNumber(const DecoderRow &row, const EngineGauges &gauges, const FixedNumber &number)
+{
+    showOnGauge(row, gauges, FormatFixed(number), number.value());
+}
+
+void DecodeBytes(const DecoderRow &row, quint8 high, quint8 low, const UserChoices &units,
+                 const EngineGauges &gauges)
+{
+    const double raw = row.bytes == 2 ? double(high * 256 + low) : 0.0;
+    const double b = row.bytes == 2 ? 0.0 : double(high);
+    if (const std::optional<FixedNumber> number = numberOf(row, raw, b, units))
+        ShowNumber(row, gauges, *number);
 }
 
 const DecoderRow *DecoderOfGauge(int gauge)
@@ -202,10 +207,15 @@ void DecodeRegister(const RegisterUnderDecoding &record, const UserChoices &unit
     if (row) {
         const bool present = row->bytes == 2 ? !record.RegisterHex.High.isEmpty()
                                              : !record.RegisterDec.High.isEmpty();
-        if (present) {
-            const Reading reading = compute(*row, record, units);
-            if (reading.shown)
-                ShowReading(*row, gauges, reading.text);
+        if (present && row->formula == Formula::AsReceived) {
+            ShowReading(*row, gauges, record.RegisterDec.High); // the text as it came
+        } else if (present) {
+            const bool twoBytes = row->bytes == 2;
+            const double raw =
+                twoBytes ? AssembleTwoBytes(record.RegisterHex.High, record.RegisterHex.Low) : 0.0;
+            const double b = twoBytes ? 0.0 : decimalByte(record.RegisterDec.High);
+            if (const std::optional<FixedNumber> number = numberOf(*row, raw, b, units))
+                ShowNumber(*row, gauges, *number);
         }
     }
     if (yieldEvents)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EngineGauges.h"
+#include "NumberFormat.h"
 
 #include <QString>
 
@@ -69,6 +70,16 @@ const DecoderRow *DecoderOfGauge(int gauge);
 // moves its bar to it; what a decoder does with the number it computed, and
 // what a drive played back does with a number it logged.
 void ShowReading(const DecoderRow &row, const EngineGauges &gauges, const QString &text);
+
+// A decoded number onto the row's gauge: its text formatted once, and the
+// number that text reads as for the bar, the level and the session.
+void ShowNumber(const DecoderRow &row, const EngineGauges &gauges, const FixedNumber &number);
+
+// Decodes a register from its bytes (the second ignored for a one-byte
+// register) onto its gauge, in the chosen units: what DecodeRegister does
+// with the same bytes as text, without the text.
+void DecodeBytes(const DecoderRow &row, quint8 high, quint8 low, const UserChoices &units,
+                 const EngineGauges &gauges);
 
 // Decodes the register in the record (RegisterHex / RegisterDec) onto its
 // gauge, in the chosen units: writes Text, reads the shown number back and,

@@ -28,6 +28,19 @@ const QRegularExpression &logNamePattern()
     return pattern;
 }
 
+// The regular files of a folder with such names, in name order; never a link.
+QFileInfoList filesNamed(const QString &where, const QRegularExpression &names)
+{
+    QFileInfoList files;
+    const QFileInfoList entries = QDir(where).entryInfoList(
+        QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &info : entries) {
+        if (info.isFile() && !info.isSymLink() && names.match(info.fileName()).hasMatch())
+            files.append(info);
+    }
+    return files;
+}
+
 const QRegularExpression &eventNamePattern()
 {
     static const QRegularExpression pattern(
@@ -53,6 +66,16 @@ QByteArray DriveLog::StartLine(const QDateTime &started)
            started.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1() + " UTC";
 }
 
+bool IsDriveLogName(const QString &name)
+{
+    return logNamePattern().match(name).hasMatch();
+}
+
+QFileInfoList DriveLogFiles(const QString &folder)
+{
+    return filesNamed(folder, logNamePattern());
+}
+
 QString DriveLog::EventFileName(const QDateTime &started, const QString &caption)
 {
     return FileName(started).chopped(4) + u'_' + caption + QStringLiteral(".csv");
@@ -63,11 +86,7 @@ void TrimLogFolder(const QString &folder, qint64 maxBytes, const QString &keep)
     QFileInfoList logs;
     qint64 total = 0;
     const auto take = [&](const QString &where, const QRegularExpression &names) {
-        const QFileInfoList entries = QDir(where).entryInfoList(
-            QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Name);
-        for (const QFileInfo &info : entries) {
-            if (!info.isFile() || !names.match(info.fileName()).hasMatch())
-                continue;
+        for (const QFileInfo &info : filesNamed(where, names)) {
             total += info.size();
             if (info.absoluteFilePath() != QFileInfo(keep).absoluteFilePath())
                 logs.append(info);

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDateTime>
+#include <QFileInfoList>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -114,6 +115,12 @@ private:
     qint64 m_written = 0; // writer thread only
     std::thread m_writer;
 };
+
+// A name as DriveLog::FileName makes them (a second log of the same second adds "-N").
+bool IsDriveLogName(const QString &name);
+// The drive logs of a folder, oldest first: regular files with such a name, never
+// a link so named.
+QFileInfoList DriveLogFiles(const QString &folder);
 
 // Removes the oldest logs of the Logs folder and of its Events folder (regular
 // files named as FileName and EventFileName make them, never anything else: not a

@@ -148,8 +148,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (TakeByte(bareCtx.state.rx, bareCtx.state.link.LinkActive, static_cast<quint8>(ch))) {
             if (bareCtx.state.rx.FrameText.size() != 2 * bareCtx.state.rx.ExpectedLength)
                 fail("a completed frame does not hold its length");
-            ParseFrame(bareCtx.state.rx, bareCtx.state.registers, bareCtx.state.decoding,
-                       bareCtx.state.choices, gauges, link, bareCtx.yieldEvents);
+            ParseFrame(bareCtx.state.rx, bareCtx.state.registers, bareCtx.state.choices, gauges,
+                       link, bareCtx.yieldEvents);
             if (!bareCtx.state.rx.FrameText.isEmpty())
                 fail("the parser left a frame behind");
         }

@@ -135,8 +135,7 @@ bool OnReceiveNotification(AppContext &ctx, SerialLink &link, const EngineGauges
             if (ctx.clock)
                 ctx.clock->pause(0);
             if (state.link.ActiveDataScreen == QLatin1String("ENGINE"))
-                ParseFrame(state.rx, state.registers, state.decoding, state.choices, gauges, link,
-                           ctx.yieldEvents);
+                ParseFrame(state.rx, state.registers, state.choices, gauges, link, ctx.yieldEvents);
             else
                 state.rx.FrameText.clear();
             link.setReceiveThreshold(1);

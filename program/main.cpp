@@ -11,6 +11,7 @@
 #include "EcuOptions.h"
 #include "EndSignals.h"
 #include "JournalPrompter.h"
+#include "LiveBoard.h"
 #include "MessageBoxPrompter.h"
 #include "PaintHoldingYield.h"
 #include "PaintReport.h"
@@ -26,6 +27,8 @@
 #include "Speech.h"
 #include "StartUp.h"
 #include "Version.h"
+#include "WebService.h"
+#include "WebSettings.h"
 #include "frmEngine.h"
 
 #include <QApplication>
@@ -173,6 +176,33 @@ void showReplay(AppContext &ctx, const capture::Capture &replay, const QString &
     engine->show();
 }
 
+// [Web] Enabled: the phone page on a thread of its own, fed from the board the
+// screens leave their frames on. A page that cannot listen is one line, and the
+// display goes on without it.
+std::unique_ptr<web::WebService> startWebPage(AppContext &ctx, LiveBoard &board)
+{
+    QString problem;
+    const web::WebSettings settings = web::ReadWebSettings(ctx.state.skin.LocalIniPath, &problem);
+    if (!problem.isEmpty())
+        PrintTo(stderr, QStringLiteral("vortana: the phone page is off: %1\n").arg(problem));
+    if (!settings.enabled)
+        return nullptr;
+    QString error;
+    std::unique_ptr<web::WebService> service =
+        web::WebService::Start(board, settings, ctx.home, &error);
+    if (!service) {
+        PrintTo(stderr, QStringLiteral("vortana: the phone page could not listen on port %1: %2\n")
+                            .arg(settings.port)
+                            .arg(error));
+        return nullptr;
+    }
+    ctx.live = &board;
+    PrintTo(stderr,
+            QStringLiteral("vortana: phone page on %1\n")
+                .arg(web::PageAddresses(settings, service->port()).join(QStringLiteral(", "))));
+    return service;
+}
+
 int runScreens(int argc, char *argv[], const QStringList &arguments,
                const program::CommandLine &options, const std::optional<capture::Capture> &replay)
 {
@@ -195,6 +225,8 @@ int runScreens(int argc, char *argv[], const QStringList &arguments,
     QSettingsStore settings;
     ui::MessageBoxPrompter boxes;
     program::JournalPrompter prompter(boxes);
+    // Before the context that points at it: the screens may publish until they go.
+    LiveBoard board;
     AppContext app;
     app.home = options.home;
     app.clock = &clock;
@@ -233,6 +265,8 @@ int runScreens(int argc, char *argv[], const QStringList &arguments,
     QObject::connect(&flow, &screens::ScreenFlow::finished, &application, &QApplication::quit,
                      Qt::QueuedConnection);
 
+    std::unique_ptr<web::WebService> webPage;
+
     program::EndSignals endSignals;
     QObject::connect(&endSignals, &program::EndSignals::ending, &application, [&] {
         prompter.setEnding();
@@ -247,6 +281,7 @@ int runScreens(int argc, char *argv[], const QStringList &arguments,
     StartUp(app, {[](AppContext &ctx) { SkinsAndColors::LoadColors(ctx); },
                   [&](AppContext &ctx) {
                       ports.setLocalIniPath(ctx.state.skin.LocalIniPath);
+                      webPage = startWebPage(ctx, board);
                       if (replay) {
                           showReplay(ctx, *replay, options.replay);
                           return;

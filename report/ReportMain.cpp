@@ -32,6 +32,17 @@ QString DefaultReportPath(const QString &log)
     return info.dir().filePath(base + QStringLiteral(".html"));
 }
 
+std::optional<QByteArray> ReportOfLog(const QString &log, const QString &home, QString *error)
+{
+    const std::optional<drivelog::DriveRecord> record = drivelog::ReadDriveLogFile(log, error);
+    if (!record)
+        return std::nullopt;
+    const auto bounds =
+        drivelog::BoundsOfColumns(*record, HomeFile(home, QStringLiteral("Local.Ini")));
+    const drivelog::DriveSummary summary = drivelog::Summarise(*record, bounds);
+    return ReportHtml(*record, summary, DriveTitle(*record, log));
+}
+
 int RunReport(const ReportOptions &options)
 {
     // A page named after the log goes beside it, in the home's Logs too; one the
@@ -47,17 +58,12 @@ int RunReport(const ReportOptions &options)
         }
     }
     QString error;
-    const std::optional<drivelog::DriveRecord> record =
-        drivelog::ReadDriveLogFile(options.log, &error);
-    if (!record) {
+    const std::optional<QByteArray> page = ReportOfLog(options.log, options.home, &error);
+    if (!page) {
         say(stderr, QStringLiteral("vortana: %1\n").arg(error));
         return 1;
     }
-    const auto bounds =
-        drivelog::BoundsOfColumns(*record, HomeFile(options.home, QStringLiteral("Local.Ini")));
-    const drivelog::DriveSummary summary = drivelog::Summarise(*record, bounds);
-    const QByteArray page = ReportHtml(*record, summary, DriveTitle(*record, options.log));
-    if (!ReplaceFileContents(output, page, &error)) {
+    if (!ReplaceFileContents(output, *page, &error)) {
         say(stderr,
             QStringLiteral("vortana: the report %1 could not be written: %2\n").arg(output, error));
         return 1;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 namespace vortana::report {
 
@@ -13,6 +16,11 @@ struct ReportOptions
 
 // The page's path when none is given: beside the log, named after it.
 QString DefaultReportPath(const QString &log);
+
+// The page of a drive log, its levels from the home's Local.Ini; none, with the
+// reason in error, when the log cannot be read.
+std::optional<QByteArray> ReportOfLog(const QString &log, const QString &home,
+                                      QString *error = nullptr);
 
 // The exit status of a page refused before the log is read (a link, a folder,
 // the log itself), as a refused -o is.

@@ -3,7 +3,9 @@
 #include "CentredText.h"
 #include "PaintHoldingYield.h"
 
+#include <QBackingStore>
 #include <QEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -106,12 +108,14 @@ void BarGauge::setState(GaugeState *state)
 void BarGauge::setSegments(bool on)
 {
     m_segments = on;
+    forgetTextPictures();
     update();
 }
 
 void BarGauge::setBarPicture(const QPixmap &picture)
 {
     m_barPicture = {picture, {}, {}};
+    forgetTextPictures();
     update();
 }
 
@@ -119,6 +123,7 @@ void BarGauge::setLevelPictures(const QPixmap &warning, const QPixmap &critical)
 {
     m_warningPicture = {warning, {}, meanOf(warning)};
     m_criticalPicture = {critical, {}, meanOf(critical)};
+    forgetTextPictures();
     update();
 }
 
@@ -236,7 +241,17 @@ void BarGauge::showText(const QString &text)
 QRect BarGauge::shownTextBounds()
 {
     if (!m_textBoundsKnown) {
-        m_textBounds = CentredTextBounds(font(), layoutDirection(), rect(), m_shownText);
+        // A gauge's few texts come back again and again; finding one in the
+        // texts laid out for every font costs more than keeping its bounds.
+        const auto known = m_boundsOfText.constFind(m_shownText);
+        if (known != m_boundsOfText.cend()) {
+            m_textBounds = *known;
+        } else {
+            m_textBounds = CentredTextBounds(font(), layoutDirection(), rect(), m_shownText);
+            if (m_boundsOfText.size() >= kTextPicturesKept * 8)
+                m_boundsOfText.clear();
+            m_boundsOfText.insert(m_shownText, m_textBounds);
+        }
         m_textBoundsKnown = true;
     }
     return m_textBounds;
@@ -247,29 +262,34 @@ void BarGauge::stateChanged()
     // Only the pixels that change are asked for: the stretch of the bar
     // between the old fill and the new, and where the old text and the new
     // one are drawn. A decoder's frame changes a few gauges by a little, and
-    // every pixel repainted is drawn, then copied to the display.
+    // every pixel repainted is drawn, then copied to the display. Each piece
+    // is taken across the gauge's whole height, as the text's place is, so
+    // the pieces join into a few side by side and each goes to the display
+    // as one image rather than in bands.
     const int filled = filledWidth();
     const QString text = shownText();
     const Level level = shownLevel();
     const QRect peak = peakMark();
     QRegion changed;
+    const auto columns = [&](int left, int width) {
+        if (width > 0)
+            changed += QRect(left, 0, width, height());
+    };
+    const QRect bar = barRect();
     if (level != m_shownLevel) {
         // The whole fill takes the new look, and the text over it its ink.
-        const QRect bar = barRect();
-        changed += QRect(bar.left(), bar.top(), qMax(filled, m_shownFilled), bar.height());
+        columns(bar.left(), qMax(filled, m_shownFilled));
         changed += shownTextBounds();
         m_shownLevel = level;
     }
     if (peak != m_shownPeak) {
-        changed += m_shownPeak;
-        changed += peak;
+        columns(m_shownPeak.left(), m_shownPeak.width());
+        columns(peak.left(), peak.width());
         m_shownPeak = peak;
     }
     if (filled != m_shownFilled) {
-        const QRect bar = barRect();
         const int from = qMin(filled, m_shownFilled);
-        changed +=
-            QRect(bar.left() + from, bar.top(), qMax(filled, m_shownFilled) - from, bar.height());
+        columns(bar.left() + from, qMax(filled, m_shownFilled) - from);
     }
     if (text != m_shownText) {
         changed += shownTextBounds();
@@ -294,37 +314,120 @@ void BarGauge::followBackColor()
 
 void BarGauge::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::PaletteChange)
+    if (event->type() == QEvent::PaletteChange) {
         followBackColor();
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange)
+        forgetTextPictures();
+    }
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange) {
         m_textBoundsKnown = false;
+        forgetTextPictures();
+    }
     QWidget::changeEvent(event);
 }
 
 void BarGauge::resizeEvent(QResizeEvent *event)
 {
     m_textBoundsKnown = false;
+    forgetTextPictures();
     QWidget::resizeEvent(event);
 }
 
 void BarGauge::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
+    const QRegion &region = event->region();
+    showText(shownText());
+    // Kept only for the window's own pixels: a grab or a render paints afresh.
+    QBackingStore *store = window()->backingStore();
+    QPaintDevice *device = store ? store->paintDevice() : nullptr;
+    // Over a see-through back colour the pixels depend on what lies beneath.
+    const bool keep = device && device->devType() == QInternal::Image && p.paintEngine() &&
+                      p.paintEngine()->paintDevice() == device &&
+                      testAttribute(Qt::WA_OpaquePaintEvent) && !m_shownText.isEmpty() &&
+                      region.intersects(shownTextBounds());
+    if (!keep) {
+        paintGauge(p, region);
+        return;
+    }
+    const QRect bounds = shownTextBounds();
+    const QImage &picture = textPicture(static_cast<const QImage *>(device)->format());
+    // A change of the number alone lies within its place: nothing else to paint.
+    const QRegion rest = region - bounds;
+    if (!rest.isEmpty())
+        paintGauge(p, rest);
+    else
+        noteWhatShows();
+    // A piece at a time: within one rectangle the copy is a plain blit,
+    // within the paint's region of several it is blended span by span.
+    for (const QRect &piece : region &bounds) {
+        p.setClipRect(piece);
+        p.drawImage(bounds.topLeft(), picture);
+    }
+}
+
+const QImage &BarGauge::textPicture(QImage::Format format)
+{
+    // Only the columns of the bounds the fill reaches tell one fill from
+    // another there: a fill that ends before them or beyond them is one look.
+    const QRect bounds = shownTextBounds();
+    const int from = bounds.left() - barRect().left();
+    const int filled =
+        qBound(from, filledWidth(), qMax(from, bounds.right() + 1 - barRect().left()));
+    const Level level = shownLevel();
+    for (qsizetype i = 0; i < m_textPictures.size(); ++i) {
+        const TextPicture &kept = m_textPictures.at(i);
+        if (kept.filled == filled && kept.level == level && kept.text == m_shownText &&
+            kept.pixels.format() == format) {
+            m_textPictures.move(i, 0);
+            return m_textPictures.first().pixels;
+        }
+    }
+    QImage pixels(bounds.size(), format);
+    {
+        // Drawn at whole pixels' offset, so every glyph lands on the same
+        // fraction of a pixel as drawn on the gauge itself.
+        QPainter p(&pixels);
+        p.setLayoutDirection(layoutDirection());
+        p.translate(-bounds.topLeft());
+        paintGauge(p, QRegion(bounds));
+    }
+    if (m_textPictures.size() >= kTextPicturesKept)
+        m_textPictures.removeLast();
+    m_textPictures.prepend({m_shownText, filled, level, std::move(pixels)});
+    return m_textPictures.first().pixels;
+}
+
+void BarGauge::noteWhatShows()
+{
+    // What the pixels show now, to tell the next change which of them it moves.
+    m_shownFilled = filledWidth();
+    m_shownLevel = shownLevel();
+    showText(shownText());
+    m_shownPeak = peakMark();
+}
+
+void BarGauge::paintGauge(QPainter &p, const QRegion &region)
+{
     const QRect all = rect();
     p.fillRect(all, palette().color(QPalette::Window));
-
     // A flat one-pixel outline, then the bar inside it. Filled as four
     // edges: the same pixels as a stroked rectangle, at a fraction of its cost.
     const QRect bar = barRect();
     const QColor outline = palette().color(QPalette::Mid);
+    // An edge outside what is repainted would be clipped away whole.
+    const QRect reach = region.boundingRect();
+    const auto edge = [&](const QRect &r) {
+        if (r.intersects(reach))
+            p.fillRect(r, outline);
+    };
     if (all.width() > 1 || all.height() > 1) { // a 1 x 1 rectangle strokes nothing
-        p.fillRect(QRect(all.left(), all.top(), all.width(), 1), outline);
+        edge(QRect(all.left(), all.top(), all.width(), 1));
         if (all.height() > 1)
-            p.fillRect(QRect(all.left(), all.bottom(), all.width(), 1), outline);
+            edge(QRect(all.left(), all.bottom(), all.width(), 1));
         if (all.height() > 2) {
-            p.fillRect(QRect(all.left(), all.top() + 1, 1, all.height() - 2), outline);
+            edge(QRect(all.left(), all.top() + 1, 1, all.height() - 2));
             if (all.width() > 1)
-                p.fillRect(QRect(all.right(), all.top() + 1, 1, all.height() - 2), outline);
+                edge(QRect(all.right(), all.top() + 1, 1, all.height() - 2));
         }
     }
     const int filled = filledWidth();
@@ -352,12 +455,8 @@ void BarGauge::paintEvent(QPaintEvent *event)
                 plainArea += part.translated(bar.topLeft());
         }
     }
-    // What the pixels show now, to tell the next change which of them it moves.
-    m_shownFilled = filled;
-    m_shownLevel = level;
-    showText(shownText());
-    const QRect peak = peakMark();
-    m_shownPeak = peak;
+    noteWhatShows();
+    const QRect peak = m_shownPeak;
     if (!peak.isEmpty()) {
         // Above and below the number, never across it.
         QRegion mark(peak);
@@ -367,7 +466,7 @@ void BarGauge::paintEvent(QPaintEvent *event)
             p.fillRect(piece, palette().color(QPalette::WindowText));
     }
     // Glyphs outside what is repainted would be clipped away one by one.
-    if (!m_shownText.isEmpty() && event->region().intersects(shownTextBounds())) {
+    if (!m_shownText.isEmpty() && region.intersects(shownTextBounds())) {
         p.setFont(font());
         p.setPen(palette().color(QPalette::WindowText));
         if (plainArea.isEmpty()) {

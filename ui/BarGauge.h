@@ -3,6 +3,9 @@
 #include "ClickTracker.h"
 #include "GaugeState.h"
 
+#include <QHash>
+#include <QImage>
+#include <QList>
 #include <QPixmap>
 #include <QPointer>
 #include <QTimer>
@@ -90,6 +93,9 @@ public:
     // Width of one block and the gap after it when drawn in segments; never 0.
     static int segmentWidth(int barHeight);
     static constexpr int kSegmentGap = 2;
+    // Looks of the text's bounds a gauge keeps: a reading's text and fill
+    // come back again and again while the engine holds steady.
+    static constexpr int kTextPicturesKept = 32;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -122,6 +128,18 @@ private:
     };
     FillPicture &fillPicture(Level level);
     void followBackColor();
+    void noteWhatShows();
+    // Everything but the text, then the text where `region` meets its bounds.
+    void paintGauge(QPainter &p, const QRegion &region);
+    // The pixels of the text's bounds as paintGauge() leaves them, for the
+    // look now; drawn once per look and kept, so a reading seen before is a
+    // copy rather than glyphs blended anew. Null: none kept for this gauge.
+    const QImage &textPicture(QImage::Format format);
+    void forgetTextPictures()
+    {
+        m_textPictures.clear();
+        m_boundsOfText.clear();
+    }
 
     GaugeState m_ownState;
     QPointer<GaugeState> m_state;
@@ -142,6 +160,17 @@ private:
     QString m_shownText;
     QRect m_textBounds;
     bool m_textBoundsKnown = false;
+    // What decides the pixels of the text's bounds: its text, the fill's
+    // width and look (the peak mark keeps out of the bounds).
+    struct TextPicture
+    {
+        QString text;
+        int filled = 0;
+        Level level = Level::Normal;
+        QImage pixels;
+    };
+    QList<TextPicture> m_textPictures;    // the most recently used first
+    QHash<QString, QRect> m_boundsOfText; // at the font, direction and size now
 };
 
 } // namespace vortana::ui

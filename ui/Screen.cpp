@@ -237,12 +237,20 @@ void Screen::changeEvent(QEvent *event)
     });
 }
 
-void Screen::paintEvent(QPaintEvent *)
+void Screen::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
-    p.fillRect(rect(), palette().color(QPalette::Window));
-    if (!m_background.isNull())
-        p.drawPixmap(0, 0, m_background);
+    // A piece of the region at a time: within one rectangle a fill or a copy
+    // is a plain one, while over a region of several it goes line by line,
+    // and a tall one is handed out to worker threads.
+    for (const QRect &piece : event->region()) {
+        p.setClipRect(piece);
+        p.fillRect(piece, palette().color(QPalette::Window));
+        const QRect picture = piece & m_background.rect();
+        if (!picture.isEmpty())
+            p.drawPixmap(picture.topLeft(), m_background, picture);
+        paintOver(p, piece);
+    }
 }
 
 } // namespace vortana::ui

@@ -10,6 +10,7 @@
 
 #include <array>
 
+class QPainter;
 class QScreen;
 
 namespace vortana::ui {
@@ -117,6 +118,13 @@ protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    // What the screen paints over its background, in one rectangle of a
+    // repaint (the painter clipped to it); its controls are drawn above.
+    virtual void paintOver(QPainter &painter, const QRect &piece)
+    {
+        Q_UNUSED(painter);
+        Q_UNUSED(piece);
+    }
 
 private:
     void setWindowType(Qt::WindowType type);

@@ -8,6 +8,7 @@
 #include "Flags.h"
 #include "IniFile.h"
 #include "LayoutPass.h"
+#include "LiveBoard.h"
 #include "PortReport.h"
 #include "Prompter.h"
 #include "ScreenKit.h"
@@ -43,9 +44,22 @@ constexpr DesignPlace kDesign[] = {
 // The program's texts are capitals; a meaning is shown as the file has it, in capitals.
 QString rowOf(const FaultCode &fault, const QString &home)
 {
-    return QStringLiteral("%1  %2\n%3")
-        .arg(fault.number(), FaultCodeMeaning(home, fault.number()).toUpper(),
-             FaultCodeState(fault).toUpper());
+    const QString meaning = FaultCodeDescription(home, fault.number()).toUpper();
+    return (meaning.isEmpty() ? QStringLiteral("CODE %1 (NO DESCRIPTION)").arg(fault.number())
+                              : QStringLiteral("%1  %2").arg(fault.number(), meaning)) +
+           QLatin1Char('\n') + FaultCodeState(fault).toUpper();
+}
+
+// Why the codes were not read, in the screen's words and the exchange's detail.
+QString notReadRow(const CodesReading &reading)
+{
+    // A unit that answers the stop but not the command is awake and has no codes
+    // to offer; silence all through is a unit without power.
+    if (!reading.offered() && reading.codes.stopAnswered)
+        return QStringLiteral("THIS UNIT DOES NOT OFFER FAULT CODES");
+    return (reading.offered() ? QStringLiteral("FAULT CODES NOT READ\n")
+                              : QStringLiteral("NO ANSWER FROM THE UNIT: IS THE IGNITION ON?\n")) +
+           ExchangeFailureText(reading.codes).toUpper();
 }
 
 } // namespace
@@ -63,8 +77,8 @@ QString frmCodes::eraseQuestion()
                           "SOME UNITS FORGET WHAT THEY HAVE LEARNED AS WELL.");
 }
 
-frmCodes::frmCodes(AppContext &app, SerialLink *channel, QWidget *parent)
-    : ui::Screen(app, Unit::Twips, parent), m_channel(channel)
+frmCodes::frmCodes(AppContext &app, SerialLink *channel, Confirm confirm, QWidget *parent)
+    : ui::Screen(app, Unit::Twips, parent), m_channel(channel), m_confirm(std::move(confirm))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     buildControls();
@@ -143,9 +157,13 @@ void frmCodes::Read()
 
 void frmCodes::Erase()
 {
-    if (!app().prompter ||
-        app().prompter->prompt(eraseQuestion(), QStringLiteral("VORTANA"),
-                               MessageStyle::YesNo | MessageStyle::Question) != Answer::Yes)
+    const bool yes =
+        m_confirm ? m_confirm(app(), eraseQuestion(), *this)
+                  : app().prompter &&
+                        app().prompter->prompt(eraseQuestion(), QStringLiteral("VORTANA"),
+                                               MessageStyle::YesNo | MessageStyle::Question) ==
+                            Answer::Yes;
+    if (!yes)
         return;
     showRows({QStringLiteral("ERASING THE FAULT CODES...")}, false);
     visit(true);
@@ -155,6 +173,7 @@ void frmCodes::Erase()
 bool frmCodes::visit(bool erase)
 {
     m_reading.reset();
+    m_erase.reset();
     m_portProblem.clear();
     AppState &s = app().state;
     if (!m_channel || !app().clock)
@@ -169,8 +188,12 @@ bool frmCodes::visit(bool erase)
         return false;
     }
     const UnitExchange::Limits limits = ExchangeLimits(s.params);
-    m_reading = erase ? EraseAndReadAgain(*m_channel, *app().clock, nullptr, limits)
-                      : ReadCodesAndIdentity(*m_channel, *app().clock, limits);
+    if (erase) {
+        m_erase.emplace();
+        m_reading = EraseAndReadAgain(*m_channel, *app().clock, &*m_erase, limits);
+    } else {
+        m_reading = ReadCodesAndIdentity(*m_channel, *app().clock, limits);
+    }
     m_channel->close();
     return true;
 }
@@ -182,14 +205,17 @@ void frmCodes::showReading()
         showRows(
             {m_portProblem.isEmpty() ? QStringLiteral("NO CHANNEL TO THE UNIT") : m_portProblem},
             false);
+    } else if (m_erase && !ErasedAsRead(*m_reading)) {
+        // What the unit still holds, under the word that nothing was erased.
+        QStringList rows{QStringLiteral("NOT ERASED\n") +
+                         EraseFailureText(*m_erase, *m_reading).toUpper()};
+        for (const FaultCode &fault : m_reading->faults())
+            rows << rowOf(fault, app().home);
+        showRows(rows, false);
+    } else if (m_erase) {
+        showRows({QStringLiteral("ERASED\nNO FAULTS STORED NOW")}, false);
     } else if (!m_reading->read()) {
-        const QString why = ExchangeFailureText(m_reading->codes);
-        // Silence may be a unit without codes, or one that has lost its power.
-        showRows({(m_reading->offered() ? QStringLiteral("FAULT CODES NOT READ\n")
-                                        : QStringLiteral("NO ANSWER: NO CODES OFFERED, OR THE "
-                                                         "IGNITION IS OFF\n")) +
-                  why},
-                 false);
+        showRows({notReadRow(*m_reading)}, false);
     } else if (const QList<FaultCode> faults = m_reading->faults(); faults.isEmpty()) {
         showRows({QStringLiteral("NO FAULTS STORED")}, false);
     } else {
@@ -204,6 +230,14 @@ void frmCodes::showReading()
         identity = QStringLiteral("UNIT ") + (part.isEmpty() ? IdentityHex(bytes) : part);
     }
     m_identity->setText(identity);
+    if (LiveBoard *board = app().live) {
+        auto codes = std::make_shared<LiveCodes>();
+        codes->read = m_reading && m_reading->read();
+        codes->lines = rows();
+        codes->identity = identity;
+        codes->readAt = QDateTime::currentDateTimeUtc();
+        board->publishCodes(std::move(codes));
+    }
 }
 
 void frmCodes::showRows(const QStringList &rows, bool selectable)

@@ -9,6 +9,7 @@
 
 class QListWidget;
 
+#include "ScreenServices.h"
 #include "SerialLink.h"
 
 namespace vortana::ui {
@@ -28,7 +29,8 @@ class frmCodes : public ui::Screen
 {
     Q_OBJECT
 public:
-    frmCodes(AppContext &app, SerialLink *channel, QWidget *parent = nullptr);
+    // confirm asks the erase question; unset, the prompter does.
+    frmCodes(AppContext &app, SerialLink *channel, Confirm confirm = {}, QWidget *parent = nullptr);
     ~frmCodes() override;
 
     // Layout, skins and colours; the caller shows the screen, then calls Read().
@@ -59,7 +61,10 @@ private:
 
     // The data menu's: it may go before this screen does.
     QPointer<SerialLink> m_channel;
+    Confirm m_confirm;
     std::optional<NISSANRequestReceive::CodesReading> m_reading;
+    // Set after an erase: its own answer, for the verdict shown with the reading after it.
+    std::optional<NISSANRequestReceive::ExchangeResult> m_erase;
     QString m_portProblem;
     QListWidget *m_list = nullptr;
     ui::SkinLabel *m_identity = nullptr;

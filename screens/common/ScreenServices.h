@@ -12,11 +12,18 @@ struct AppContext;
 class SerialLink;
 } // namespace vortana
 
+namespace vortana::ui {
+class Screen;
+}
+
 namespace vortana::alerts {
 class Speaker;
 }
 
 namespace vortana::screens {
+
+// A YES / NO question asked over a screen; true for YES.
+using Confirm = std::function<bool(AppContext &app, const QString &text, ui::Screen &over)>;
 
 // What the placeholder buttons show in the message dialog.
 inline const QString kNotImplemented = QStringLiteral("NOT IMPLEMENTED AT THIS TIME");
@@ -32,6 +39,8 @@ struct ScreenServices
     std::function<void(AppContext &app, const QString &text, QWidget *parent)> showMessage;
     // The about dialog, shown until closed.
     std::function<void(AppContext &app, QWidget *parent)> showAbout;
+    // The skinned question, NO its default.
+    Confirm confirm;
     // Drive logs for every streaming session, whatever Local.Ini says.
     bool logDrives = false;
     // Where alerts are said; null (or no function) says them on standard error alone.

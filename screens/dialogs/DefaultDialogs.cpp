@@ -2,6 +2,7 @@
 
 #include "frmAbout.h"
 #include "frmMessageBox.h"
+#include "frmQuestion.h"
 
 namespace vortana::dialogs {
 
@@ -14,6 +15,10 @@ screens::ScreenServices WithDefaultDialogs(screens::ScreenServices services)
     if (!services.showAbout)
         services.showAbout = [](AppContext &app, QWidget *parent) {
             frmAbout::ShowAbout(app, parent);
+        };
+    if (!services.confirm)
+        services.confirm = [](AppContext &app, const QString &text, ui::Screen &over) {
+            return frmQuestion::Ask(app, text, over);
         };
     return services;
 }

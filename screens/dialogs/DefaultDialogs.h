@@ -4,7 +4,7 @@
 
 namespace vortana::dialogs {
 
-// Fills the dialogs left unset with the skinned message and about dialogs.
+// Fills the dialogs left unset with the skinned message, question and about dialogs.
 screens::ScreenServices WithDefaultDialogs(screens::ScreenServices services);
 
 } // namespace vortana::dialogs

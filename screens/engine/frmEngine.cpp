@@ -10,6 +10,7 @@
 #include "GaugeLevelsFile.h"
 #include "ImageBox.h"
 #include "LayoutPass.h"
+#include "LiveBoard.h"
 #include "NumberFormat.h"
 #include "Playback.h"
 #include "ProcessPids.h"
@@ -24,6 +25,10 @@
 #include "WireProtocol.h"
 
 #include <QLabel>
+#include <QPainter>
+
+#include <tuple>
+#include <utility>
 
 namespace vortana::screens {
 
@@ -193,8 +198,25 @@ void frmEngine::followFlashing()
     // What starts or ends shows at once, in the lit phase.
     for (int n = 1; n <= EngineGauges::kCount; ++n)
         ProgressBar(n)->setFlashPhase(m_flashOn);
-    for (QWidget *piece : m_shiftBorder)
-        piece->setVisible(m_shiftActive && m_flashOn);
+    // Painted, not shown and hidden: a widget shown or hidden asks the
+    // display where the pointer is, and waits for its answer.
+    const bool lit = m_shiftActive && m_flashOn;
+    if (lit != m_shiftLit) {
+        m_shiftLit = lit;
+        for (const QRect &piece : m_shiftBorder)
+            update(piece);
+    }
+}
+
+void frmEngine::paintOver(QPainter &painter, const QRect &piece)
+{
+    if (!m_shiftLit)
+        return;
+    for (const QRect &border : m_shiftBorder) {
+        const QRect lit = border & piece;
+        if (!lit.isEmpty())
+            painter.fillRect(lit, kShiftLightColor);
+    }
 }
 
 void frmEngine::flashStep()
@@ -210,24 +232,31 @@ QString frmEngine::statsText(int gauge) const
         return QStringLiteral("NO READINGS");
     const ProcessPids::DecoderRow *row = ProcessPids::DecoderOfGauge(gauge);
     const int decimals = row ? row->decimals : 0;
-    return QStringLiteral("LO %1 AV %2 HI %3")
+    const GaugeDescription *description = DescribeGauge(gauge);
+    const QString unit = description
+                             ? description->unit(m_playback ? m_reviewUnits : app().state.choices)
+                             : QString();
+    return QStringLiteral("LO %1 AV %2 HI %3%4")
         .arg(ProcessPids::FormatNumber(session.lowest, decimals),
              ProcessPids::FormatNumber(session.average(), decimals),
-             ProcessPids::FormatNumber(session.highest, decimals));
+             ProcessPids::FormatNumber(session.highest, decimals),
+             unit.isEmpty() ? QString() : QLatin1Char(' ') + unit);
 }
 
 void frmEngine::showStats(int gauge, const QString &text)
 {
-    // Over the gauge's caption, never over its number, and as wide as the text needs.
+    // Over the tapped bar for a few seconds, so its caption above stays readable and
+    // tells whose figures these are; as wide as the text needs.
     const ui::BarGauge *bar = ProgressBar(gauge);
     const ui::SkinLabel *caption = Label1(gauge - 1);
     m_stats->setFont(caption->font());
     m_stats->setText(text);
     const int width = qMax(bar->width(), m_stats->sizeHint().width());
-    const int height = qMax(caption->height(), m_stats->sizeHint().height());
+    const int height = qMax(bar->height(), m_stats->sizeHint().height());
     const int left =
         qBound(0, bar->x() + (bar->width() - width) / 2, qMax(0, this->width() - width));
-    m_stats->setGeometry(left, qMax(0, bar->y() - height), width, height);
+    m_stats->setGeometry(left, qBound(0, bar->y(), qMax(0, this->height() - height)), width,
+                         height);
     QPalette palette = m_stats->palette();
     palette.setColor(QPalette::Window, bar->palette().color(QPalette::Window));
     palette.setColor(QPalette::WindowText, bar->palette().color(QPalette::WindowText));
@@ -243,12 +272,13 @@ void frmEngine::placeShiftBorder()
     // leaving every gauge and caption clear.
     const int w = qMax(4, height() / 50);
     const QRect r = rect();
-    m_shiftBorder[0]->setGeometry(0, 0, r.width(), w);
-    m_shiftBorder[1]->setGeometry(0, r.height() - w, r.width(), w);
-    m_shiftBorder[2]->setGeometry(0, w, w, r.height() - 2 * w);
-    m_shiftBorder[3]->setGeometry(r.width() - w, w, w, r.height() - 2 * w);
-    for (QWidget *piece : m_shiftBorder)
-        piece->raise();
+    for (const QRect &piece : m_shiftBorder)
+        update(piece);
+    m_shiftBorder = {QRect(0, 0, r.width(), w), QRect(0, r.height() - w, r.width(), w),
+                     QRect(0, w, w, r.height() - 2 * w),
+                     QRect(r.width() - w, w, w, r.height() - 2 * w)};
+    for (const QRect &piece : m_shiftBorder)
+        update(piece);
 }
 
 void frmEngine::watchStream()
@@ -259,6 +289,68 @@ void frmEngine::watchStream()
 void frmEngine::frameArrived()
 {
     m_watch.frameArrived();
+    publishLive();
+}
+
+namespace {
+
+// "COOLANT - {C}" -> "COOLANT" and "C"; "MAF (LH) - (Volts)" -> "MAF (LH)" and "Volts".
+std::pair<QString, QString> captionAndUnit(const QString &label)
+{
+    const qsizetype dash = label.indexOf(QLatin1String(" - "));
+    if (dash < 0)
+        return {label, QString()};
+    QString unit = label.mid(dash + 3).trimmed();
+    if (unit.size() >= 2 && (unit.front() == u'(' || unit.front() == u'{'))
+        unit = unit.mid(1, unit.size() - 2);
+    return {label.left(dash), unit};
+}
+
+double barFraction(qint32 value, qint32 min, qint32 max)
+{
+    return ui::BarGauge::fillFraction(value, min, max);
+}
+
+} // namespace
+
+void frmEngine::publishLive()
+{
+    LiveBoard *board = app().live;
+    if (!board)
+        return;
+    auto frame = std::make_shared<LiveFrame>();
+    const qint64 now = board->nowMs();
+    frame->frameAtMs = now;
+    // The title as fresh data shows it: a reader marks its own data stale.
+    if (!m_titleMarked)
+        frame->title = m_lblCaption->text();
+    else
+        frame->title =
+            m_criticalGauges.isEmpty() ? m_title : criticalTitle(m_title, m_criticalGauges);
+    frame->critical = m_criticalGauges;
+    frame->gauges.reserve(EngineGauges::kCount);
+    for (int n = 1; n <= EngineGauges::kCount; ++n) {
+        const GaugeState *state = ProgressBar(n)->state();
+        if (m_readSince[n - 1]) {
+            m_readSince[n - 1] = false;
+            m_readAt[n - 1] = now;
+        }
+        LiveGauge gauge;
+        gauge.number = n;
+        std::tie(gauge.caption, gauge.unit) = captionAndUnit(Label1(n - 1)->text());
+        gauge.text = state->Text();
+        if (m_readAt[n - 1] >= 0 && gauge.text != kNotAvailable)
+            gauge.value = state->Reading();
+        gauge.level = state->level();
+        gauge.fill = barFraction(state->Value(), state->Min(), state->Max());
+        if (state->session().count > 0)
+            gauge.peak = state->session().highest;
+        if (const std::optional<qint32> peak = state->PeakValue())
+            gauge.peakFill = barFraction(*peak, state->Min(), state->Max());
+        gauge.readAtMs = m_readAt[n - 1];
+        frame->gauges.push_back(std::move(gauge));
+    }
+    board->publishFrame(std::move(frame));
 }
 
 frmEngine::~frmEngine()
@@ -294,6 +386,12 @@ void frmEngine::buildControls()
     }
     connect(ProgressBar(EngineSpeedGauge())->state(), &GaugeState::readingNoted, this,
             &frmEngine::shiftReading);
+    m_readAt.fill(-1);
+    if (app().live) {
+        for (int n = 1; n <= EngineGauges::kCount; ++n)
+            connect(ProgressBar(n)->state(), &GaugeState::readingNoted, this,
+                    [this, n] { m_readSince[n - 1] = true; });
+    }
 
     m_stats = new QLabel(this);
     m_stats->setAlignment(Qt::AlignCenter);
@@ -301,15 +399,6 @@ void frmEngine::buildControls()
     m_stats->setFrameShape(QFrame::Box);
     m_stats->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_stats->hide();
-    for (QWidget *&piece : m_shiftBorder) {
-        piece = new QWidget(this);
-        piece->setAutoFillBackground(true);
-        QPalette palette = piece->palette();
-        palette.setColor(QPalette::Window, kShiftLightColor);
-        piece->setPalette(palette);
-        piece->setAttribute(Qt::WA_TransparentForMouseEvents);
-        piece->hide();
-    }
 
     const skin::ButtonPair close = skin::AddButtonPair(*this, 4, QStringLiteral("CLOSE"), 8.25);
     skin::WireButtonPair(*this, close.image, close.caption, [this] { this->close(); });
@@ -366,6 +455,11 @@ void frmEngine::makeReview(const QString &driveName, Playback *playback, const U
             m_playback->seekFraction(fraction);
     });
     connect(playback, &Playback::changed, this, &frmEngine::showPlayback);
+    // A review is live to the phone page while it plays; paused, it goes stale.
+    connect(playback, &Playback::changed, this, [this] {
+        if (m_playback && m_playback->playing())
+            publishLive();
+    });
     PlaceDesign(*this, kReviewDesign);
 }
 

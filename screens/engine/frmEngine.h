@@ -62,6 +62,8 @@ public:
     // marks the title ("ENGINE - NO DATA") until the next frame comes.
     void watchStream();
     void frameArrived();
+    // What the screen shows now, for the phone page (when the program serves one).
+    void publishLive();
     bool showsNoData() const { return m_watch.stale(); }
     static QString noDataTitle(const QString &title);
     // The title while gauges stand at a critical level: "ENGINE - COOLANT CRITICAL".
@@ -75,10 +77,12 @@ public:
     static constexpr int kStatsShownMs = 4000;
     bool flashing() const { return m_flash.isActive(); }
     bool shiftLightOn() const { return m_shiftActive; }
-    // The border pieces the shift light lights, top, bottom, left, right.
-    const std::array<QWidget *, 4> &shiftBorder() const { return m_shiftBorder; }
+    // The border the shift light lights, top, bottom, left, right, painted
+    // by the screen over its background while lit.
+    const std::array<QRect, 4> &shiftBorder() const { return m_shiftBorder; }
+    bool shiftBorderLit() const { return m_shiftLit; }
     QLabel *statsLabel() const { return m_stats; }
-    // "LO 80 AV 95 HI 115", in the gauge's decimals.
+    // "LO 80 AV 95 HI 115 C", in the gauge's decimals and unit.
     QString statsText(int gauge) const;
 
     // A recorded drive played on these gauges instead of the stream: the title
@@ -96,6 +100,7 @@ public:
 protected:
     bool QueryUnload() override;
     void resizeEvent(QResizeEvent *event) override;
+    void paintOver(QPainter &painter, const QRect &piece) override;
 
 private:
     void buildControls();
@@ -123,7 +128,8 @@ private:
     bool m_flashOn = true;
     std::optional<double> m_shiftRpm;
     bool m_shiftActive = false;
-    std::array<QWidget *, 4> m_shiftBorder{};
+    std::array<QRect, 4> m_shiftBorder{};
+    bool m_shiftLit = false;
     QLabel *m_stats = nullptr;
     QTimer m_statsTimer;
 
@@ -136,6 +142,10 @@ private:
     SeekBar *m_seek = nullptr;
     ui::SkinLabel *m_playCaption = nullptr;
     ui::SkinLabel *m_speedCaption = nullptr;
+    // LiveBoard::nowMs() of each gauge's last reading, -1 before any; kept only
+    // while the phone page is on.
+    std::array<qint64, 20> m_readAt{};
+    bool m_readSince[20] = {};
 };
 
 } // namespace vortana::screens

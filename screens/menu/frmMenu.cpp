@@ -169,7 +169,7 @@ void frmMenu::Dtc()
     // The codes and the stream never share the port: a stream left open goes first.
     if (m_auto && m_auto->isOpen())
         m_auto->close();
-    auto *codes = new frmCodes(app(), m_codes);
+    auto *codes = new frmCodes(app(), m_codes, m_services.confirm);
     m_codesScreen = codes;
     connect(codes, &ui::Screen::closed, this, [this] { show(); });
     // Laid out at the chosen resolution before it is shown, so it is placed whole on

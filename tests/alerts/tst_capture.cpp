@@ -196,20 +196,22 @@ void TestCapture::aComputedReadingIsWatchedAsAGauge()
     RecordingSpeaker speaker;
     double now = 0;
     speaker.now = &now;
-    AlertSession session(AlertSettings{true, true, 80, true, false}, &speaker,
-                         [&](const QString &line) { lines << line; },
-                         {home.filePath(QStringLiteral("Logs")),
-                          kSessionStart,
-                          {{QStringLiteral("INJ DUTY [%]"), &duty}},
-                          1 << 30,
-                          {}});
-    EngineGaugeStates states;
-    for (; now < 50; now += kFrameSeconds) {
-        const double percent = now >= 35 && now < 36 ? 95 : 50;
-        duty.setText(QString::number(percent));
-        duty.noteReading(percent, true);
-        session.frame(now, states.gauges());
-    }
+    {
+        AlertSession session(AlertSettings{true, true, 80, true, false}, &speaker,
+                             [&](const QString &line) { lines << line; },
+                             {home.filePath(QStringLiteral("Logs")),
+                              kSessionStart,
+                              {{QStringLiteral("INJ DUTY [%]"), &duty}},
+                              1 << 30,
+                              {}});
+        EngineGaugeStates states;
+        for (; now < 50; now += kFrameSeconds) {
+            const double percent = now >= 35 && now < 36 ? 95 : 50;
+            duty.setText(QString::number(percent));
+            duty.noteReading(percent, true);
+            session.frame(now, states.gauges());
+        }
+    } // ends what is still being written
     QCOMPARE(lines, (QStringList{"alert: inj duty critical"}));
     QCOMPARE(speaker.said.size(), 1);
     const QStringList files =

@@ -48,6 +48,8 @@ private slots:
     void decodes();
     void numberFormats_data();
     void numberFormats();
+    void bytesShowWhatTheirTextReads_data();
+    void bytesShowWhatTheirTextReads();
     void everyCallYieldsOnce();
     void emptyOrDestroyedGaugeWritesNowhere();
     void textIgnoresRegionalDecimalSign();
@@ -200,10 +202,58 @@ void TestProcessPids::numberFormats()
     const QString shown = ProcessPids::FormatNumber(value, decimals);
     QCOMPARE(shown, text);
     QCOMPARE(ProcessPids::ReadBackNumber(shown), readBack);
+    QCOMPARE(ProcessPids::RoundFixed(value, decimals).value(), readBack);
     QCOMPARE(RoundHalfEven(ProcessPids::ReadBackNumber(shown)), rounded);
     // Trailing characters and the empty text, as the read-back meets them.
     QCOMPARE(ProcessPids::ReadBackNumber(shown + QStringLiteral(" V")), readBack);
     QCOMPARE(ProcessPids::ReadBackNumber(QString()), 0.0);
+}
+
+void TestProcessPids::bytesShowWhatTheirTextReads_data()
+{
+    QTest::addColumn<QString>("units");
+    QTest::newRow("metric") << QStringLiteral("C/KPH");
+    QTest::newRow("english") << QStringLiteral("F/MPH");
+}
+
+// Every byte (pair) of every shown register: the frame's bytes give the text
+// its hex and decimal texts give, and the bar, level and session take the
+// number that text reads back as.
+void TestProcessPids::bytesShowWhatTheirTextReads()
+{
+    QFETCH(QString, units);
+    AppContext ctx;
+    ctx.state.choices.TemperatureUnit = units.section(QLatin1Char('/'), 0, 0);
+    ctx.state.choices.SpeedUnit = units.section(QLatin1Char('/'), 1, 1);
+    Screen fromBytes;
+    Screen fromText;
+    Screen readBack;
+    auto hex = [](int byte) { return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')); };
+
+    for (const ProcessPids::DecoderRow &row : ProcessPids::kDecoderRows) {
+        if (row.gauge == 0)
+            continue;
+        const int pairs = row.bytes == 2 ? 65536 : 256;
+        for (int n = 0; n < pairs; ++n) {
+            const int high = row.bytes == 2 ? n >> 8 : n;
+            const int low = row.bytes == 2 ? n & 0xFF : 0;
+            ProcessPids::DecodeBytes(row, quint8(high), quint8(low), ctx.state.choices,
+                                     fromBytes.gauges);
+            setRegister(ctx.state, hex(high), row.bytes == 2 ? hex(low) : QString());
+            ProcessPids::DecodeRegister(ctx.state.decoding, ctx.state.choices, fromText.gauges,
+                                        row.code, {});
+            const GaugeState &shown = fromBytes.at(row.gauge);
+            ProcessPids::ShowReading(row, readBack.gauges, shown.Text());
+            const QByteArray where = QByteArray::number(row.code, 16) + ' ' +
+                                     QByteArray::number(n) + ' ' + shown.Text().toLatin1();
+            QVERIFY2(shown.Text() == fromText.at(row.gauge).Text(), where);
+            QVERIFY2(shown.Value() == readBack.at(row.gauge).Value(), where);
+            QVERIFY2(shown.Value() == fromText.at(row.gauge).Value(), where);
+            QVERIFY2(shown.Reading() == readBack.at(row.gauge).Reading(), where);
+            QVERIFY2(shown.level() == readBack.at(row.gauge).level(), where);
+        }
+        QCOMPARE(fromBytes.at(row.gauge).session().sum, readBack.at(row.gauge).session().sum);
+    }
 }
 
 void TestProcessPids::everyCallYieldsOnce()

@@ -443,8 +443,8 @@ void TestStream::parse()
     rig.ctx.state.rx.FrameText = frame;
     rig.ctx.state.rx.ReplyText = QStringLiteral("3C");
     rig.link.setReceiveThreshold(0);
-    ParseFrame(rig.ctx.state.rx, rig.ctx.state.registers, rig.ctx.state.decoding,
-               rig.ctx.state.choices, rig.gauges, rig.link, rig.ctx.yieldEvents);
+    ParseFrame(rig.ctx.state.rx, rig.ctx.state.registers, rig.ctx.state.choices, rig.gauges,
+               rig.link, rig.ctx.yieldEvents);
 
     for (int g = 1; g <= EngineGauges::kCount; ++g) {
         QString expected = QStringLiteral("N/A");

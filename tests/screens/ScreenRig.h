@@ -86,6 +86,11 @@ struct ScreenRig : TestServices
         };
         s.showMessage = [this](AppContext &, const QString &text, QWidget *) { messages << text; };
         s.showAbout = [this](AppContext &, QWidget *) { ++aboutShown; };
+        // The question as the prompter records and answers it.
+        s.confirm = [this](AppContext &, const QString &text, ui::Screen &) {
+            return prompter.prompt(text, QStringLiteral("VORTANA"),
+                                   MessageStyle::YesNo | MessageStyle::Question) == Answer::Yes;
+        };
         return s;
     }
 };

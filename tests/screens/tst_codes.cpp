@@ -8,8 +8,11 @@
 #include "WakeUnit.h"
 #include "frmCodes.h"
 #include "frmMenu.h"
+#include "frmQuestion.h"
 
+#include <QApplication>
 #include <QListWidget>
+#include <QTimer>
 #include <QtTest>
 
 using namespace vortana;
@@ -24,16 +27,17 @@ struct CodesRig : ScreenRig
 {
     ecusim::SimulatorThread sim;
     std::unique_ptr<frmMenu> menu;
+    ScreenServices screenServices = services();
 
     explicit CodesRig(const ecusim::EcuOptions &unit) : sim(unit)
     {
         wire(app, {.time = Time::System, .store = Store::User, .yield = Yield::RunEvents});
     }
 
-    bool begin(bool woken = true)
+    bool begin(bool woken = true, const QString &resolution = QStringLiteral("500x300"))
     {
         if (!home.writeShipped(assets::HomePart::Skins | assets::HomePart::LocalIni) ||
-            !useSkin(QStringLiteral("Night"), QStringLiteral("500x300")) || !sim.start())
+            !useSkin(QStringLiteral("Night"), resolution) || !sim.start())
             return false;
         app.state.skin.LocalIniPath = localIni();
         app.state.choices.ComPort = 1;
@@ -41,7 +45,7 @@ struct CodesRig : ScreenRig
         realDevice = sim.slavePath();
         if (woken && !WakeUnit(realDevice))
             return false;
-        menu = std::make_unique<frmMenu>(app, services(), std::function<void()>{});
+        menu = std::make_unique<frmMenu>(app, screenServices, std::function<void()>{});
         menu->setAttribute(Qt::WA_DeleteOnClose, false);
         menu->Load();
         menu->show();
@@ -57,7 +61,7 @@ ecusim::EcuOptions twoCodes()
 }
 
 const QStringList kTwoRows = {"13  ENGINE COOLANT TEMPERATURE SENSOR\nPRESENT NOW",
-                              "08  CODE 08\nLAST SEEN 3 STARTS AGO"};
+                              "CODE 08 (NO DESCRIPTION)\nLAST SEEN 3 STARTS AGO"};
 
 } // namespace
 
@@ -69,6 +73,9 @@ private slots:
     void dtcFollowsTheKey();
     void listsErasesOnYesAndKeepsOnNo();
     void aUnitThatDoesNotAnswerIsSaidSo();
+    void aUnitWithoutCodesIsSaidSo();
+    void anEraseThatLeftTheCodesSaysSo();
+    void theEraseQuestionIsSkinnedAndNoItsDefault();
 };
 
 void TestCodesScreen::dtcFollowsTheKey_data()
@@ -138,7 +145,7 @@ void TestCodesScreen::listsErasesOnYesAndKeepsOnNo()
 
     rig.prompter.answers.push_back(Answer::Yes);
     ClickButton(*codes, 1);
-    QCOMPARE(codes->rows(), QStringList{"NO FAULTS STORED"});
+    QCOMPARE(codes->rows(), QStringList{"ERASED\nNO FAULTS STORED NOW"});
     QVERIFY(rig.sim.received().contains(QByteArray::fromHex("C1F030D1F030")));
 
     ClickButton(*codes, 2);
@@ -162,6 +169,87 @@ void TestCodesScreen::aUnitThatDoesNotAnswerIsSaidSo()
              qPrintable(codes->rows()[0]));
     QVERIFY(codes->lblIdentity()->text().isEmpty());
     QVERIFY(rig.sim.received().endsWith(char(0x30)));
+}
+
+void TestCodesScreen::aUnitWithoutCodesIsSaidSo()
+{
+    // Awake, it answers the stop, but none of the fault code commands.
+    ecusim::EcuOptions unit;
+    unit.offersCodes = false;
+    CodesRig rig(unit);
+    QVERIFY(rig.begin());
+    ClickButton(*rig.menu, 2);
+    frmCodes *codes = rig.menu->codesScreen();
+    QVERIFY(codes);
+    QCOMPARE(codes->rows(), QStringList{"THIS UNIT DOES NOT OFFER FAULT CODES"});
+}
+
+void TestCodesScreen::anEraseThatLeftTheCodesSaysSo()
+{
+    ecusim::EcuOptions unit = twoCodes();
+    unit.fault = ecusim::Fault::KeepsCodes;
+    CodesRig rig(unit);
+    QVERIFY(rig.begin());
+    ClickButton(*rig.menu, 2);
+    frmCodes *codes = rig.menu->codesScreen();
+    QVERIFY(codes);
+    rig.prompter.answers.push_back(Answer::Yes);
+    ClickButton(*codes, 1);
+    QCOMPARE(codes->rows(), QStringList{"NOT ERASED\nTHE UNIT KEPT ITS CODES: 13, 08"} + kTwoRows);
+}
+
+void TestCodesScreen::theEraseQuestionIsSkinnedAndNoItsDefault()
+{
+    // The program's own question, not the prompter's box, at 800 x 480.
+    CodesRig rig(twoCodes());
+    rig.screenServices.confirm = {};
+    QVERIFY(rig.begin(true, QStringLiteral("800x480")));
+    ClickButton(*rig.menu, 2);
+    frmCodes *codes = rig.menu->codesScreen();
+    QVERIFY(codes);
+
+    // Answers the question shown next from inside its own loop, and says how it looked.
+    struct Seen
+    {
+        bool asked = false;
+        int buttonHeight = 0;
+        bool insideTheScreen = false;
+        QString text;
+    } seen;
+    auto answerNext = [&](const std::function<void(dialogs::frmQuestion &)> &answer) {
+        QTimer::singleShot(0, [&, answer] {
+            auto *question =
+                qobject_cast<dialogs::frmQuestion *>(QApplication::activeModalWidget());
+            if (!question)
+                return;
+            seen.asked = true;
+            seen.buttonHeight =
+                std::min(question->control(QStringLiteral("imgButtons"), 0)->height(),
+                         question->control(QStringLiteral("imgButtons"), 1)->height());
+            seen.insideTheScreen = codes->geometry().contains(question->geometry());
+            seen.text = question->lblMessage()->text();
+            answer(*question);
+        });
+    };
+
+    // Return takes the default: NO, and nothing is erased.
+    answerNext([](dialogs::frmQuestion &q) { QTest::keyClick(&q, Qt::Key_Return); });
+    ClickButton(*codes, 1);
+    QVERIFY(seen.asked);
+    QVERIFY2(seen.buttonHeight >= 48, qPrintable(QString::number(seen.buttonHeight)));
+    QVERIFY(seen.insideTheScreen);
+    QCOMPARE(seen.text, frmCodes::eraseQuestion());
+    QVERIFY(rig.prompter.shown.isEmpty());
+    QVERIFY(!rig.sim.received().contains(char(0xC1)));
+    QCOMPARE(codes->rows(), kTwoRows);
+
+    // YES erases, and the screen says it was done.
+    seen = {};
+    answerNext([](dialogs::frmQuestion &q) { ClickButton(q, 0); });
+    ClickButton(*codes, 1);
+    QVERIFY(seen.asked);
+    QVERIFY(rig.sim.received().contains(char(0xC1)));
+    QCOMPARE(codes->rows(), QStringList{"ERASED\nNO FAULTS STORED NOW"});
 }
 
 QTEST_MAIN(TestCodesScreen)

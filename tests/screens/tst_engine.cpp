@@ -644,9 +644,12 @@ void TestEngineScreen::tapShowsTheSessionAndLongPressResetsIt()
 
     QTest::mouseClick(coolant, Qt::LeftButton);
     QVERIFY(engine->statsLabel()->isVisible());
-    QCOMPARE(engine->statsLabel()->text(), QStringLiteral("LO 80 AV 95 HI 110"));
-    // Over the caption, clear of the number.
-    QVERIFY(engine->statsLabel()->geometry().bottom() < coolant->geometry().top());
+    QCOMPARE(engine->statsLabel()->text(), QStringLiteral("LO 80 AV 95 HI 110 C"));
+    // Over its own bar, leaving every caption readable.
+    QVERIFY(engine->statsLabel()->geometry().intersects(coolant->geometry()));
+    for (int i = 0; i < 20; ++i)
+        QVERIFY2(!engine->statsLabel()->geometry().intersects(engine->Label1(i)->geometry()),
+                 qPrintable(engine->Label1(i)->text()));
     QTRY_VERIFY_WITH_TIMEOUT(!engine->statsLabel()->isVisible(), frmEngine::kStatsShownMs + 2000);
 
     // Held: no tap, the session starts again.
@@ -660,7 +663,7 @@ void TestEngineScreen::tapShowsTheSessionAndLongPressResetsIt()
     stream->feed(frame(135, 175));
     QTRY_COMPARE(coolant->Text(), QStringLiteral("85"));
     QTest::mouseClick(coolant, Qt::LeftButton);
-    QCOMPARE(engine->statsLabel()->text(), QStringLiteral("LO 85 AV 85 HI 85"));
+    QCOMPARE(engine->statsLabel()->text(), QStringLiteral("LO 85 AV 85 HI 85 C"));
     QCOMPARE(coolant->state()->PeakValue(), 85);
 
     // A touch is a tap too.
@@ -689,10 +692,12 @@ void TestEngineScreen::shiftLightFlashesTheBorderAtItsSpeed()
         stream->feed(QByteArray::fromHex("FF02") + char(raw >> 8) + char(raw & 0xFF));
         QTRY_COMPARE(engine->ProgressBar(1)->Text(), QLatin1String(text));
     };
+    // The pieces whose middle shows the light, on the screen as painted.
     const auto lit = [&] {
+        const QImage painted = engine->grab().toImage();
         int shown = 0;
-        for (QWidget *piece : engine->shiftBorder())
-            shown += piece->isVisible() ? 1 : 0;
+        for (const QRect &piece : engine->shiftBorder())
+            shown += painted.pixelColor(piece.center()) == QColor(0x20, 0x90, 0xff) ? 1 : 0;
         return shown;
     };
     rpm(0x0200, "6400");
@@ -705,8 +710,8 @@ void TestEngineScreen::shiftLightFlashesTheBorderAtItsSpeed()
     QTRY_COMPARE(lit(), 4);
     // The border frames the screen and lets every control be.
     const QRect inner = engine->rect().adjusted(
-        engine->shiftBorder()[2]->width(), engine->shiftBorder()[0]->height(),
-        -engine->shiftBorder()[3]->width(), -engine->shiftBorder()[1]->height());
+        engine->shiftBorder()[2].width(), engine->shiftBorder()[0].height(),
+        -engine->shiftBorder()[3].width(), -engine->shiftBorder()[1].height());
     for (int n = 1; n <= 20; ++n)
         QVERIFY(inner.contains(engine->ProgressBar(n)->geometry()));
     rpm(0x0100, "3200");

@@ -16,6 +16,7 @@
 #include "frmMain.h"
 #include "frmMenu.h"
 #include "frmMessageBox.h"
+#include "frmQuestion.h"
 #include "frmReview.h"
 
 #include <QApplication>
@@ -97,6 +98,15 @@ const Row kScreens[] = {
     {"fault codes (DTC)",
      [](ScreenRig &, frmMenu &menu) -> ui::Screen * {
          return openedFromMenu(menu, 2)->codesScreen();
+     }},
+    {"the erase question (DTC, ERASE)",
+     [](ScreenRig &rig, frmMenu &menu) -> ui::Screen * {
+         frmCodes *codes = openedFromMenu(menu, 2)->codesScreen();
+         if (!codes)
+             return nullptr;
+         auto *question = new dialogs::frmQuestion(rig.app, frmCodes::eraseQuestion(), *codes);
+         question->show();
+         return question;
      }},
     {"advanced settings",
      [](ScreenRig &rig, frmMenu &) -> ui::Screen * {

@@ -36,6 +36,9 @@ public:
         return QString::fromLocal8Bit(m_unit.readLine()).trimmed();
     }
 
+    // To stop it sending without closing its terminal (SIGSTOP) and to let it go on.
+    qint64 processId() const { return m_unit.processId(); }
+
     void drain()
     {
         if (m_unit.state() == QProcess::Running)

@@ -597,6 +597,51 @@ private slots:
         QCOMPARE(gauge->paints, before + 1);
     }
 
+    // A reading seen before is copied from what the gauge kept of it, and must
+    // still be the whole paint of it; a new colour, font, size or picture is
+    // never shown from what was kept before it.
+    void gaugeKeptTextLooksAsPaintedAfresh()
+    {
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPixelSize(16);
+        GaugeInWindow shown(font, false);
+        QVERIFY(shown.show());
+        CountingGauge *gauge = shown.gauge;
+        const auto showsTheWhole = [&] { return showsWholePaint(shown.window, *gauge); };
+        const auto cycle = [&](const char *why) {
+            for (int round = 0; round < 2; ++round) {
+                for (const int value : {48, 52, 48, 10, 95, 52}) {
+                    gauge->setText(QString::number(value * 25));
+                    gauge->setValue(value);
+                    QVERIFY2(showsTheWhole(),
+                             qPrintable(QStringLiteral("%1 %2").arg(why).arg(value)));
+                }
+                // One text while the fill ends before it, at every column
+                // across it, and beyond it.
+                gauge->setText(QStringLiteral("77"));
+                for (int value = 0; value <= 100; ++value) {
+                    gauge->setValue(value);
+                    QVERIFY2(showsTheWhole(),
+                             qPrintable(QStringLiteral("%1 77 at %2").arg(why).arg(value)));
+                }
+            }
+        };
+        cycle("first");
+        QPalette palette = gauge->palette();
+        palette.setColor(QPalette::WindowText, QColor(200, 0, 90));
+        palette.setColor(QPalette::Window, QColor(250, 240, 200));
+        gauge->setPalette(palette);
+        cycle("new colours");
+        QFont larger = font;
+        larger.setPixelSize(19);
+        gauge->setFont(larger);
+        cycle("new font");
+        gauge->setBarPicture(solid(QColor(240, 150, 0), {20, 8}));
+        cycle("new picture");
+        gauge->setGeometry(8, 2, 126, 26);
+        cycle("new size");
+    }
+
     // Levels, their flash and the peak mark change what a gauge shows; each
     // change repaints exactly what it moves, with and without pictures.
     void gaugeLevelsAndPeakRepaintAsTheWhole_data()

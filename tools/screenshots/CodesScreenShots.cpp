@@ -13,6 +13,7 @@
 #include "TestServices.h"
 #include "WakeUnit.h"
 #include "frmCodes.h"
+#include "frmQuestion.h"
 
 #include <QApplication>
 #include <QDir>
@@ -70,6 +71,11 @@ int main(int argc, char *argv[])
             codes->show();
             codes->Read();
             failures += !SavePng(*codes, out, QStringLiteral("codes_") + tag);
+            {
+                dialogs::frmQuestion question(app, frmCodes::eraseQuestion(), *codes);
+                question.show();
+                failures += !SavePng(question, out, QStringLiteral("codes_question_") + tag);
+            }
             services.prompter.answers.push_back(Answer::Yes);
             codes->Erase();
             failures += !SavePng(*codes, out, QStringLiteral("codes_erased_") + tag);

@@ -64,9 +64,8 @@ void ShowCaptureFrame(const CaptureFrames &frames, qsizetype index, const UserCh
 {
     if (index < 0 || index >= frames.frames.size())
         return;
-    RegisterUnderDecoding record;
     NISSANRequestReceive::DecodeFrame(frames.frames[index], frames.requests[frames.stream[index]],
-                                      record, units, gauges, {});
+                                      units, gauges, {});
 }
 
 } // namespace vortana::screens
