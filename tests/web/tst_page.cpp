@@ -267,17 +267,25 @@ void TestPage::theDemoIsLiveOnThePage()
     QVERIFY2(!outside.match(QString::fromUtf8(page.body)).hasMatch(),
              qPrintable(outside.match(QString::fromUtf8(page.body)).captured()));
 
-    // Two readings half a second apart: both live, young, and not the same.
+    // Two readings half a second apart: both live, young, and not the same. The demo
+    // engine idles within a step or two of the register's 12.5 rpm, so two readings may
+    // happen to agree: a few pairs are taken, and one of them must differ.
     QTRY_VERIFY_WITH_TIMEOUT(!liveOf(program.port)[QLatin1String("stale")].toBool(true),
                              kTimeoutMs);
-    const QJsonObject first = liveOf(program.port);
-    QTest::qWait(500);
-    const QJsonObject second = liveOf(program.port);
-    const QJsonObject rpm1 = first[QLatin1String("gauges")].toArray().at(0).toObject();
-    const QJsonObject rpm2 = second[QLatin1String("gauges")].toArray().at(0).toObject();
-    QCOMPARE(rpm1[QLatin1String("caption")].toString(), QStringLiteral("RPM"));
-    QVERIFY(rpm1[QLatin1String("value")].isDouble() && rpm2[QLatin1String("value")].isDouble());
-    QVERIFY(rpm1[QLatin1String("value")].toDouble() != rpm2[QLatin1String("value")].toDouble());
+    QJsonObject first;
+    QJsonObject second;
+    for (int pair = 0; pair < 10; ++pair) {
+        first = liveOf(program.port);
+        QTest::qWait(500);
+        second = liveOf(program.port);
+        const QJsonObject rpm1 = first[QLatin1String("gauges")].toArray().at(0).toObject();
+        const QJsonObject rpm2 = second[QLatin1String("gauges")].toArray().at(0).toObject();
+        QCOMPARE(rpm1[QLatin1String("caption")].toString(), QStringLiteral("RPM"));
+        QVERIFY(rpm1[QLatin1String("value")].isDouble() && rpm2[QLatin1String("value")].isDouble());
+        if (rpm1[QLatin1String("value")].toDouble() != rpm2[QLatin1String("value")].toDouble())
+            break;
+        QVERIFY2(pair < 9, "ten pairs of readings half a second apart all agreed");
+    }
     for (const QJsonObject &live : {first, second}) {
         QCOMPARE(live[QLatin1String("stale")].toBool(true), false);
         for (const QJsonValue gauge : live[QLatin1String("gauges")].toArray()) {
