@@ -2,6 +2,8 @@
 
 #include "FaultCodeMeanings.h"
 
+#include "CarFacts.h"
+#include "CarReadings.h"
 #include "DialogLayout.h"
 #include "GaugeDescription.h"
 #include "GaugeLevels.h"
@@ -278,6 +280,7 @@ void writeSkins(Writer &w)
 IniSection levelDefaults()
 {
     using vortana::LevelKey;
+    using namespace vortana::car;
     return {QStringLiteral("Levels"),
             {{LevelKey(12, "WarningAbove"), QStringLiteral("100")},
              {LevelKey(12, "CriticalAbove"), QStringLiteral("110")},
@@ -286,7 +289,10 @@ IniSection levelDefaults()
              {LevelKey(9, "WarningAbove"), QStringLiteral("14.8")},
              {LevelKey(9, "CriticalAbove"), QStringLiteral("15.5")},
              {LevelKey(13, "WarningAbove"), QStringLiteral("60")},
-             {LevelKey(vortana::EngineSpeedGauge(), "CriticalAbove"), QString()}}};
+             {LevelKey(vortana::EngineSpeedGauge(), "CriticalAbove"), QString()},
+             // Injectors open 85 % of the time are near their limit; at 95 % they run out.
+             {CarLevelKey(RowOf(CarReading::InjDutyLeft), "WarningAbove"), QStringLiteral("85")},
+             {CarLevelKey(RowOf(CarReading::InjDutyLeft), "CriticalAbove"), QStringLiteral("95")}}};
 }
 
 void writeLocalIni(Writer &w)
@@ -315,6 +321,10 @@ void writeLocalIni(Writer &w)
             // DATA 2 reviews the drive logs in a new home; an older Local.Ini has
             // no such key and keeps the placeholder.
             {QStringLiteral("Review"), {{QStringLiteral("Enabled"), QStringLiteral("True")}}},
+            // The car page and the computed readings; the car's facts are the driver's
+            // to fill in, and each reading comes on once those it needs are there.
+            {QLatin1String(vortana::car::kCarSection),
+             {{QStringLiteral("Enabled"), QStringLiteral("True")}}},
             // A new home says critical levels aloud and keeps the moments around
             // them; an older Local.Ini has no such section and does neither.
             {QStringLiteral("Alerts"),

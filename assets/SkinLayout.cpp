@@ -115,6 +115,7 @@ Resolution small()
         .buttonFont = 8.25,
         .titleFont = 9.75,
     };
+    r.car = {.button = {305, 263, 93, 23}, .fonts = layoutkeys::kCarDesignFonts};
     return r;
 }
 
@@ -217,6 +218,8 @@ Resolution large()
         .buttonFont = 14,
         .titleFont = 14,
     };
+    // The gear read from the corner of the eye, the rest at least 18 points.
+    r.car = {.button = {510, 416, 200, 52}, .fonts = {12, 20, 120, 32}};
     return r;
 }
 
@@ -447,6 +450,20 @@ QList<IniEntry> reviewBarKeys(const Resolution &r)
     return p.keys(layoutkeys::kReviewBarLayout, r.screen);
 }
 
+QList<IniEntry> carPageKeys(const Resolution &r)
+{
+    const Box &frame = r.engine.frame;
+    Places p;
+    p.button("imgButtons", "lblButtons", 7, r.car.button, QStringLiteral("CAR"),
+             r.engine.closeFont);
+    for (const layoutkeys::CarPagePart &part : layoutkeys::kCarPageParts) {
+        p(part.control, part.index) = {frame.x + part.left * frame.w, frame.y + part.top * frame.h,
+                                       part.width * frame.w, part.height * frame.h,
+                                       r.car.fonts.of(part.text)};
+    }
+    return p.keys(layoutkeys::kCarPageLayout, r.screen);
+}
+
 QList<IniEntry> colorsScreenKeys(const Resolution &r)
 {
     const ColorsGeometry &g = r.colors;
@@ -545,8 +562,9 @@ QList<IniSection> LayoutFile(const Resolution &resolution, const SkinScheme &sch
 {
     QList<IniEntry> screens;
     screens << mainMenuKeys(resolution) << dataMenuKeys(resolution) << engineKeys(resolution)
-            << reviewBarKeys(resolution) << reviewKeys(resolution) << codesKeys(resolution)
-            << colorsScreenKeys(resolution) << chromeKeys(&resolution.chrome);
+            << reviewBarKeys(resolution) << carPageKeys(resolution) << reviewKeys(resolution)
+            << codesKeys(resolution) << colorsScreenKeys(resolution)
+            << chromeKeys(&resolution.chrome);
     return {
         {resolution.name, screens},
         {layoutkeys::kDialogSizeClass, chromeKeys(nullptr)},

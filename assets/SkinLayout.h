@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CarLayout.h"
+
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -137,6 +139,14 @@ struct ColorsGeometry
     double displayFont;
 };
 
+// The car page of the engine data screen: its CAR button beside CLOSE and
+// its sizes of text; its parts stand in the gauges' frame (EngineGeometry).
+struct CarGeometry
+{
+    Box button;
+    layoutkeys::CarFonts fonts;
+};
+
 struct Resolution
 {
     QString name; // folder, section and background picture name
@@ -149,6 +159,7 @@ struct Resolution
     ColorsGeometry colors;
     ReviewGeometry review;
     CodesGeometry codes;
+    CarGeometry car;
 };
 
 const QList<Resolution> &DefaultResolutions();

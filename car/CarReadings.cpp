@@ -4,24 +4,39 @@ namespace vortana::car {
 
 // INJ DUTY's two sides share their levels: one injector size, one limit.
 const std::array<CarReadingRow, kCarReadingCount> kCarReadings{{
-    {CarReading::TrueSpeed, "TRUE SPEED", "KPH", "MPH", "TrueSpeed", 1, 0, 250},
-    {CarReading::Gear, "GEAR", "", "", nullptr, 0, 0, 8},
-    {CarReading::InjDutyLeft, "INJ DUTY (LH)", "%", "%", "InjDuty", 1, 0, 100},
-    {CarReading::InjDutyRight, "INJ DUTY (RH)", "%", "%", "InjDuty", 1, 0, 100},
-    {CarReading::FuelFlow, "FUEL FLOW", "L/h", "L/h", "FuelFlow", 2, 0, 100},
-    {CarReading::Economy, "ECONOMY", "L/100km", "MPG", nullptr, 1, 0, 40},
-    {CarReading::Trip, "TRIP", "km", "mi", nullptr, 2, 0, 1000},
+    {CarReading::TrueSpeed,
+     {0, "TRUE SPEED", GaugeRole::Speed, "KPH", "MPH"},
+     "TrueSpeed",
+     1,
+     0,
+     250},
+    {CarReading::Gear, {0, "GEAR", GaugeRole::Reading, "", ""}, nullptr, 0, 0, 8},
+    {CarReading::InjDutyLeft,
+     {0, "INJ DUTY (LH)", GaugeRole::Reading, "%", "%"},
+     "InjDuty",
+     1,
+     0,
+     100},
+    {CarReading::InjDutyRight,
+     {0, "INJ DUTY (RH)", GaugeRole::Reading, "%", "%"},
+     "InjDuty",
+     1,
+     0,
+     100},
+    {CarReading::FuelFlow,
+     {0, "FUEL FLOW", GaugeRole::Reading, "L/h", "L/h"},
+     "FuelFlow",
+     2,
+     0,
+     100},
+    {CarReading::Economy, {0, "ECONOMY", GaugeRole::Reading, "L/100km", "MPG"}, nullptr, 1, 0, 40},
+    {CarReading::Trip, {0, "TRIP", GaugeRole::Reading, "km", "mi"}, nullptr, 2, 0, 1000},
 }};
-
-QString CarReadingRow::unit(bool english) const
-{
-    return QString::fromLatin1(english ? englishUnit : metricUnit);
-}
 
 QString CarReadingRow::header(bool english) const
 {
     const QString u = unit(english);
-    const QString text = QString::fromLatin1(caption);
+    const QString text = caption();
     return u.isEmpty() ? text : QStringLiteral("%1 [%2]").arg(text, u);
 }
 
@@ -32,7 +47,6 @@ QString CarLevelKey(const CarReadingRow &row, const char *bound)
 
 } // namespace vortana::car
 
-#include "EnglishUnits.h"
 #include "IniFile.h"
 
 #include <cmath>
@@ -52,7 +66,7 @@ GaugeLevels ReadCarLevels(const CarReadingRow &row, const QString &localIniPath,
                 .toDouble(&ok);
         if (!ok || !std::isfinite(value))
             return std::nullopt;
-        return english && row.reading == CarReading::TrueSpeed ? ToMph(value) : value;
+        return english ? row.description.toEnglish(value) : value;
     };
     levels.warningAbove = read("WarningAbove");
     levels.criticalAbove = read("CriticalAbove");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GaugeDescription.h"
+
 #include <QString>
 
 #include <array>
@@ -19,21 +21,21 @@ enum class CarReading
     Trip,
 };
 
-// One computed reading as every front end shows it, in the shape of a gauge's
-// row: its caption, its unit in metric and in English units, the prefix of its
-// [Levels] keys (none: no levels), the digits its number shows and the bar's bounds.
+// One computed reading as every front end shows it: a row of the gauges'
+// description (caption, unit in metric and English units, role; number 0, for
+// no gauge of the engine data screen shows it), the prefix of its [Levels]
+// keys (none: no levels), the digits its number shows and the bar's bounds.
 struct CarReadingRow
 {
     CarReading reading;
-    const char *caption;
-    const char *metricUnit; // empty: the number carries no unit
-    const char *englishUnit;
+    GaugeDescription description;
     const char *levelsKey;
     int decimals;
     int min;
     int max;
 
-    QString unit(bool english) const;
+    QString caption() const { return QString::fromLatin1(description.caption); }
+    QString unit(bool english) const { return description.unit(english); }
     // "TRUE SPEED [KPH]", "GEAR": the drive log's header.
     QString header(bool english) const;
 };

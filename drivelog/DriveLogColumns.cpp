@@ -1,6 +1,7 @@
 #include "DriveLogColumns.h"
 
 #include "AppState.h"
+#include "CarComputer.h"
 #include "Flags.h"
 #include "GaugeDescription.h"
 #include "IniFile.h"
@@ -25,6 +26,16 @@ QList<Column> StreamedColumns(const RegisterTables &registers, const UserChoices
         if (!unit.isEmpty())
             header += QStringLiteral(" [%1]").arg(unit);
         columns.append({gauge, header});
+    }
+    return columns;
+}
+
+QList<Column> CarColumns(const car::CarComputer &car)
+{
+    QList<Column> columns;
+    for (const car::CarReadingRow &row : car::kCarReadings) {
+        if (car.available(row.reading))
+            columns.append({row.header(car.english()), car.state(row.reading)});
     }
     return columns;
 }

@@ -2,7 +2,11 @@
 
 #include "AppContext.h"
 #include "BarGauge.h"
+#include "CarFacts.h"
+#include "CarPage.h"
+#include "CarSession.h"
 #include "ControlTags.h"
+#include "DesignUnits.h"
 #include "EngineGaugeTable.h"
 #include "EngineGauges.h"
 #include "EngineLayout.h"
@@ -168,6 +172,14 @@ void frmEngine::levelsMoved()
         if (ProgressBar(n)->state()->level() == Level::Critical)
             critical << shortName(n);
     }
+    if (m_car) {
+        for (const car::CarReadingRow &row : car::kCarReadings) {
+            const QString name = row.caption().section(QStringLiteral(" ("), 0, 0);
+            if (m_car->computer().state(row.reading)->level() == Level::Critical &&
+                !critical.contains(name))
+                critical << name;
+        }
+    }
     if (critical != m_criticalGauges) {
         m_criticalGauges = critical;
         refreshTitle();
@@ -198,6 +210,8 @@ void frmEngine::followFlashing()
     // What starts or ends shows at once, in the lit phase.
     for (int n = 1; n <= EngineGauges::kCount; ++n)
         ProgressBar(n)->setFlashPhase(m_flashOn);
+    if (m_carPage)
+        m_carPage->dutyGauge()->setFlashPhase(m_flashOn);
     // Painted, not shown and hidden: a widget shown or hidden asks the
     // display where the pointer is, and waits for its answer.
     const bool lit = m_shiftActive && m_flashOn;
@@ -422,6 +436,23 @@ void frmEngine::LoadINISettings()
     skin::LayoutPass(*this, layoutkeys::kEngineReadingLayout);
     if (m_playback)
         skin::RunLayoutPass(*this, layoutkeys::kReviewBarLayout);
+    if (m_carPage)
+        m_carPage->layOut();
+}
+
+void frmEngine::showCar(car::CarSession *session)
+{
+    if (m_car)
+        disconnect(m_car, nullptr, this, nullptr);
+    m_car = session;
+    if (session) {
+        for (const car::CarReadingRow &row : car::kCarReadings)
+            connect(session->computer().state(row.reading), &GaugeState::levelChanged, this,
+                    &frmEngine::levelsMoved);
+    }
+    if (m_carPage)
+        m_carPage->attach(session);
+    levelsMoved();
 }
 
 QString frmEngine::reviewTitle(const QString &driveName)
@@ -501,6 +532,15 @@ void frmEngine::holdSmallLayoutSize()
 void frmEngine::Load()
 {
     AppState &s = app().state;
+    // A review plays what was logged; the car page follows a live stream.
+    if (!m_playback && !m_carPage && car::ReadCarFacts(s.skin.LocalIniPath).enabled) {
+        m_carPage = new CarPage(*this);
+        // Its design stands in the gauges' frame as designed, its button right of CLOSE.
+        const QRect frame = m_shape1->geometry();
+        constexpr double t = layoutkeys::kTwipsPerPixel;
+        m_carPage->placeDesign(frame.x() * t, frame.y() * t, frame.width() * t, frame.height() * t);
+        m_carPage->placeButton(4575, 3930, kButtonWidth, kButtonHeight);
+    }
     SkinsAndColors::RunLoadSequence(app(), *this);
 
     // A review's numbers are in the units they were recorded in.

@@ -6,6 +6,8 @@
 #include "StreamWatch.h"
 
 #include <QPointer>
+
+#include "CarSession.h"
 #include <QTimer>
 
 #include <array>
@@ -25,8 +27,13 @@ class ShapeFrame;
 class SkinLabel;
 } // namespace vortana::ui
 
+namespace vortana::car {
+class CarSession;
+}
+
 namespace vortana::screens {
 
+class CarPage;
 class SeekBar;
 
 // The live display: twenty gauges fed by the stream, a frame around them and
@@ -93,6 +100,12 @@ public:
     void makeReview(const QString &driveName, Playback *playback, const UserChoices &units);
     static QString reviewTitle(const QString &driveName);
     bool isReview() const { return m_playback != nullptr; }
+
+    // The car page and its CAR button, there when Local.Ini turns the car's
+    // readings on (never in a review); null otherwise.
+    CarPage *carPage() const { return m_carPage; }
+    // The session whose computed readings the car page shows.
+    void showCar(car::CarSession *session);
     SeekBar *seekBar() const { return m_seek; }
     ui::SkinLabel *playCaption() const { return m_playCaption; }
     ui::SkinLabel *speedCaption() const { return m_speedCaption; }
@@ -136,6 +149,8 @@ private:
     ui::SkinLabel *m_lblCaption = nullptr;
     ui::ShapeFrame *m_shape1 = nullptr;
 
+    CarPage *m_carPage = nullptr;
+    QPointer<car::CarSession> m_car;
     QPointer<Playback> m_playback;
     QString m_reviewTitle;
     UserChoices m_reviewUnits;

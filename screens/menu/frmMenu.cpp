@@ -2,6 +2,7 @@
 
 #include "AlertSession.h"
 #include "AppContext.h"
+#include "CarSession.h"
 #include "ChannelSteps.h"
 #include "DataMenuLayout.h"
 #include "DefaultDialogs.h"
@@ -73,20 +74,15 @@ frmMenu::frmMenu(AppContext &app, ScreenServices services, std::function<void()>
     connect(this, &ui::Screen::closed, this, &frmMenu::closingSteps);
     // The program may end with the stream running (SIGTERM as the ignition goes
     // off); the log's last second is written before it does.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, &frmMenu::endDriveLog);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        endDriveLog();
+        endCar();
+    });
 }
 
 frmMenu::~frmMenu() = default;
 
 namespace {
-
-// One column per streamed gauge, for the drive log and the event captures alike.
-QList<drivelog::Column> sessionColumns(const AppState &s)
-{
-    return drivelog::StreamedColumns(s.registers, s.choices, [](int gauge) {
-        return QString::fromLatin1(kEngineGauges[gauge - 1].caption);
-    });
-}
 
 void tellStandardError(const QString &line)
 {
@@ -190,6 +186,7 @@ void frmMenu::Data1()
     // Shown again (never created afresh) when the engine data screen has gone.
     connect(engine, &ui::Screen::closed, this, [this] {
         endDriveLog();
+        endCar();
         show();
     });
     engine->Load();
@@ -212,6 +209,7 @@ void frmMenu::Data1()
         engine->watchStream();
         m_sessionStarted = QDateTime::currentDateTime();
         m_sessionClock.start();
+        startCar();
         startDriveLog();
         startAlerts();
         break;
@@ -228,9 +226,52 @@ void frmMenu::startDriveLog()
     QString error;
     m_driveLog =
         drivelog::DriveLog::Start(HomeFile(app().home, QStringLiteral("Logs")), m_sessionStarted,
-                                  sessionColumns(s), settings.maxFolderBytes, &error);
-    if (!m_driveLog)
+                                  sessionColumns(), settings.maxFolderBytes, &error);
+    if (!m_driveLog) {
         logDriveLogFailure(error);
+        return;
+    }
+    for (drivelog::EventSource &events : sessionEvents())
+        m_driveLog->addEvents(std::move(events));
+}
+
+QList<drivelog::Column> frmMenu::sessionColumns() const
+{
+    const AppState &s = app().state;
+    QList<drivelog::Column> columns =
+        drivelog::StreamedColumns(s.registers, s.choices, [](int gauge) {
+            return QString::fromLatin1(kEngineGauges[gauge - 1].caption);
+        });
+    if (m_car)
+        columns += drivelog::CarColumns(m_car->computer());
+    return columns;
+}
+
+QList<drivelog::EventSource> frmMenu::sessionEvents() const
+{
+    if (!m_car)
+        return {};
+    return {[car = QPointer<car::CarSession>(m_car.get())](QStringList &events) {
+        if (car)
+            events << car->computer().frameEvents();
+    }};
+}
+
+void frmMenu::startCar()
+{
+    endCar();
+    const AppState &s = app().state;
+    m_car = car::CarSession::Start(s.skin.LocalIniPath, s.registers,
+                                   s.choices.SpeedUnit == QLatin1String("MPH"), app().settings);
+    if (m_car && m_engine)
+        m_engine->showCar(m_car.get());
+}
+
+void frmMenu::endCar()
+{
+    if (m_car)
+        m_car->finish();
+    m_car.reset();
 }
 
 void frmMenu::startAlerts()
@@ -241,11 +282,8 @@ void frmMenu::startAlerts()
     if (!settings.enabled && !settings.capture)
         return;
     const alerts::AlertSession::Capture capture{
-        HomeFile(app().home, QStringLiteral("Logs")),
-        m_sessionStarted,
-        sessionColumns(s),
-        drivelog::ReadDriveLogSettings(s.skin.LocalIniPath).maxFolderBytes,
-        {}};
+        HomeFile(app().home, QStringLiteral("Logs")), m_sessionStarted, sessionColumns(),
+        drivelog::ReadDriveLogSettings(s.skin.LocalIniPath).maxFolderBytes, sessionEvents()};
     m_alerts = std::make_unique<alerts::AlertSession>(
         settings, m_services.speaker ? m_services.speaker() : nullptr, tellStandardError, capture,
         ReadShiftLightRpm(s.skin.LocalIniPath));
@@ -269,6 +307,8 @@ void frmMenu::frameShown()
 {
     if (m_engine)
         m_engine->frameArrived();
+    if (m_car && app().state.link.ActiveDataScreen == QLatin1String("ENGINE"))
+        m_car->frameDecoded(m_gauges, app().state.rx.ExpectedLength);
     // A row per decoded frame: one taken while no screen shows it was dropped.
     if ((!m_driveLog && !m_alerts) || app().state.link.ActiveDataScreen != QLatin1String("ENGINE"))
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EngineGauges.h"
+#include "LogRowFormat.h"
 #include "Screen.h"
 #include "ScreenServices.h"
 #include "frmCodes.h"
@@ -20,6 +21,9 @@ class SerialLink;
 
 namespace vortana::drivelog {
 class DriveLog;
+}
+namespace vortana::car {
+class CarSession;
 }
 
 namespace vortana::alerts {
@@ -59,6 +63,9 @@ public:
     const EngineGauges &gauges() const { return m_gauges; }
     // The drive log of the session streaming now; null when logging is off.
     drivelog::DriveLog *driveLog() const { return m_driveLog.get(); }
+    // The car's computed readings of the session streaming now; null when
+    // Local.Ini does not turn them on.
+    car::CarSession *carSession() const { return m_car.get(); }
     // The alerts and event captures of that session; null when [Alerts] wants neither.
     alerts::AlertSession *alertSession() const { return m_alerts.get(); }
 
@@ -74,6 +81,11 @@ private:
     double sessionSeconds() const;
     void logDriveLogFailure(const QString &why);
     void endDriveLog();
+    void startCar();
+    void endCar();
+    // The drive log's columns and events beyond the levels', the event captures' alike.
+    QList<drivelog::Column> sessionColumns() const;
+    QList<drivelog::EventSource> sessionEvents() const;
 
     ScreenServices m_services;
     std::function<void()> m_showMainMenu;
@@ -83,6 +95,7 @@ private:
     QPointer<frmEngine> m_engine;
     QPointer<frmReview> m_review;
     QPointer<frmCodes> m_codesScreen;
+    std::unique_ptr<car::CarSession> m_car;
     std::unique_ptr<drivelog::DriveLog> m_driveLog;
     std::unique_ptr<alerts::AlertSession> m_alerts;
     QTimer m_alertTicks; // the link-lost watch and the captures' ends, between frames

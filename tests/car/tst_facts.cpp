@@ -14,7 +14,7 @@ QString readingsOn(const CarFacts &facts, StreamedInputs streamed = {true, true,
     QStringList on;
     for (const CarReadingRow &row : kCarReadings) {
         if (computer.available(row.reading))
-            on << QString::fromLatin1(row.caption);
+            on << row.caption();
     }
     return on.join(u',');
 }

@@ -4,6 +4,7 @@
 #include "CaptureFile.h"
 #include "CaptureLink.h"
 #include "CaptureReplay.h"
+#include "DriveRig.h"
 #include "HomeWriter.h"
 #include "IniFile.h"
 #include "PortMap.h"
@@ -31,76 +32,13 @@
 
 using namespace vortana;
 using namespace vortana::screens;
+using vortana::test::click;
+using vortana::test::Drive;
 
 namespace {
 
 constexpr quint8 kStop = 0x30;
 const QString kNotAvailable = QStringLiteral("N/A");
-
-// The program as main() puts it together, with the unit on a pseudo-terminal,
-// the per-user store in a temporary folder and the message dialogs recorded.
-struct Drive : test::TestServices
-{
-    test::TempHome home;
-    ecusim::SimulatorThread unit;
-    PortMap ports;
-    AppContext app;
-    QStringList messages;
-    std::unique_ptr<ScreenFlow> flow;
-    std::unique_ptr<QSignalSpy> finished;
-
-    capture::CaptureFile *capture = nullptr; // set: every channel records into it, as --record does
-    QList<QPointer<SerialLink>> links;       // every channel the screens made, in order
-
-    explicit Drive(const ecusim::EcuOptions &options)
-        : Drive([options] { return ecusim::EcuModel(options); })
-    {}
-    explicit Drive(ecusim::SimulatorThread::ModelMaker unitModel) : unit(std::move(unitModel))
-    {
-        wire(app, {.time = Time::System, .store = Store::User, .yield = Yield::RunEvents});
-        app.home = home.path();
-    }
-
-    bool start()
-    {
-        QString error;
-        if (!home.writeShipped(
-                vortana::assets::HomePart::Skins | vortana::assets::HomePart::LocalIni, &error) ||
-            !unit.start(&error)) {
-            qWarning() << error;
-            return false;
-        }
-        ports.setOverride(unit.slavePath());
-        ScreenServices services;
-        services.makeLink = [this](QObject *parent) -> SerialLink * {
-            auto *link = new QtSerialLink([this](int port) { return ports.deviceFor(port); });
-            if (capture) {
-                links << new capture::CaptureLink(link, capture, parent);
-                return links.constLast();
-            }
-            link->setParent(parent);
-            links << link;
-            return link;
-        };
-        services.showMessage = [this](AppContext &, const QString &text, QWidget *) {
-            messages << text;
-        };
-        services.showAbout = [](AppContext &, QWidget *) {};
-        flow = std::make_unique<ScreenFlow>(app, services);
-        finished = std::make_unique<QSignalSpy>(flow.get(), &ScreenFlow::finished);
-        StartUp(app, {[](AppContext &ctx) { SkinsAndColors::LoadColors(ctx); },
-                      [this](AppContext &) { flow->showMainMenu(); }});
-        return flow->mainMenu() && flow->mainMenu()->isVisible();
-    }
-
-    QString localIni() const { return home.localIni(); }
-};
-
-void click(ui::Screen *screen, int button)
-{
-    QVERIFY(screen);
-    QTest::mouseClick(screen->control(QStringLiteral("lblButtons"), button), Qt::LeftButton);
-}
 
 // The gauges the stream request carries: a decoder row whose register, and
 // second byte where it has one, were requested.

@@ -1,0 +1,198 @@
+#include "CarPage.h"
+
+#include "BarGauge.h"
+#include "CarLayout.h"
+#include "CarSession.h"
+#include "ControlTags.h"
+#include "EngineGauges.h"
+#include "LayoutPass.h"
+#include "Screen.h"
+#include "ScreenKit.h"
+#include "SkinLabel.h"
+#include "SkinnedButtons.h"
+
+namespace vortana::screens {
+
+namespace {
+
+using car::CarReading;
+using layoutkeys::kCarDesignFonts;
+
+const QString kNotAvailable = QStringLiteral("N/A");
+
+constexpr int kParts = 9;
+constexpr int kGear = 0, kSpeed = 1, kDuty = 2, kFlow = 3, kEconomy = 4, kTripEconomy = 5,
+              kTrip = 6, kSpeedRun = 7, kDistanceRun = 8;
+constexpr const char *kCaptions[kParts] = {"GEAR",      "TRUE SPEED", "INJ DUTY",
+                                           "FUEL FLOW", "ECONOMY",    "TRIP ECONOMY",
+                                           "TRIP",      "0-100 km/h", "400 m"};
+
+QString withUnit(const QString &number, const QString &unit)
+{
+    return number == kNotAvailable || unit.isEmpty() ? number : number + u' ' + unit;
+}
+
+} // namespace
+
+CarPage::CarPage(ui::Screen &screen) : QObject(&screen), m_screen(screen)
+{
+    using layoutkeys::CarText;
+    for (int i = 0; i < kParts; ++i)
+        AddLabel(screen, QStringLiteral("lblCarCaption"), i, QString::fromLatin1(kCaptions[i]),
+                 kCarDesignFonts.caption);
+    for (const layoutkeys::CarPagePart &part : layoutkeys::kCarPageParts) {
+        const QString name = QString::fromLatin1(part.control);
+        if (name == QLatin1String("lblCarValue"))
+            AddLabel(screen, name, part.index, kNotAvailable, kCarDesignFonts.of(part.text));
+        else if (name == QLatin1String("lblCarBest"))
+            AddLabel(screen, name, part.index, QString(), kCarDesignFonts.caption);
+    }
+    m_duty = AddBarGauge(screen, QStringLiteral("barCarDuty"), 0, 100, 0, kNotAvailable);
+    ui::SetFontPoints(m_duty, kCarDesignFonts.value);
+
+    const skin::ButtonPair button =
+        skin::AddButtonPair(screen, kCarButton, QStringLiteral("CAR"), 8.25);
+    skin::WireButtonPair(screen, button.image, button.caption, [this] { toggle(); });
+
+    // A trip is reset on purpose only: a press held as long as a gauge's reset.
+    m_tripHold.setSingleShot(true);
+    m_tripHold.setInterval(ui::BarGauge::kLongPressMs);
+    connect(&m_tripHold, &QTimer::timeout, this, [this] {
+        if (!m_session)
+            return;
+        m_session->resetTrip();
+        value(kTrip)->setText(QStringLiteral("RESET"));
+    });
+    for (auto *label :
+         {value(kTrip),
+          qobject_cast<ui::SkinLabel *>(screen.control(QStringLiteral("lblCarCaption"), kTrip))}) {
+        connect(label, &ui::SkinLabel::pressed, this, [this](Qt::MouseButton b) {
+            if (b == Qt::LeftButton)
+                m_tripHold.start();
+        });
+        connect(label, &ui::SkinLabel::released, &m_tripHold, &QTimer::stop);
+    }
+    setShown(false);
+}
+
+ui::SkinLabel *CarPage::value(int part) const
+{
+    return qobject_cast<ui::SkinLabel *>(m_screen.control(QStringLiteral("lblCarValue"), part));
+}
+
+ui::SkinLabel *CarPage::best(int part) const
+{
+    return qobject_cast<ui::SkinLabel *>(m_screen.control(QStringLiteral("lblCarBest"), part));
+}
+
+void CarPage::placeDesign(double left, double top, double width, double height)
+{
+    for (const layoutkeys::CarPagePart &part : layoutkeys::kCarPageParts) {
+        QWidget *control = m_screen.control(QLatin1String(part.control), part.index);
+        const double x = left + part.left * width, y = top + part.top * height;
+        if (control && part.width > 0)
+            ui::Screen::placeTwips(control, x, y, part.width * width, part.height * height);
+        else if (control)
+            ui::Screen::placeTwips(control, x, y);
+    }
+}
+
+void CarPage::placeButton(double left, double top, double width, double height)
+{
+    ui::Screen::placeTwips(m_screen.control(QStringLiteral("imgButtons"), kCarButton), left, top,
+                           width, height);
+    CentreButtonCaption(m_screen, kCarButton);
+}
+
+void CarPage::layOut()
+{
+    skin::RunLayoutPass(m_screen, layoutkeys::kCarPageLayout);
+    CentreButtonCaption(m_screen, kCarButton);
+}
+
+void CarPage::attach(car::CarSession *session)
+{
+    if (m_session)
+        disconnect(m_session, nullptr, this, nullptr);
+    m_session = session;
+    if (session) {
+        connect(session, &car::CarSession::frameTaken, this, &CarPage::refresh);
+        m_duty->setState(session->computer().state(CarReading::InjDutyLeft));
+        const car::CarComputer &c = session->computer();
+        m_duty->setLevelPictures(m_duty->warningPicture(), m_duty->criticalPicture());
+        auto *speedRun = m_screen.control(QStringLiteral("lblCarCaption"), kSpeedRun);
+        auto *distanceRun = m_screen.control(QStringLiteral("lblCarCaption"), kDistanceRun);
+        qobject_cast<ui::SkinLabel *>(speedRun)->setText(c.speedRunName());
+        qobject_cast<ui::SkinLabel *>(distanceRun)->setText(c.distanceRunName());
+    }
+    refresh();
+}
+
+void CarPage::setShown(bool shown)
+{
+    m_shown = shown;
+    for (QWidget *control : m_screen.controls()) {
+        const QString name = control->objectName();
+        const bool onPage =
+            name.startsWith(QLatin1String("lblCar")) || name == QLatin1String("barCarDuty");
+        const bool gaugePart = name.startsWith(QLatin1String("ProgressBar")) ||
+                               name.startsWith(QLatin1String("Label1"));
+        if (onPage)
+            control->setVisible(shown);
+        else if (gaugePart)
+            control->setVisible(!shown);
+    }
+    auto *caption =
+        qobject_cast<ui::SkinLabel *>(m_screen.control(QStringLiteral("lblButtons"), kCarButton));
+    if (caption) {
+        caption->setText(shown ? QStringLiteral("GAUGES") : QStringLiteral("CAR"));
+        CentreButtonCaption(m_screen, kCarButton);
+    }
+    if (shown)
+        refresh();
+    emit shownChanged(shown);
+}
+
+QString CarPage::timeText(std::optional<double> seconds)
+{
+    return seconds ? QString::number(*seconds, 'f', 2) + QStringLiteral(" s") : QStringLiteral("-");
+}
+
+void CarPage::showRun(int part, const car::RunRecord &run, const QString &name)
+{
+    Q_UNUSED(name)
+    value(part)->setText(timeText(m_session->computer().lastShown(run)));
+    best(part)->setText(QStringLiteral("BEST ") + timeText(run.best));
+}
+
+void CarPage::refresh()
+{
+    // Hidden, the page costs the stream nothing: it catches up when shown.
+    if (!m_shown)
+        return;
+    if (!m_session) {
+        for (int part :
+             {kGear, kSpeed, kFlow, kEconomy, kTripEconomy, kTrip, kSpeedRun, kDistanceRun})
+            value(part)->setText(kNotAvailable);
+        return;
+    }
+    car::CarComputer &c = m_session->computer();
+    const auto text = [&](CarReading r) { return c.state(r)->Text(); };
+    const auto unit = [&](CarReading r) { return car::RowOf(r).unit(c.english()); };
+    value(kGear)->setText(text(CarReading::Gear));
+    value(kSpeed)->setText(withUnit(text(CarReading::TrueSpeed), unit(CarReading::TrueSpeed)));
+    // The side nearer its limit is the one to watch.
+    GaugeState *left = c.state(CarReading::InjDutyLeft);
+    GaugeState *right = c.state(CarReading::InjDutyRight);
+    const bool rightHigher =
+        right->Reading() && (!left->Reading() || *right->Reading() > *left->Reading());
+    m_duty->setState(rightHigher ? right : left);
+    value(kFlow)->setText(withUnit(text(CarReading::FuelFlow), unit(CarReading::FuelFlow)));
+    value(kEconomy)->setText(withUnit(c.economyText(), c.economyUnit()));
+    value(kTripEconomy)->setText(withUnit(c.tripEconomyText(), unit(CarReading::Economy)));
+    value(kTrip)->setText(withUnit(text(CarReading::Trip), unit(CarReading::Trip)));
+    showRun(kSpeedRun, c.speedRun(), c.speedRunName());
+    showRun(kDistanceRun, c.distanceRun(), c.distanceRunName());
+}
+
+} // namespace vortana::screens

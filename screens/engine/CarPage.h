@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <optional>
+
+namespace vortana::ui {
+class BarGauge;
+class Screen;
+class SkinLabel;
+} // namespace vortana::ui
+
+namespace vortana::car {
+class CarSession;
+struct RunRecord;
+} // namespace vortana::car
+
+namespace vortana::screens {
+
+// The car page of the engine data screen: a CAR button beside CLOSE switches
+// the gauges' frame between the twenty gauges and the car's computed readings
+// (a large GEAR, TRUE SPEED, INJ DUTY of the higher side with its level fill,
+// FUEL FLOW, ECONOMY now and for the trip, TRIP, the last and best standing-
+// start times). Its parts are controls of the screen placed by its layout keys;
+// a long press on TRIP resets the trip.
+class CarPage : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kCarButton = 7;
+
+    // Adds the button and the page's parts to the screen, the page hidden.
+    explicit CarPage(ui::Screen &screen);
+
+    // The design places, inside the frame of the gauges given in twips.
+    void placeDesign(double left, double top, double width, double height);
+    void placeButton(double left, double top, double width, double height);
+    void layOut();
+
+    // The session whose readings the page shows; none shows N/A.
+    void attach(car::CarSession *session);
+    car::CarSession *session() const { return m_session; }
+
+    bool shown() const { return m_shown; }
+    void setShown(bool shown);
+    void toggle() { setShown(!m_shown); }
+
+    ui::BarGauge *dutyGauge() const { return m_duty; }
+    ui::SkinLabel *value(int part) const;
+    ui::SkinLabel *best(int part) const;
+
+    // "6.53 s" for a time, "-" for none.
+    static QString timeText(std::optional<double> seconds);
+
+signals:
+    void shownChanged(bool shown);
+
+private:
+    void refresh();
+    void showRun(int part, const car::RunRecord &run, const QString &name);
+
+    ui::Screen &m_screen;
+    QPointer<car::CarSession> m_session;
+    ui::BarGauge *m_duty = nullptr;
+    bool m_shown = false;
+    QTimer m_tripHold;
+};
+
+} // namespace vortana::screens
