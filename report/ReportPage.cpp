@@ -1,9 +1,7 @@
 #include "ReportPage.h"
 
-#include "GaugeDescription.h"
+#include "DrivePresentation.h"
 #include "GaugeLevels.h"
-
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +12,7 @@ namespace vortana::report {
 using drivelog::DriveRecord;
 using drivelog::DriveSummary;
 using drivelog::GaugeSummary;
+using drivelog::LengthText;
 
 namespace {
 
@@ -29,11 +28,6 @@ constexpr int kBuckets = 600; // a lowest and a highest point each: spikes survi
 QString esc(const QString &text)
 {
     return text.toHtmlEscaped();
-}
-
-QString num(double v, int decimals)
-{
-    return QString::number(v, 'f', decimals);
 }
 
 QString coord(double v)
@@ -69,46 +63,25 @@ QString traces(const DriveRecord &record, int column, const Scale &s)
         points.clear();
         pointCount = 0;
     };
-    const qsizetype rows = record.rowCount();
-    const double span = s.t1 - s.t0;
-    qsizetype r = 0;
-    for (int bucket = 0; bucket < kBuckets && r < rows; ++bucket) {
-        const double end = s.t0 + span * (bucket + 1) / kBuckets;
-        double low = std::numeric_limits<double>::infinity(), high = -low;
-        double lowAt = 0, highAt = 0;
-        bool gap = false;
-        for (; r < rows && (record.seconds[size_t(r)] <= end || bucket == kBuckets - 1); ++r) {
-            const double v = record.value(r, column);
-            if (std::isnan(v)) {
-                gap = true;
-                continue;
-            }
-            if (v < low) {
-                low = v;
-                lowAt = record.seconds[size_t(r)];
-            }
-            if (v > high) {
-                high = v;
-                highAt = record.seconds[size_t(r)];
-            }
-        }
-        if (gap && low > high)
+    // The page's time axis starts at 0, as the thinning's spans do.
+    for (const drivelog::TraceSpan &span : drivelog::ThinTrace(record, column, s.t1, kBuckets)) {
+        if (span.broken) {
             flush();
-        if (low > high)
             continue;
+        }
         const auto add = [&](double t, double v) {
             lastPoint[0] = coord(s.x(t));
             lastPoint[1] = coord(s.y(v));
             points += lastPoint[0] + u',' + lastPoint[1] + u' ';
             ++pointCount;
         };
-        if (lowAt <= highAt) {
-            add(lowAt, low);
-            if (highAt != lowAt)
-                add(highAt, high);
+        if (span.lowAt <= span.highAt) {
+            add(span.lowAt, span.low);
+            if (span.highAt != span.lowAt)
+                add(span.highAt, span.high);
         } else {
-            add(highAt, high);
-            add(lowAt, low);
+            add(span.highAt, span.high);
+            add(span.lowAt, span.low);
         }
     }
     flush();
@@ -146,7 +119,7 @@ QString graph(const DriveRecord &record, const GaugeSummary &gauge)
                    .arg(plotBottom)
                    .arg(esc(event.caption),
                         event.critical ? QStringLiteral("critical") : QStringLiteral("warning"),
-                        num(event.seconds, 1));
+                        drivelog::ReadingText(event.seconds, 1));
     }
     for (const drivelog::BoundTime &over : gauge.overLevels) {
         const double y = s.y(over.bound.value);
@@ -163,23 +136,13 @@ QString graph(const DriveRecord &record, const GaugeSummary &gauge)
             .arg(coord(x), coord(y), anchor, esc(text));
     };
     svg += label(kLeft - 4, s.y(gauge.highest) + 4, QStringLiteral("end"),
-                 num(gauge.highest, decimals));
-    svg +=
-        label(kLeft - 4, s.y(gauge.lowest) + 4, QStringLiteral("end"), num(gauge.lowest, decimals));
+                 drivelog::ReadingText(gauge.highest, decimals));
+    svg += label(kLeft - 4, s.y(gauge.lowest) + 4, QStringLiteral("end"),
+                 drivelog::ReadingText(gauge.lowest, decimals));
     svg += label(kLeft, kHeight - 6, QStringLiteral("start"), QStringLiteral("0 s"));
     svg += label(kWidth - kRight, kHeight - 6, QStringLiteral("end"), LengthText(record.length()));
     svg += QStringLiteral("</svg>");
     return svg;
-}
-
-QString levelTimes(const GaugeSummary &gauge, int decimals)
-{
-    QStringList parts;
-    for (const drivelog::BoundTime &over : gauge.overLevels)
-        parts << QStringLiteral("%1 %2: %3")
-                     .arg(over.bound.name(), num(over.bound.value, decimals),
-                          LengthText(over.seconds));
-    return parts.join(QStringLiteral("<br>"));
 }
 
 const char *const kStyle = R"(
@@ -214,26 +177,6 @@ QString style()
 
 } // namespace
 
-QString DriveTitle(const DriveRecord &record, const QString &logPath)
-{
-    if (record.started)
-        return record.started->toString(QStringLiteral("yyyy-MM-dd HH:mm")) +
-               QStringLiteral(" UTC");
-    return QFileInfo(logPath).completeBaseName();
-}
-
-QString LengthText(double seconds)
-{
-    // Held to a hundred years: a damaged log's time must not overflow the count.
-    const qint64 whole = seconds > 0 ? qint64(std::floor(std::min(seconds, 3.2e9))) : 0;
-    const qint64 h = whole / 3600, m = whole / 60 % 60, s = whole % 60;
-    if (h > 0)
-        return QStringLiteral("%1 h %2 min").arg(h).arg(m, 2, 10, QLatin1Char('0'));
-    if (m > 0)
-        return QStringLiteral("%1 min %2 s").arg(m).arg(s, 2, 10, QLatin1Char('0'));
-    return QStringLiteral("%1 s").arg(s);
-}
-
 QByteArray ReportHtml(const DriveRecord &record, const DriveSummary &summary, const QString &title)
 {
     QString html =
@@ -247,43 +190,37 @@ QByteArray ReportHtml(const DriveRecord &record, const DriveSummary &summary, co
         html += QStringLiteral("<li>%1<b>%2</b></li>").arg(name, esc(value));
     };
     fact(QStringLiteral("Length"), LengthText(summary.length));
-    const int speedColumn = record.columnOfGauge(SpeedGauge());
     fact(QStringLiteral("Top speed"),
-         summary.topSpeed
-             ? QStringLiteral("%1 %2").arg(
-                   num(*summary.topSpeed, record.columns[speedColumn].decimals), summary.speedUnit)
-             : QStringLiteral("none logged"));
+         TopSpeedText(record, summary).value_or(QStringLiteral("none logged")));
     fact(QStringLiteral("Warnings"), QString::number(summary.warnings));
     fact(QStringLiteral("Critical"), QString::number(summary.criticals));
     fact(QStringLiteral("Frames"), QString::number(record.rowCount()));
     html += QStringLiteral("</ul>\n<div class=\"table\"><table><tr><th>Gauge</th><th>Lowest</th>"
                            "<th>Average</th><th>Highest</th><th>Time at each level</th></tr>\n");
-    for (const GaugeSummary &gauge : summary.gauges) {
-        const drivelog::LogColumn &column = record.columns[gauge.column];
-        if (gauge.readings == 0) {
+    const QList<drivelog::SummaryRow> rows = SummaryRows(record, summary);
+    for (const drivelog::SummaryRow &row : rows) {
+        if (!row.read) {
             html += QStringLiteral("<tr><td>%1</td><td colspan=\"4\">no reading</td></tr>\n")
-                        .arg(esc(column.header));
+                        .arg(esc(row.gauge));
             continue;
         }
-        const int d = column.decimals;
         html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td></tr>\n")
-                    .arg(esc(column.header), num(gauge.lowest, d), num(gauge.average, d + 1),
-                         num(gauge.highest, d), levelTimes(gauge, d));
+                    .arg(esc(row.gauge), row.lowest, row.average, row.highest,
+                         row.levels.join(QStringLiteral("<br>")));
     }
     html += QStringLiteral("</table></div>\n<p class=\"key\">Dashed lines: levels;"
                            " upright marks: a level reached."
                            "<span style=\"background:%1\"></span>warning"
                            "<span style=\"background:%2\"></span>critical</p>\n")
                 .arg(kWarningColour.name(), kCriticalColour.name());
-    for (const GaugeSummary &gauge : summary.gauges) {
-        if (gauge.readings == 0)
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const drivelog::SummaryRow &row = rows[i];
+        if (!row.read)
             continue;
-        const drivelog::LogColumn &column = record.columns[gauge.column];
-        const int d = column.decimals;
         html += QStringLiteral("<section><h2>%1</h2><p>lowest %2, average %3, highest %4</p>%5"
                                "</section>\n")
-                    .arg(esc(column.header), num(gauge.lowest, d), num(gauge.average, d + 1),
-                         num(gauge.highest, d), graph(record, gauge));
+                    .arg(esc(row.gauge), row.lowest, row.average, row.highest,
+                         graph(record, summary.gauges[i]));
     }
     html += QStringLiteral("</body></html>\n");
     return html.toUtf8();

@@ -2,8 +2,8 @@
 
 #include "DriveLog.h"
 #include "DriveLogReader.h"
+#include "DrivePresentation.h"
 #include "DriveSummary.h"
-#include "ReportPage.h"
 
 #include <QFileInfo>
 
@@ -24,7 +24,7 @@ LogEntry entryOf(const QFileInfo &info)
         return entry;
     const drivelog::DriveSummary summary = drivelog::Summarise(*record);
     entry.readable = true;
-    entry.title = report::DriveTitle(*record, info.absoluteFilePath());
+    entry.title = drivelog::DriveTitle(*record, info.absoluteFilePath());
     entry.length = summary.length;
     entry.topSpeed = summary.topSpeed;
     entry.speedUnit = summary.speedUnit;
@@ -81,7 +81,7 @@ QByteArray LogListHtml(const QList<LogEntry> &entries)
         rows += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td>"
                                "<td><a href=\"/logs/%4\" download>CSV</a> ")
                     .arg(entry.title.toHtmlEscaped(),
-                         entry.readable ? report::LengthText(entry.length) : QStringLiteral("?"),
+                         entry.readable ? drivelog::LengthText(entry.length) : QStringLiteral("?"),
                          speedText(entry).toHtmlEscaped(), name);
         if (entry.readable)
             rows += QStringLiteral("<a href=\"/logs/%1\">REPORT</a>")

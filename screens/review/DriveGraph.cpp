@@ -1,5 +1,6 @@
 #include "DriveGraph.h"
 
+#include "DrivePresentation.h"
 #include "GaugeLevels.h"
 
 #include <QMouseEvent>
@@ -111,8 +112,8 @@ void DriveGraph::paintEvent(QPaintEvent *)
         const int d = info.decimals;
         p.drawText(QPointF(left, i * band + metrics.ascent()),
                    QStringLiteral("%1   %2 .. %3")
-                       .arg(info.header, QString::number(gauge.lowest, 'f', d),
-                            QString::number(gauge.highest, 'f', d)));
+                       .arg(info.header, drivelog::ReadingText(gauge.lowest, d),
+                            drivelog::ReadingText(gauge.highest, d)));
         for (const drivelog::LogEvent &event : m_record->events) {
             if (event.column == column && event.start) {
                 p.setPen(QPen(event.critical ? kCritical : kWarning, 2));
@@ -128,34 +129,19 @@ void DriveGraph::paintEvent(QPaintEvent *)
         // One point per pixel column at most: its lowest and highest, so spikes stay.
         QPainterPath path;
         bool open = false;
-        const qsizetype rows = m_record->rowCount();
         const int columnsWide = std::max(1, int(area.width()));
-        qsizetype r = 0;
-        for (int px = 0; px < columnsWide && r < rows; ++px) {
-            const double until = (px + 1) * length / columnsWide;
-            double low = INFINITY, high = -INFINITY;
-            bool gap = false;
-            for (; r < rows && (m_record->seconds[size_t(r)] <= until || px == columnsWide - 1);
-                 ++r) {
-                const double v = m_record->value(r, column);
-                if (std::isnan(v)) {
-                    gap = true;
-                    continue;
-                }
-                low = std::min(low, v);
-                high = std::max(high, v);
-            }
-            if (low > high) {
-                if (gap)
-                    open = false;
+        for (const drivelog::TraceSpan &span :
+             drivelog::ThinTrace(*m_record, column, length, columnsWide)) {
+            if (span.broken) {
+                open = false;
                 continue;
             }
-            const double at = area.left() + px + 0.5;
+            const double at = area.left() + span.index + 0.5;
             if (!open)
-                path.moveTo(at, y(low));
+                path.moveTo(at, y(span.low));
             else
-                path.lineTo(at, y(low));
-            path.lineTo(at, y(high));
+                path.lineTo(at, y(span.low));
+            path.lineTo(at, y(span.high));
             open = true;
         }
         p.setPen(QPen(m_trace, 2));

@@ -4,12 +4,12 @@
 #include "DesignUnits.h"
 #include "DriveGraph.h"
 #include "DriveLevels.h"
+#include "DrivePresentation.h"
 #include "Flags.h"
 #include "GaugeDescription.h"
 #include "IniFile.h"
 #include "LayoutPass.h"
 #include "Paths.h"
-#include "ReportPage.h"
 #include "ReviewLayout.h"
 #include "ReviewPlayer.h"
 #include "ScreenKit.h"
@@ -43,18 +43,14 @@ constexpr DesignPlace kDesign[] = {
     {"imgButtons", 3, 5715, 3930, kButtonWidth, kButtonHeight},
 };
 
-QString number(double value, int decimals)
-{
-    return QString::number(value, 'f', decimals);
-}
-
 } // namespace
 
 QString DriveEntry::rowText() const
 {
-    QString text = title + QStringLiteral("   ") + report::LengthText(length);
+    QString text = title + QStringLiteral("   ") + drivelog::LengthText(length);
     if (topSpeed)
-        text += QStringLiteral("   TOP %1 %2").arg(number(*topSpeed, speedDecimals), speedUnit);
+        text += QStringLiteral("   TOP %1 %2")
+                    .arg(drivelog::ReadingText(*topSpeed, speedDecimals), speedUnit);
     return text;
 }
 
@@ -71,7 +67,7 @@ QList<DriveEntry> ListDrives(const QString &logFolder)
         const drivelog::DriveSummary summary = drivelog::Summarise(*record);
         DriveEntry entry;
         entry.path = path;
-        entry.title = report::DriveTitle(*record, path);
+        entry.title = drivelog::DriveTitle(*record, path);
         entry.length = summary.length;
         entry.topSpeed = summary.topSpeed;
         entry.speedUnit = summary.speedUnit;
@@ -260,12 +256,9 @@ QString frmReview::summaryHtml(const drivelog::DriveRecord &record,
                                const drivelog::DriveSummary &summary, const QString &title)
 {
     QString html = QStringLiteral("<p><b>%1</b><br>LENGTH %2")
-                       .arg(title.toHtmlEscaped(), report::LengthText(summary.length));
-    const int speed = record.columnOfGauge(SpeedGauge());
-    if (summary.topSpeed)
-        html += QStringLiteral(" &nbsp; TOP SPEED %1 %2")
-                    .arg(number(*summary.topSpeed, record.columns[speed].decimals),
-                         summary.speedUnit.toHtmlEscaped());
+                       .arg(title.toHtmlEscaped(), drivelog::LengthText(summary.length));
+    if (const std::optional<QString> top = drivelog::TopSpeedText(record, summary))
+        html += QStringLiteral(" &nbsp; TOP SPEED %1").arg(top->toHtmlEscaped());
     html += QStringLiteral(" &nbsp; WARNINGS %1 &nbsp; CRITICAL %2</p>")
                 .arg(summary.warnings)
                 .arg(summary.criticals);
@@ -273,22 +266,14 @@ QString frmReview::summaryHtml(const drivelog::DriveRecord &record,
                            "<tr><th align=\"left\">GAUGE</th><th align=\"right\">LOW</th>"
                            "<th align=\"right\">AVG</th><th align=\"right\">HIGH</th>"
                            "<th align=\"left\">AT LEVELS</th></tr>");
-    for (const drivelog::GaugeSummary &gauge : summary.gauges) {
-        const drivelog::LogColumn &column = record.columns[gauge.column];
-        if (gauge.readings == 0)
+    for (const drivelog::SummaryRow &row : drivelog::SummaryRows(record, summary)) {
+        if (!row.read)
             continue;
-        const int d = column.decimals;
-        QStringList levels;
-        for (const drivelog::BoundTime &over : gauge.overLevels)
-            levels << QStringLiteral("%1 %2: %3")
-                          .arg(over.bound.name(), number(over.bound.value, d),
-                               report::LengthText(over.seconds));
         html +=
             QStringLiteral("<tr><td>%1</td><td align=\"right\">%2</td><td align=\"right\">%3</td>"
                            "<td align=\"right\">%4</td><td>%5</td></tr>")
-                .arg(column.header.toHtmlEscaped(), number(gauge.lowest, d),
-                     number(gauge.average, d + 1), number(gauge.highest, d),
-                     levels.join(QStringLiteral("<br>")));
+                .arg(row.gauge.toHtmlEscaped(), row.lowest, row.average, row.highest,
+                     row.levels.join(QStringLiteral("<br>")));
     }
     html += QStringLiteral("</table>");
     return html;

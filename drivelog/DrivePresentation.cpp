@@ -1,0 +1,106 @@
+#include "DrivePresentation.h"
+
+#include "GaugeDescription.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+#include <limits>
+
+namespace vortana::drivelog {
+
+QString DriveTitle(const DriveRecord &record, const QString &logPath)
+{
+    if (record.started)
+        return record.started->toString(QStringLiteral("yyyy-MM-dd HH:mm")) +
+               QStringLiteral(" UTC");
+    return QFileInfo(logPath).completeBaseName();
+}
+
+QString LengthText(double seconds)
+{
+    // Held to a hundred years: a damaged log's time must not overflow the count.
+    const qint64 whole = seconds > 0 ? qint64(std::floor(std::min(seconds, 3.2e9))) : 0;
+    const qint64 h = whole / 3600, m = whole / 60 % 60, s = whole % 60;
+    if (h > 0)
+        return QStringLiteral("%1 h %2 min").arg(h).arg(m, 2, 10, QLatin1Char('0'));
+    if (m > 0)
+        return QStringLiteral("%1 min %2 s").arg(m).arg(s, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1 s").arg(s);
+}
+
+QString ReadingText(double value, int decimals)
+{
+    return QString::number(value, 'f', decimals);
+}
+
+std::optional<QString> TopSpeedText(const DriveRecord &record, const DriveSummary &summary)
+{
+    if (!summary.topSpeed)
+        return std::nullopt;
+    const int column = record.columnOfGauge(SpeedGauge());
+    const int decimals = column >= 0 ? record.columns[column].decimals : 0;
+    return QStringLiteral("%1 %2").arg(ReadingText(*summary.topSpeed, decimals), summary.speedUnit);
+}
+
+QList<SummaryRow> SummaryRows(const DriveRecord &record, const DriveSummary &summary)
+{
+    QList<SummaryRow> rows;
+    for (const GaugeSummary &gauge : summary.gauges) {
+        const LogColumn &column = record.columns[gauge.column];
+        SummaryRow row;
+        row.gauge = column.header;
+        row.read = gauge.readings > 0;
+        if (row.read) {
+            const int d = column.decimals;
+            row.lowest = ReadingText(gauge.lowest, d);
+            row.average = ReadingText(gauge.average, d + 1);
+            row.highest = ReadingText(gauge.highest, d);
+            for (const BoundTime &over : gauge.overLevels)
+                row.levels << QStringLiteral("%1 %2: %3")
+                                  .arg(over.bound.name(), ReadingText(over.bound.value, d),
+                                       LengthText(over.seconds));
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+QList<TraceSpan> ThinTrace(const DriveRecord &record, int column, double length, int spans)
+{
+    QList<TraceSpan> out;
+    const qsizetype rows = record.rowCount();
+    qsizetype r = 0;
+    for (int index = 0; index < spans && r < rows; ++index) {
+        const double end = length * (index + 1) / spans;
+        TraceSpan span;
+        span.index = index;
+        span.low = std::numeric_limits<double>::infinity();
+        span.high = -span.low;
+        bool gap = false;
+        for (; r < rows && (record.seconds[size_t(r)] <= end || index == spans - 1); ++r) {
+            const double v = record.value(r, column);
+            if (std::isnan(v)) {
+                gap = true;
+                continue;
+            }
+            if (v < span.low) {
+                span.low = v;
+                span.lowAt = record.seconds[size_t(r)];
+            }
+            if (v > span.high) {
+                span.high = v;
+                span.highAt = record.seconds[size_t(r)];
+            }
+        }
+        if (span.low <= span.high) {
+            out.append(span);
+        } else if (gap) {
+            span.broken = true;
+            out.append(span);
+        }
+    }
+    return out;
+}
+
+} // namespace vortana::drivelog

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "DriveLogReader.h"
+#include "DriveSummary.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace vortana::drivelog {
+
+// How a drive is shown, the same on the review screen and on the report page.
+
+// The drive's name: its start in UTC from the start line, else the log's file
+// name (an older log is named by its start).
+QString DriveTitle(const DriveRecord &record, const QString &logPath);
+
+// "1 h 02 min", "12 min 05 s", "42 s".
+QString LengthText(double seconds);
+
+// A reading with the digits after the point its column shows.
+QString ReadingText(double value, int decimals);
+
+// "123 KPH", in the speed column's digits; empty when no speed was logged.
+std::optional<QString> TopSpeedText(const DriveRecord &record, const DriveSummary &summary);
+
+// One gauge's line of the summary, as text.
+struct SummaryRow
+{
+    QString gauge;     // the column's header
+    bool read = false; // false: the gauge showed nothing all drive
+    QString lowest;
+    QString average; // one digit more than the readings
+    QString highest;
+    QStringList levels; // "warning above 110: 12 s", one per level
+};
+QList<SummaryRow> SummaryRows(const DriveRecord &record, const DriveSummary &summary);
+
+// A trace thinned to at most a given number of equal spans of time from 0 to
+// length: each span's lowest and highest reading and when they came, so spikes
+// survive at any width. A span without a reading but with an empty cell breaks
+// the trace; a span with neither is left out.
+struct TraceSpan
+{
+    int index = 0;       // of the span, 0 to spans - 1
+    bool broken = false; // no reading, the trace breaks here
+    double lowAt = 0;
+    double low = 0;
+    double highAt = 0;
+    double high = 0;
+};
+QList<TraceSpan> ThinTrace(const DriveRecord &record, int column, double length, int spans);
+
+} // namespace vortana::drivelog
