@@ -51,8 +51,7 @@ public:
         env.remove(QStringLiteral("VORTANA_HOME"));
         doctor.setProcessEnvironment(env);
         QStringList command = m_runAs;
-        command << QStringLiteral(VORTANA_EXECUTABLE) << m_run << QStringLiteral("--home")
-                << m_home.path() << arguments;
+        command << m_program << m_run << QStringLiteral("--home") << m_home.path() << arguments;
         doctor.start(command.first(), command.mid(1));
         doctor.waitForStarted(kTimeoutMs);
     }
@@ -76,7 +75,13 @@ public:
     QString homePath() const { return m_home.path(); }
 
     // A command the doctor runs under, such as one that drops to another user.
-    void setRunAs(const QStringList &command) { m_runAs = command; }
+    // A command the doctor runs under, such as one that drops to another user, and the
+    // program as that user can start it.
+    void setRunAs(const QStringList &command, const QString &program)
+    {
+        m_runAs = command;
+        m_program = program;
+    }
 
     QByteArray output() const { return m_output; }
     QByteArray errors() const { return m_errors; }
@@ -86,6 +91,7 @@ private:
     QTemporaryDir m_config;
     vortana::test::UnitProcess m_unit{QStringLiteral(ECUSIM_EXECUTABLE)};
     QStringList m_runAs;
+    QString m_program = QStringLiteral(VORTANA_EXECUTABLE);
     QString m_run = QStringLiteral("--diagnose");
     QByteArray m_output;
     QByteArray m_errors;

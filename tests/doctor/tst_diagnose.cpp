@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "DoctorRig.h"
+#include "OtherUsersProgram.h"
 
 namespace {
 
@@ -396,13 +397,14 @@ void TestDiagnose::aPortThatWillNotOpenSaysWhy()
     QFETCH(QString, owner);
     QFETCH(int, mode);
     Rig rig;
+    const vortana::test::OtherUsersProgram program(QStringLiteral(VORTANA_EXECUTABLE));
     if (asNobody) {
         // Only root can hand a device to a group and run the doctor as someone else.
         const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
         const group *dialout = ::getgrnam("dialout");
         if (::geteuid() != 0 || setpriv.isEmpty() || !dialout)
             QSKIP("needs root, setpriv and a dialout group");
-        rig.setRunAs({setpriv, "--reuid=65534", "--regid=65534", "--clear-groups"});
+        rig.setRunAs({setpriv, "--reuid=65534", "--regid=65534", "--clear-groups"}, program.path());
     }
     if (device == QLatin1String("unit")) {
         device = rig.startUnit({});

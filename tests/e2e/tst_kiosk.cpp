@@ -3,6 +3,7 @@
 // executable runs on the offscreen platform and is watched from outside
 // through its standard error (--paint-report counts what its gauges paint).
 #include "HomeWriter.h"
+#include "OtherUsersProgram.h"
 #include "TempHome.h"
 #include "UnitProcess.h"
 
@@ -70,8 +71,7 @@ public:
         }
         m_program.setProcessEnvironment(env);
         QStringList command = runAs;
-        command << QStringLiteral(VORTANA_EXECUTABLE) << QStringLiteral("--home") << home.path()
-                << arguments;
+        command << m_executable << QStringLiteral("--home") << home.path() << arguments;
         m_program.start(command.first(), command.mid(1));
         m_program.waitForStarted(kTimeoutMs);
     }
@@ -131,6 +131,7 @@ public:
 
     vortana::test::TempHome home;
     QTemporaryDir m_config;
+    QString m_executable = QStringLiteral(VORTANA_EXECUTABLE); // as the user running it sees it
 
 private:
     vortana::test::UnitProcess m_unit{QStringLiteral(ECUSIM_EXECUTABLE)};
@@ -221,6 +222,7 @@ void TestKiosk::aPortThatWillNotOpenIsToldWithItsReason()
     QVERIFY(kiosk.prepareHome());
     QString device = kiosk.home.path(QStringLiteral("ttyVORTANA-not-there"));
     QStringList runAs;
+    const vortana::test::OtherUsersProgram otherUsers(QStringLiteral(VORTANA_EXECUTABLE));
     if (asNobody) {
         // Only root can hand a device to a group and run the program as someone else.
         const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
@@ -235,6 +237,7 @@ void TestKiosk::aPortThatWillNotOpenIsToldWithItsReason()
         for (const QString &dir : {kiosk.home.path(), kiosk.m_config.path()})
             QCOMPARE(::chmod(QFile::encodeName(dir).constData(), 0777), 0);
         runAs = {setpriv, "--reuid=65534", "--regid=65534", "--clear-groups"};
+        kiosk.m_executable = otherUsers.path();
     }
     kiosk.start({"--auto-connect", "--port", device}, runAs);
 
