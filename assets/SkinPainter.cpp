@@ -241,10 +241,16 @@ QImage PaintChromeBox(const SkinScheme &s, QSize size, ChromeGlyph glyph, bool p
 }
 
 namespace {
+// How much white the glassy top of a fill takes at its edge. A dark fill carries
+// a white reading, which a bright top would wash out, so it takes less.
+constexpr int kGloss = 90;
+constexpr int kDarkGloss = 24;
+
 // A gauge fill: a gradient along the bar with a glassy top and a slightly
 // deeper base, which give it depth without dimming the reading; stripes, when
 // asked for, slant across it in a darker shade.
-QImage paintFill(QSize size, const QColor &start, const QColor &end, bool stripes)
+QImage paintFill(QSize size, const QColor &start, const QColor &end, bool stripes,
+                 int gloss = kGloss)
 {
     QImage image = blank(size, start);
     QPainter p(&image);
@@ -265,10 +271,10 @@ QImage paintFill(QSize size, const QColor &start, const QColor &end, bool stripe
             band.lineTo(x + pitch / 2, h);
             band.closeSubpath();
         }
-        p.fillPath(band, QColor(0, 0, 0, 55));
+        p.fillPath(band, QColor(0, 0, 0, 40));
     }
     QLinearGradient across(r.topLeft(), r.bottomLeft());
-    across.setColorAt(0.0, QColor(255, 255, 255, 90));
+    across.setColorAt(0.0, QColor(255, 255, 255, gloss));
     across.setColorAt(0.45, QColor(255, 255, 255, 0));
     across.setColorAt(0.75, QColor(0, 0, 0, 0));
     across.setColorAt(1.0, QColor(0, 0, 0, 40));
@@ -289,7 +295,7 @@ QImage PaintWarningFill(const SkinScheme &s, QSize size)
 
 QImage PaintCriticalFill(const SkinScheme &s, QSize size)
 {
-    return paintFill(size, s.criticalStart, s.criticalEnd, false);
+    return paintFill(size, s.criticalStart, s.criticalEnd, false, kDarkGloss);
 }
 
 QImage PaintColorPicker(QSize size)

@@ -5,6 +5,7 @@
 
 #include <QBackingStore>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
@@ -207,6 +208,17 @@ int BarGauge::filledWidth() const
     return widthFor(Value());
 }
 
+QRect BarGauge::glyphRows() const
+{
+    // As a centred line lays the text out: the line box centred on the gauge.
+    const QFontMetrics metrics(font());
+    const QRect ink = metrics.tightBoundingRect(m_shownText);
+    const QRect all = rect();
+    const int baseline = all.top() + (all.height() - metrics.height()) / 2 + metrics.ascent();
+    // A pixel more each way for the glyphs' antialiased edges.
+    return QRect(all.left(), baseline + ink.top() - 1, all.width(), ink.height() + 2);
+}
+
 QRect BarGauge::peakMark() const
 {
     const std::optional<qint32> peak = m_state->PeakValue();
@@ -374,10 +386,12 @@ const QImage &BarGauge::textPicture(QImage::Format format)
     const int filled =
         qBound(from, filledWidth(), qMax(from, bounds.right() + 1 - barRect().left()));
     const Level level = shownLevel();
+    const QRect mark = peakMark();
+    const int peak = mark.intersects(bounds) ? mark.left() - bounds.left() : -1;
     for (qsizetype i = 0; i < m_textPictures.size(); ++i) {
         const TextPicture &kept = m_textPictures.at(i);
-        if (kept.filled == filled && kept.level == level && kept.text == m_shownText &&
-            kept.pixels.format() == format) {
+        if (kept.filled == filled && kept.level == level && kept.peak == peak &&
+            kept.text == m_shownText && kept.pixels.format() == format) {
             m_textPictures.move(i, 0);
             return m_textPictures.first().pixels;
         }
@@ -393,7 +407,7 @@ const QImage &BarGauge::textPicture(QImage::Format format)
     }
     if (m_textPictures.size() >= kTextPicturesKept)
         m_textPictures.removeLast();
-    m_textPictures.prepend({m_shownText, filled, level, std::move(pixels)});
+    m_textPictures.prepend({m_shownText, filled, level, peak, std::move(pixels)});
     return m_textPictures.first().pixels;
 }
 
@@ -458,10 +472,10 @@ void BarGauge::paintGauge(QPainter &p, const QRegion &region)
     noteWhatShows();
     const QRect peak = m_shownPeak;
     if (!peak.isEmpty()) {
-        // Above and below the number, never across it.
+        // Above and below the number's glyphs, never across them.
         QRegion mark(peak);
         if (!m_shownText.isEmpty())
-            mark -= shownTextBounds();
+            mark -= shownTextBounds() & glyphRows();
         for (const QRect &piece : mark)
             p.fillRect(piece, palette().color(QPalette::WindowText));
     }

@@ -110,6 +110,9 @@ private:
     int filledWidth() const; // pixels of the bar the state fills
     int widthFor(qint32 value) const;
     QRect peakMark() const; // empty: none shown
+    // The rows the glyphs of the number shown cover, the whole width across: the
+    // peak mark shows above and below them, also where the number stands.
+    QRect glyphRows() const;
     // The fill's look now: the level it is drawn at (a critical level in its
     // off phase draws as normal).
     Level shownLevel() const;
@@ -167,6 +170,7 @@ private:
         QString text;
         int filled = 0;
         Level level = Level::Normal;
+        int peak = -1; // the peak mark's column within the place, where it crosses it
         QImage pixels;
     };
     QList<TextPicture> m_textPictures;    // the most recently used first

@@ -210,6 +210,24 @@ QColor meanColor(const QImage &image, QRect area = {})
     return QColor(qRound(r / n), qRound(g / n), qRound(b / n));
 }
 
+// The rows a gauge's number covers: its digits stand in the middle of the bar,
+// clear of the outline, in both resolutions' fonts.
+constexpr double kGlyphTop = 0.2;
+constexpr double kGlyphBottom = 0.8;
+
+// The pixel of a fill under the number that a reading in `ink` stands out on least.
+QColor weakestUnder(const QImage &fill, const QColor &ink)
+{
+    QColor weakest = fill.pixelColor(0, fill.height() / 2);
+    for (int y = int(fill.height() * kGlyphTop); y < int(fill.height() * kGlyphBottom); ++y)
+        for (int x = 0; x < fill.width(); ++x) {
+            const QColor c = fill.pixelColor(x, y);
+            if (contrast(ink, c) < contrast(ink, weakest))
+                weakest = c;
+        }
+    return weakest;
+}
+
 QColor unpack(const QString &text)
 {
     const qint64 v = text.toLongLong();
@@ -430,6 +448,49 @@ private slots:
                 }
                 *row("gauge reading on fill") << QColor(Qt::black) << weakest << 7.0;
             }
+    }
+
+    // Warning and critical fills are told from the normal fill and from each other by
+    // their brightness too, for a driver who cannot tell amber from red or blue; each
+    // fill's reading, in the ink the gauge takes on it, stands out 7 : 1 on every pixel
+    // under it, the highlight and the stripes included.
+    void levelFills_data()
+    {
+        QTest::addColumn<QString>("dir");
+        for (const QString &scheme : kSchemes)
+            for (const QString &res : kResolutions)
+                QTest::addRow("%s %s", qPrintable(scheme), qPrintable(res)) << skinDir(scheme, res);
+    }
+    void levelFills()
+    {
+        QFETCH(QString, dir);
+        const char *names[] = {"normal", "warning", "critical"};
+        const QImage fills[] = {load(dir + "ProgressBarImage.Jpg"),
+                                load(dir + "ProgressBarWarning.Jpg"),
+                                load(dir + "ProgressBarCritical.Jpg")};
+        int grey[3];
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(!fills[i].isNull());
+            grey[i] = qGray(meanColor(fills[i]).rgb());
+        }
+        for (int i = 0; i < 3; ++i)
+            for (int j = i + 1; j < 3; ++j)
+                QVERIFY2(std::abs(grey[i] - grey[j]) >= 25,
+                         qPrintable(QStringLiteral("%1 %2, %3 %4")
+                                        .arg(names[i])
+                                        .arg(grey[i])
+                                        .arg(names[j])
+                                        .arg(grey[j])));
+        // The gauge's own ink (black on its white track) on the normal fill; on a
+        // level's fill whichever of black and white stands further from it in grey.
+        for (int i = 0; i < 3; ++i) {
+            const QColor ink = i == 0 || grey[i] >= 128 ? QColor(Qt::black) : QColor(Qt::white);
+            const QColor under = weakestUnder(fills[i], ink);
+            QVERIFY2(::contrast(ink, under) >= 7.0,
+                     qPrintable(QStringLiteral("%1: %2 on %3, %4 : 1")
+                                    .arg(names[i], ink.name(), under.name())
+                                    .arg(::contrast(ink, under), 0, 'f', 2)));
+        }
     }
 
     void contrast()

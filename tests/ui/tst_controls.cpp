@@ -700,6 +700,37 @@ private slots:
         QVERIFY(gauge->grab().toImage().pixelColor(markX, 2) != QColor(Qt::black));
     }
 
+    // A peak the number covers still shows, above and below its digits; the
+    // number's pixels kept for a reading that comes back carry the mark with them.
+    void gaugePeakShowsWhereTheNumberStands()
+    {
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPixelSize(16);
+        GaugeInWindow shown(font, false);
+        CountingGauge *gauge = shown.gauge;
+        gauge->setPeakHold(true);
+        QVERIFY(shown.show());
+        const auto reading = [&](int value, const char *text) {
+            gauge->setText(QString::fromLatin1(text));
+            gauge->setValue(value);
+            gauge->state()->noteReading(value, true);
+            QVERIFY2(showsWholePaint(shown.window, *gauge), text);
+        };
+        // A peak at half the bar, under the centred "50"; then readings that come and go.
+        reading(50, "50");
+        const int markX = 1 + qRound(0.5 * 118) - 1;
+        const QImage peaked = gauge->grab().toImage();
+        QCOMPARE(peaked.pixelColor(markX, 2), QColor(Qt::black));
+        QCOMPARE(peaked.pixelColor(markX, gauge->height() - 3), QColor(Qt::black));
+        reading(20, "50");
+        reading(20, "20");
+        reading(20, "50");
+        QCOMPARE(gauge->grab().toImage().pixelColor(markX, 2), QColor(Qt::black));
+        gauge->state()->resetSession();
+        reading(20, "50");
+        QVERIFY(gauge->grab().toImage().pixelColor(markX, 2) != QColor(Qt::black));
+    }
+
     void imageBoxSizesOrStretches()
     {
         ImageBox box;
