@@ -1,5 +1,9 @@
 #include "DoctorMain.h"
 
+#include "CarFacts.h"
+#include "CarFactsReport.h"
+#include "Paths.h"
+
 #include "CaptureFile.h"
 #include "CaptureLink.h"
 #include "Clock.h"
@@ -181,6 +185,16 @@ int RunDiagnosis(const DoctorOptions &options)
                          speech.text()};
         if (!options.json)
             print(QStringLiteral("Alerts: %1\n").arg(speech.text()));
+        // The car's facts as the engine data screen would read them, judged
+        // against the registers this stream carried.
+        const car::CarFacts facts =
+            car::ReadCarFacts(HomeFile(options.home, QStringLiteral("Local.Ini")));
+        report.car = car::CarFactsReport(
+            facts, report.stream.ran
+                       ? std::optional(car::StreamedOfRegisters(report.stream.requested))
+                       : std::nullopt);
+        if (!options.json)
+            print(report.car.join(u'\n') + u'\n');
     }
     if (options.json)
         print(QString::fromUtf8(ReportJsonText(report)));
