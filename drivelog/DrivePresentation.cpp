@@ -3,6 +3,7 @@
 #include "GaugeDescription.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <limits>
@@ -12,9 +13,17 @@ namespace vortana::drivelog {
 QString DriveTitle(const DriveRecord &record, const QString &logPath)
 {
     if (record.started)
-        return record.started->toString(QStringLiteral("yyyy-MM-dd HH:mm")) +
-               QStringLiteral(" UTC");
+        return record.started->toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm t"));
     return QFileInfo(logPath).completeBaseName();
+}
+
+QString ColumnTitle(const LogColumn &column)
+{
+    // The screen's captions end in their unit after a dash: " - (Volts)", " - {C}", " - KPH".
+    static const QRegularExpression screenUnit(QStringLiteral("\\s+-\\s+\\S+$"));
+    QString caption = column.caption;
+    caption.remove(screenUnit);
+    return column.unit.isEmpty() ? caption : QStringLiteral("%1 [%2]").arg(caption, column.unit);
 }
 
 QString LengthText(double seconds)
@@ -49,17 +58,18 @@ QList<SummaryRow> SummaryRows(const DriveRecord &record, const DriveSummary &sum
     for (const GaugeSummary &gauge : summary.gauges) {
         const LogColumn &column = record.columns[gauge.column];
         SummaryRow row;
-        row.gauge = column.header;
+        row.gauge = ColumnTitle(column);
         row.read = gauge.readings > 0;
         if (row.read) {
             const int d = column.decimals;
             row.lowest = ReadingText(gauge.lowest, d);
-            row.average = ReadingText(gauge.average, d + 1);
+            row.average = ReadingText(gauge.average, d);
             row.highest = ReadingText(gauge.highest, d);
             for (const BoundTime &over : gauge.overLevels)
-                row.levels << QStringLiteral("%1 %2: %3")
-                                  .arg(over.bound.name(), ReadingText(over.bound.value, d),
-                                       LengthText(over.seconds));
+                if (over.seconds > 0)
+                    row.levels << QStringLiteral("%1 %2: %3")
+                                      .arg(over.bound.name(), ReadingText(over.bound.value, d),
+                                           LengthText(over.seconds));
         }
         rows.append(row);
     }

@@ -98,7 +98,7 @@ void TestPage::pageHoldsTheSummaryAndFetchesNothing()
     QVERIFY(html.contains(QLatin1String("Drive 2026-12-31 08:50 UTC")));
     QVERIFY(html.contains(QLatin1String("<b>80 KPH</b>")));
     QVERIFY(html.contains(QLatin1String("<b>2 s</b>")));
-    QVERIFY(html.contains(QLatin1String("<td>RPM [rpm]</td><td>750</td><td>2675.0</td>"
+    QVERIFY(html.contains(QLatin1String("<td>RPM [rpm]</td><td>750</td><td>2675</td>"
                                         "<td>6000</td>")));
     // A graph per gauge, each with a trace; the events of coolant and battery marked.
     QCOMPARE(html.count(QLatin1String("<svg ")), 5);
