@@ -1,9 +1,12 @@
 #include "DriveLog.h"
 
+#include "DriveListing.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <functional>
@@ -101,8 +104,10 @@ void TrimLogFolder(const QString &folder, qint64 maxBytes, const QString &keep)
     for (const QFileInfo &info : std::as_const(logs)) {
         if (total <= maxBytes)
             break;
-        if (QFile::remove(info.absoluteFilePath()))
+        if (QFile::remove(info.absoluteFilePath())) {
             total -= info.size();
+            QFile::remove(ListingPathOf(info.absoluteFilePath()));
+        }
     }
 }
 
@@ -361,6 +366,10 @@ void DriveLog::run()
             }
         }
         if (stopping) {
+            // The list of drives reads this beside the log instead of its rows;
+            // made by another thread, so ending the log never waits for it.
+            if (m_openCaption.isEmpty())
+                ListingThreads().start([path = m_path] { RebuildListing(path); });
             m_ended.store(true);
             return;
         }

@@ -18,10 +18,12 @@
 #include "SkinsAndColors.h"
 #include "frmEngine.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QListWidget>
 #include <QScroller>
 #include <QTextEdit>
+#include <QThreadPool>
 
 #include <algorithm>
 
@@ -47,11 +49,25 @@ constexpr DesignPlace kDesign[] = {
 
 QString DriveEntry::rowText() const
 {
+    if (!known)
+        return title;
     QString text = title + QStringLiteral("   ") + drivelog::LengthText(length);
     if (topSpeed)
         text += QStringLiteral("   TOP %1 %2")
                     .arg(drivelog::ReadingText(*topSpeed, speedDecimals), speedUnit);
     return text;
+}
+
+void DriveEntry::take(const drivelog::LogListing &listing)
+{
+    drivelog::DriveRecord head;
+    head.started = listing.started;
+    title = drivelog::DriveTitle(head, path);
+    length = listing.length;
+    topSpeed = listing.topSpeed;
+    speedUnit = listing.speedUnit;
+    speedDecimals = listing.speedDecimals;
+    known = true;
 }
 
 QList<DriveEntry> ListDrives(const QString &logFolder)
@@ -60,19 +76,19 @@ QList<DriveEntry> ListDrives(const QString &logFolder)
     std::sort(names.begin(), names.end(), std::greater<>());
     QList<DriveEntry> drives;
     for (const QString &name : std::as_const(names)) {
-        const QString path = QDir(logFolder).filePath(name);
-        const std::optional<drivelog::DriveRecord> record = drivelog::ReadDriveLogFile(path);
-        if (!record)
-            continue;
-        const drivelog::DriveSummary summary = drivelog::Summarise(*record);
         DriveEntry entry;
-        entry.path = path;
-        entry.title = drivelog::DriveTitle(*record, path);
-        entry.length = summary.length;
-        entry.topSpeed = summary.topSpeed;
-        entry.speedUnit = summary.speedUnit;
-        const int speed = record->columnOfGauge(SpeedGauge());
-        entry.speedDecimals = speed >= 0 ? record->columns[speed].decimals : 0;
+        entry.path = QDir(logFolder).filePath(name);
+        if (const std::optional<drivelog::LogListing> kept =
+                drivelog::ReadKeptListing(entry.path)) {
+            entry.take(*kept);
+        } else {
+            const drivelog::LogHead head = drivelog::ReadLogHead(entry.path);
+            if (!head.isLog)
+                continue;
+            drivelog::DriveRecord start;
+            start.started = head.started;
+            entry.title = drivelog::DriveTitle(start, entry.path);
+        }
         drives.append(entry);
     }
     return drives;
@@ -93,6 +109,8 @@ frmReview::frmReview(AppContext &app, QWidget *parent) : ui::Screen(app, Unit::T
 
 frmReview::~frmReview()
 {
+    if (m_listingsDropped)
+        m_listingsDropped->store(true);
     // The gesture's recognizer is the toolkit's until it is handed back.
     QScroller::ungrabGesture(m_list->viewport());
     QScroller::ungrabGesture(m_summaryView->viewport());
@@ -160,6 +178,8 @@ void frmReview::styleViews()
 
 void frmReview::fillList()
 {
+    if (m_listingsDropped)
+        m_listingsDropped->store(true);
     m_drives = ListDrives(HomeFile(app().home, QStringLiteral("Logs")));
     m_list->clear();
     // A row a finger can pick: about 2.6 lines of its text, 48 px at 800 x 480.
@@ -177,6 +197,43 @@ void frmReview::fillList()
     }
     m_list->setCurrentRow(0);
     m_chosen = 0;
+    // Newest first, as the list reads; each listing is kept beside its log, so
+    // the next opening reads it at once.
+    auto dropped = std::make_shared<std::atomic<bool>>(false);
+    m_listingsDropped = dropped;
+    const QPointer<frmReview> screen(this);
+    for (int row = 0; row < m_drives.size(); ++row) {
+        if (m_drives[row].known)
+            continue;
+        drivelog::ListingThreads().start([row, path = m_drives[row].path, screen, dropped] {
+            if (dropped->load())
+                return;
+            std::optional<drivelog::LogListing> listing = drivelog::RebuildListing(path);
+            QMetaObject::invokeMethod(
+                qApp,
+                [row, path, screen, dropped, listing = std::move(listing)] {
+                    if (screen && !dropped->load())
+                        screen->listingArrived(row, path, listing);
+                },
+                Qt::QueuedConnection);
+        });
+    }
+}
+
+void frmReview::listingArrived(int row, const QString &path,
+                               const std::optional<drivelog::LogListing> &listing)
+{
+    if (row >= m_drives.size() || m_drives[row].path != path)
+        return;
+    QListWidgetItem *item = m_list->item(row);
+    if (!listing) {
+        // Unreadable after all: listed, but nothing to play.
+        item->setText(m_drives[row].title + QStringLiteral("   UNREADABLE"));
+        item->setFlags(Qt::NoItemFlags);
+        return;
+    }
+    m_drives[row].take(*listing);
+    item->setText(m_drives[row].rowText());
 }
 
 void frmReview::choose(int row)
@@ -260,9 +317,13 @@ QString frmReview::summaryHtml(const drivelog::DriveRecord &record,
                        .arg(title.toHtmlEscaped(), drivelog::LengthText(summary.length));
     if (const std::optional<QString> top = drivelog::TopSpeedText(record, summary))
         html += QStringLiteral(" &nbsp; TOP SPEED %1").arg(top->toHtmlEscaped());
-    html += QStringLiteral(" &nbsp; WARNINGS %1 &nbsp; CRITICAL %2</p>")
+    html += QStringLiteral(" &nbsp; WARNINGS %1 &nbsp; CRITICAL %2")
                 .arg(summary.warnings)
                 .arg(summary.criticals);
+    for (const auto &[name, value] : drivelog::CarSummaryFacts(summary))
+        html +=
+            QStringLiteral("<br>%1 %2").arg(name.toUpper().toHtmlEscaped(), value.toHtmlEscaped());
+    html += QStringLiteral("</p>");
     // A caption on one line, each number right under its header with room between
     // the columns, the time at the levels last and left to wrap.
     const QString number = QStringLiteral(" align=\"right\" nowrap style=\"padding-left:12px\"");

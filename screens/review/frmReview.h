@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DriveListing.h"
 #include "DriveLogReader.h"
 #include "DriveSummary.h"
 #include "Screen.h"
@@ -7,7 +8,9 @@
 
 #include <QPointer>
 
+#include <atomic>
 #include <memory>
+#include <optional>
 
 class QListWidget;
 class QTextEdit;
@@ -26,19 +29,24 @@ struct DriveEntry
     std::optional<double> topSpeed;
     QString speedUnit;
     int speedDecimals = 0;
+    bool known = false; // false: only its start is known yet
 
-    // "2026-12-31 08:50 UTC   12 min 05 s   TOP 96 KPH".
+    // "2026-12-31 08:50 UTC   12 min 05 s   TOP 96 KPH"; the title alone while
+    // the rest is not known.
     QString rowText() const;
+    void take(const drivelog::LogListing &listing);
 };
 
 // The drive logs of a home's Logs folder, newest first (their names are their
-// starts); a file that is no drive log is left out.
+// starts); a file that is no drive log is left out. Each is known from the
+// listing kept beside it; one without a listing is known by its start alone.
 QList<DriveEntry> ListDrives(const QString &logFolder);
 
 // The drive review (DATA 2): the home's drive logs, newest first, each with
-// its date, length and top speed. PLAY plays the chosen one on the engine data
-// screen; GRAPH and SUMMARY show it here in place of the list, and the same
-// button (then "LIST") brings the list back. Never touches a serial port.
+// its date, length and top speed. The list shows at once; the length and top
+// speed of a log without a kept listing are filled in as other threads read it. PLAY plays the
+// chosen one on the engine data screen; GRAPH and SUMMARY show it here in place of the list, and
+// the same button (then "LIST") brings the list back. Never touches a serial port.
 class frmReview : public ui::Screen
 {
     Q_OBJECT
@@ -81,7 +89,12 @@ private:
     void setView(View view);
     void styleViews();
 
+    void listingArrived(int row, const QString &path,
+                        const std::optional<drivelog::LogListing> &listing);
+
     QList<DriveEntry> m_drives;
+    // Set when the listings asked for are no longer wanted.
+    std::shared_ptr<std::atomic<bool>> m_listingsDropped;
     int m_chosen = -1;
     View m_view = View::List;
     std::shared_ptr<drivelog::DriveRecord> m_record;

@@ -1,4 +1,5 @@
 #include "AppState.h"
+#include "DriveListing.h"
 #include "DriveLog.h"
 #include "DriveLogColumns.h"
 #include "EngineGauges.h"
@@ -125,6 +126,13 @@ void TestDriveLog::rowsAreWholeLinesOfShownNumbers()
     QCOMPARE(linesOf(path),
              (QByteArrayList{startLine, "seconds,RPM [rpm],\"BATT, main [V]\",COOLANT [C],events",
                              "0.022,750,14.08,,", "0.044,812,14.08,85,"}));
+    // Once ended, the list's few lines of it are kept beside it, made off the
+    // writer's way.
+    std::optional<LogListing> listing;
+    QTRY_VERIFY((listing = ReadKeptListing(path)).has_value());
+    QCOMPARE(listing->length, 0.044);
+    QCOMPARE(listing->started, std::optional(kStart.toUTC()));
+    QVERIFY(!listing->topSpeed); // no speed column
 
     // A second session in the same second gets a name of its own.
     auto again = DriveLog::Start(folder, kStart, {}, 1 << 20);
@@ -264,6 +272,7 @@ void TestDriveLog::folderKeptBelowItsLimitOldestFirst()
     QTemporaryDir home;
     const QString folder = home.path();
     writeFile(folder + QStringLiteral("/2026-12-01_08-00-00.csv"), 4000);
+    writeFile(folder + QStringLiteral("/2026-12-01_08-00-00.summary"), 100); // goes with its log
     writeFile(folder + QStringLiteral("/2026-12-02_08-00-00.csv"), 4000);
     writeFile(folder + QStringLiteral("/2026-12-03_08-00-00.csv"), 4000);
     writeFile(folder + QStringLiteral("/notes.csv"), 50000); // not a log of ours

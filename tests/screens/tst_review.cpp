@@ -77,6 +77,8 @@ private slots:
     void data2FollowsTheKey_data();
     void data2FollowsTheKey();
     void listsTheDrivesNewestFirst();
+    void keptListingsListAtOnce_data();
+    void keptListingsListAtOnce();
     void aChosenDrivePlaysOnTheGauges();
     void graphAndSummaryAgreeWithTheLog();
     void aCaptureReplaysThroughTheDecoders();
@@ -156,16 +158,84 @@ void TestReview::listsTheDrivesNewestFirst()
     frmReview &review = *open;
     QCOMPARE(review.drives().size(), 2); // notes.csv is no drive log
     QCOMPARE(review.lstDrives()->count(), 2);
-    QCOMPARE(review.lstDrives()->item(0)->text(),
-             QStringLiteral("2026-12-31 08:50 UTC   2 s   TOP 80 KPH"));
-    QCOMPARE(review.lstDrives()->item(1)->text(),
-             QStringLiteral("2026-12-30_17-02-11   1 min 01 s   TOP 31 MPH"));
+    // Listed at once by their starts; their lengths and speeds follow.
+    QTRY_COMPARE(review.lstDrives()->item(0)->text(),
+                 QStringLiteral("2026-12-31 08:50 UTC   2 s   TOP 80 KPH"));
+    QTRY_COMPARE(review.lstDrives()->item(1)->text(),
+                 QStringLiteral("2026-12-30_17-02-11   1 min 01 s   TOP 31 MPH"));
     QCOMPARE(review.chosen(), 0);
     // A tap chooses.
     const QRect second = review.lstDrives()->visualItemRect(review.lstDrives()->item(1));
     QTest::mouseClick(review.lstDrives()->viewport(), Qt::LeftButton, {}, second.center());
     QTRY_COMPARE(review.chosen(), 1);
     delete open.data();
+}
+
+void TestReview::keptListingsListAtOnce_data()
+{
+    QTest::addColumn<QByteArray>("change"); // to the listing or the log, after the first opening
+    QTest::addColumn<QString>("first");     // the newest row as the second opening shows it
+    QTest::newRow("kept: the log is not read") << QByteArray("listing length") << "1 h 02 min";
+    QTest::newRow("the log grew: listed again") << QByteArray("log grows") << "";
+    QTest::newRow("a damaged listing is made again") << QByteArray("listing damaged") << "";
+    QTest::newRow("a listing of another log is made again") << QByteArray("listing moved") << "";
+}
+
+// A drive's listing is kept beside its log, so the next opening lists the
+// drive without reading the log; a listing of another state of the log, or
+// none readable, is made again from the log.
+void TestReview::keptListingsListAtOnce()
+{
+    QFETCH(QByteArray, change);
+    QFETCH(QString, first);
+    ScreenRig rig;
+    layOutHome(rig);
+    const QString log = rig.home.path(QStringLiteral("Logs/2026-12-31_09-50-12.csv"));
+    const QString listing = rig.home.path(QStringLiteral("Logs/2026-12-31_09-50-12.summary"));
+    const QString rowText = QStringLiteral("2026-12-31 08:50 UTC   2 s   TOP 80 KPH");
+    {
+        QPointer<frmReview> review = openReview(rig);
+        QTRY_COMPARE(review->lstDrives()->item(0)->text(), rowText);
+        QTRY_VERIFY(QFile::exists(listing));
+        delete review.data();
+    }
+    QFile file(listing);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray kept = file.readAll();
+    QString expected = rowText;
+    if (change == "listing length") {
+        kept.replace("\nlength 2", "\nlength 3725");
+        expected = QStringLiteral("2026-12-31 08:50 UTC   1 h 02 min   TOP 80 KPH");
+    } else if (change == "listing damaged") {
+        kept = kept.left(kept.size() / 2) + "\x01\xff";
+    } else if (change == "listing moved") {
+        kept.replace("\nlog ", "\nlog 1");
+    }
+    file.resize(0);
+    file.write(kept);
+    file.close();
+    if (change == "log grows") {
+        QFile grown(log);
+        QVERIFY(grown.open(QIODevice::Append));
+        const QList<QByteArray> lines = fixture().trimmed().split('\n');
+        QByteArray last = lines.last();
+        last.replace(0, last.indexOf(','), "65.0");
+        grown.write(last + '\n');
+        grown.close();
+        expected = QStringLiteral("2026-12-31 08:50 UTC   1 min 05 s   TOP 80 KPH");
+    }
+
+    QPointer<frmReview> review = openReview(rig);
+    QListWidget *list = review->lstDrives();
+    if (!first.isEmpty()) {
+        QVERIFY2(list->item(0)->text().contains(first), qPrintable(list->item(0)->text()));
+    } else {
+        QCOMPARE(list->item(0)->text(), QStringLiteral("2026-12-31 08:50 UTC"));
+    }
+    QTRY_COMPARE(list->item(0)->text(), expected);
+    QTRY_COMPARE(list->item(1)->text(),
+                 QStringLiteral("2026-12-30_17-02-11   1 min 01 s   TOP 31 MPH"));
+    delete review.data();
 }
 
 void TestReview::aChosenDrivePlaysOnTheGauges()
