@@ -38,6 +38,14 @@ QString LengthText(double seconds)
     return QStringLiteral("%1 s").arg(s);
 }
 
+double MinutesBetweenMarks(double lengthSeconds)
+{
+    for (const double step : {0.25, 0.5, 1.0, 2.0, 5.0, 10.0, 15.0, 30.0, 60.0, 120.0})
+        if (lengthSeconds / 60 / step <= 8)
+            return step;
+    return 240.0;
+}
+
 QString ReadingText(double value, int decimals)
 {
     return QString::number(value, 'f', decimals);
@@ -65,11 +73,14 @@ QList<SummaryRow> SummaryRows(const DriveRecord &record, const DriveSummary &sum
             row.lowest = ReadingText(gauge.lowest, d);
             row.average = ReadingText(gauge.average, d);
             row.highest = ReadingText(gauge.highest, d);
-            for (const BoundTime &over : gauge.overLevels)
-                if (over.seconds > 0)
-                    row.levels << QStringLiteral("%1 %2: %3")
-                                      .arg(over.bound.name(), ReadingText(over.bound.value, d),
-                                           LengthText(over.seconds));
+            for (const BoundTime &over : gauge.overLevels) {
+                // A level the readings never reached says nothing of the drive.
+                if (!over.bound.reachedBy(over.bound.above ? gauge.highest : gauge.lowest))
+                    continue;
+                row.levels << QStringLiteral("%1 %2: %3")
+                                  .arg(over.bound.name(), ReadingText(over.bound.value, d),
+                                       LengthText(over.seconds));
+            }
         }
         rows.append(row);
     }

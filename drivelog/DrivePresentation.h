@@ -25,6 +25,9 @@ QString ColumnTitle(const LogColumn &column);
 // "1 h 02 min", "12 min 05 s", "42 s".
 QString LengthText(double seconds);
 
+// The minutes between a time axis' marks: a handful across a drive of this length.
+double MinutesBetweenMarks(double lengthSeconds);
+
 // A reading with the digits after the point its column shows.
 QString ReadingText(double value, int decimals);
 

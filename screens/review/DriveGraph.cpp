@@ -16,14 +16,6 @@ namespace {
 const QColor kWarning(kWarningColour.red, kWarningColour.green, kWarningColour.blue);
 const QColor kCritical(kCriticalColour.red, kCriticalColour.green, kCriticalColour.blue);
 
-// Minutes between the time axis' marks: a handful across the drive, whatever its length.
-double minutesBetweenMarks(double lengthMinutes)
-{
-    for (const double step : {0.25, 0.5, 1.0, 2.0, 5.0, 10.0, 15.0, 30.0, 60.0, 120.0})
-        if (lengthMinutes / step <= 8)
-            return step;
-    return 240.0;
-}
 } // namespace
 
 DriveGraph::DriveGraph(QWidget *parent) : QWidget(parent)
@@ -129,7 +121,7 @@ void DriveGraph::paintEvent(QPaintEvent *)
         QColor grid = m_text;
         grid.setAlphaF(0.3);
         p.setPen(QPen(grid, 1, Qt::DotLine));
-        const double step = minutesBetweenMarks(length / 60);
+        const double step = drivelog::MinutesBetweenMarks(length);
         for (double m = step; m * 60 < length; m += step)
             p.drawLine(QPointF(x(m * 60), area.top()), QPointF(x(m * 60), area.bottom()));
         for (const drivelog::LogEvent &event : m_record->events) {
@@ -184,7 +176,7 @@ void DriveGraph::paintEvent(QPaintEvent *)
         p.drawPath(path);
     }
     p.setPen(m_text);
-    const double step = minutesBetweenMarks(length / 60);
+    const double step = drivelog::MinutesBetweenMarks(length);
     const double axisTop = kPerPage * band;
     const auto minuteX = [&](double m) { return left + m * 60 / length * (right - left); };
     for (double m = 0; m * 60 <= length + 1e-9; m += step) {
