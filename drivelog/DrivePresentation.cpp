@@ -40,10 +40,14 @@ QString LengthText(double seconds)
 
 double MinutesBetweenMarks(double lengthSeconds)
 {
-    for (const double step : {0.25, 0.5, 1.0, 2.0, 5.0, 10.0, 15.0, 30.0, 60.0, 120.0})
-        if (lengthSeconds / 60 / step <= 8)
+    if (!std::isfinite(lengthSeconds) || lengthSeconds <= 0)
+        return 0;
+    const double minutes = lengthSeconds / 60;
+    for (const double step : {0.25, 0.5, 1.0, 2.0, 5.0, 10.0, 15.0, 30.0, 60.0, 120.0, 240.0})
+        if (minutes / step <= 8)
             return step;
-    return 240.0;
+    // A damaged log's length: still no more than eight marks.
+    return std::ceil(minutes / 8);
 }
 
 QString ReadingText(double value, int decimals)

@@ -25,7 +25,8 @@ QString ColumnTitle(const LogColumn &column);
 // "1 h 02 min", "12 min 05 s", "42 s".
 QString LengthText(double seconds);
 
-// The minutes between a time axis' marks: a handful across a drive of this length.
+// The minutes between a time axis' marks: at most eight across a drive of this
+// length, whatever it is; 0 (no marks) for a length that is none.
 double MinutesBetweenMarks(double lengthSeconds);
 
 // A reading with the digits after the point its column shows.

@@ -126,7 +126,7 @@ QString graph(const DriveRecord &record, const GaugeSummary &gauge)
     }
     // The minutes' marks, faint, under the trace.
     const double step = drivelog::MinutesBetweenMarks(s.t1);
-    for (double m = step; m * 60 < s.t1; m += step)
+    for (double m = step; step > 0 && m * 60 < s.t1; m += step)
         svg += QStringLiteral("<line class=\"grid\" x1=\"%1\" y1=\"%2\" x2=\"%1\" y2=\"%3\"/>")
                    .arg(coord(s.x(m * 60)))
                    .arg(kTop)
@@ -172,7 +172,7 @@ QString graph(const DriveRecord &record, const GaugeSummary &gauge)
                                          : QStringLiteral("value warning"));
     }
     // The time axis in minutes.
-    for (double m = 0; m * 60 <= s.t1 + 1e-9; m += step)
+    for (double m = 0; step > 0 && m * 60 <= s.t1 + 1e-9; m += step)
         svg +=
             label(s.x(m * 60), kHeight - 6,
                   m == 0 ? QStringLiteral("start") : QStringLiteral("middle"), QString::number(m));

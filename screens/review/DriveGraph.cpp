@@ -122,7 +122,7 @@ void DriveGraph::paintEvent(QPaintEvent *)
         grid.setAlphaF(0.3);
         p.setPen(QPen(grid, 1, Qt::DotLine));
         const double step = drivelog::MinutesBetweenMarks(length);
-        for (double m = step; m * 60 < length; m += step)
+        for (double m = step; step > 0 && m * 60 < length; m += step)
             p.drawLine(QPointF(x(m * 60), area.top()), QPointF(x(m * 60), area.bottom()));
         for (const drivelog::LogEvent &event : m_record->events) {
             if (event.column == column && event.start) {
@@ -179,7 +179,7 @@ void DriveGraph::paintEvent(QPaintEvent *)
     const double step = drivelog::MinutesBetweenMarks(length);
     const double axisTop = kPerPage * band;
     const auto minuteX = [&](double m) { return left + m * 60 / length * (right - left); };
-    for (double m = 0; m * 60 <= length + 1e-9; m += step) {
+    for (double m = 0; step > 0 && m * 60 <= length + 1e-9; m += step) {
         const QString mark = QString::number(m);
         const double w = metrics.horizontalAdvance(mark);
         const double at = std::clamp(minuteX(m) - w / 2, double(left), right - w);

@@ -44,6 +44,8 @@ class TestPresentation : public QObject
 private slots:
     void lengthText_data();
     void lengthText();
+    void minutesBetweenMarks_data();
+    void minutesBetweenMarks();
     void columnTitle_data();
     void columnTitle();
     void titleInTheLocalTime();
@@ -71,6 +73,25 @@ void TestPresentation::lengthText()
     QFETCH(double, seconds);
     QFETCH(QString, text);
     QCOMPARE(LengthText(seconds), text);
+}
+
+void TestPresentation::minutesBetweenMarks_data()
+{
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<double>("step");
+    QTest::newRow("a minute: a mark each quarter") << 60.0 << 0.25;
+    QTest::newRow("ten minutes: each second minute") << 599.0 << 2.0;
+    QTest::newRow("an hour: each ten minutes") << 3600.0 << 10.0;
+    QTest::newRow("no length: no marks") << 0.0 << 0.0;
+    QTest::newRow("not a number: no marks") << double(NAN) << 0.0;
+    QTest::newRow("damaged, a hundred years: still eight") << 3.2e9 << 6666667.0;
+}
+
+void TestPresentation::minutesBetweenMarks()
+{
+    QFETCH(double, seconds);
+    QFETCH(double, step);
+    QCOMPARE(MinutesBetweenMarks(seconds), step);
 }
 
 void TestPresentation::columnTitle_data()
