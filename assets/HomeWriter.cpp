@@ -339,6 +339,11 @@ void writeLocalIni(Writer &w)
               {QStringLiteral("Port"), QStringLiteral("8080")},
               {QStringLiteral("Listen"), QString()},
               {QStringLiteral("Code"), QString()}}},
+            // Positions from gpsd, off until the driver has a receiver.
+            {QStringLiteral("GPS"),
+             {{QStringLiteral("Enabled"), QStringLiteral("False")},
+              {QStringLiteral("Host"), QStringLiteral("localhost")},
+              {QStringLiteral("Port"), QStringLiteral("2947")}}},
         },
         Owner::User);
     // The meanings are the driver's to correct for their engine.

@@ -1,5 +1,9 @@
 #include "DoctorMain.h"
 
+#include "CarFacts.h"
+#include "CarFactsReport.h"
+#include "Paths.h"
+
 #include "CaptureFile.h"
 #include "CaptureLink.h"
 #include "Clock.h"
@@ -147,14 +151,6 @@ int RunDiagnosis(const DoctorOptions &options)
 
     QSettingsStore settings;
 
-    DoctorSetup setup;
-    setup.home = options.home;
-    setup.device = options.device;
-    setup.comPort = options.comPort;
-    setup.seconds = options.seconds;
-    setup.codesOnly = options.codes;
-    setup.clearCodes = options.clear;
-
     DoctorServices services;
     services.clock = &clock;
     services.settings = &settings;
@@ -172,7 +168,7 @@ int RunDiagnosis(const DoctorOptions &options)
                 print(StepText(step, report));
         };
 
-    DoctorReport report = RunLinkDoctor(setup, services);
+    DoctorReport report = RunLinkDoctor(options, services);
     if (!options.codes) {
         // The voice of the alerts, beside the link: a car computer set up once
         // is checked once.
@@ -181,6 +177,16 @@ int RunDiagnosis(const DoctorOptions &options)
                          speech.text()};
         if (!options.json)
             print(QStringLiteral("Alerts: %1\n").arg(speech.text()));
+        // The car's facts as the engine data screen would read them, judged
+        // against the registers this stream carried.
+        const car::CarFacts facts =
+            car::ReadCarFacts(HomeFile(options.home, QStringLiteral("Local.Ini")));
+        report.car = car::CarFactsReport(
+            facts, report.stream.ran
+                       ? std::optional(car::StreamedOfRegisters(report.stream.requested))
+                       : std::nullopt);
+        if (!options.json)
+            print(report.car.join(u'\n') + u'\n');
     }
     if (options.json)
         print(QString::fromUtf8(ReportJsonText(report)));

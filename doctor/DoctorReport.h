@@ -145,6 +145,7 @@ struct DoctorReport
     CodesStep codes;
     StreamStep stream;
     SpeechStep speech;
+    QStringList car;       // the car's facts as read and what each turns on, line by line
     bool stopSent = false; // the last byte the unit was sent is the stop byte
     bool interrupted = false;
     QList<Failure> failures;

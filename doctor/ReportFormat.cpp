@@ -355,6 +355,8 @@ QJsonObject ReportJson(const DoctorReport &report)
     for (const Failure failure : report.failures)
         failures.append(QJsonObject{{QStringLiteral("class"), FailureName(failure)},
                                     {QStringLiteral("advice"), FailureAdvice(failure)}});
+    if (!report.car.isEmpty())
+        json[QStringLiteral("car")] = QJsonArray::fromStringList(report.car);
     if (report.speech.ran)
         json[QStringLiteral("speech")] =
             QJsonObject{{QStringLiteral("works"), report.speech.works},

@@ -193,6 +193,15 @@ void DriveLogParser::row(const QList<QByteArray> &cells)
             continue;
         const QByteArray &edge = words[words.size() - 1];
         const QByteArray &level = words[words.size() - 2];
+        if (edge == "s") {
+            // "<run> <seconds> s": a timer that finished in this row.
+            bool ok = false;
+            const double time = level.toDouble(&ok);
+            if (ok && std::isfinite(time) && time >= 0)
+                m_record.runs.append(
+                    {*seconds, QString::fromUtf8(words.mid(0, words.size() - 2).join(' ')), time});
+            continue;
+        }
         if ((edge != "start" && edge != "end") || (level != "warning" && level != "critical"))
             continue;
         LogEvent event;

@@ -30,6 +30,14 @@ struct LogEvent
     bool start = false;    // else its end
 };
 
+// A standing-start run finished, from the events column: "0-100 km/h 7.42 s".
+struct LogRun
+{
+    double seconds = 0; // the row it finished in
+    QString name;       // "0-100 km/h", "400 m", "0-60 mph", "1/4 mile"
+    double time = 0;    // its time in seconds
+};
+
 // A whole drive log in memory: the numbers as shown, one float per cell (NaN for
 // an empty one), so a long drive costs little more than its file.
 struct DriveRecord
@@ -39,6 +47,7 @@ struct DriveRecord
     std::vector<double> seconds; // per row
     std::vector<float> cells;    // rows x columns, row by row
     QList<LogEvent> events;
+    QList<LogRun> runs;
     qsizetype skippedLines = 0; // lines that were no row (no time, or another kind)
 
     qsizetype rowCount() const { return qsizetype(seconds.size()); }

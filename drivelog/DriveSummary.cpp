@@ -1,6 +1,8 @@
 #include "DriveSummary.h"
 
+#include "CarReadings.h"
 #include "GaugeDescription.h"
+#include "NumberFormat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +29,49 @@ ValueSpan GraphSpan(const GaugeSummary &gauge)
     }
     return span;
 }
+
+namespace {
+
+int columnOfHeader(const DriveRecord &record, const QString &caption)
+{
+    for (int c = 0; c < record.columns.size(); ++c) {
+        if (record.columns[c].caption == caption)
+            return c;
+    }
+    return -1;
+}
+
+std::optional<TripSummary> tripOf(const DriveRecord &record)
+{
+    const int trip = columnOfHeader(record, car::RowOf(car::CarReading::Trip).caption());
+    if (trip < 0)
+        return std::nullopt;
+    std::optional<double> first, last;
+    for (qsizetype r = 0; r < record.rowCount(); ++r) {
+        const double value = record.value(r, trip);
+        if (std::isnan(value))
+            continue;
+        first = first.value_or(value);
+        last = value;
+    }
+    if (!last)
+        return std::nullopt;
+    TripSummary summary{*last, std::max(0.0, *last - *first), record.columns[trip].unit, {}};
+    // The fuel: the flow of each row held until the next row, as the levels' times are.
+    const int flow = columnOfHeader(record, car::RowOf(car::CarReading::FuelFlow).caption());
+    if (flow >= 0) {
+        double litres = 0;
+        for (qsizetype r = 0; r + 1 < record.rowCount(); ++r) {
+            const double lph = record.value(r, flow);
+            if (!std::isnan(lph))
+                litres += lph * std::max(0.0, record.seconds[r + 1] - record.seconds[r]) / 3600;
+        }
+        summary.litres = litres;
+    }
+    return summary;
+}
+
+} // namespace
 
 DriveSummary Summarise(const DriveRecord &record, const QList<QList<LevelBound>> &bounds)
 {
@@ -70,7 +115,34 @@ DriveSummary Summarise(const DriveRecord &record, const QList<QList<LevelBound>>
         if (event.start)
             ++(event.critical ? summary.criticals : summary.warnings);
     }
+    summary.trip = tripOf(record);
+    for (const LogRun &run : record.runs) {
+        auto best = std::find_if(summary.bestRuns.begin(), summary.bestRuns.end(),
+                                 [&](const BestRun &b) { return b.name == run.name; });
+        if (best == summary.bestRuns.end())
+            summary.bestRuns.append({run.name, run.time});
+        else
+            best->seconds = std::min(best->seconds, run.time);
+    }
     return summary;
+}
+
+QList<std::pair<QString, QString>> CarSummaryFacts(const DriveSummary &summary)
+{
+    QList<std::pair<QString, QString>> facts;
+    if (const std::optional<TripSummary> &trip = summary.trip) {
+        facts.append(
+            {QStringLiteral("Trip"), QStringLiteral("%1 %2, %3 in this drive")
+                                         .arg(ProcessPids::FormatNumber(trip->total, 2), trip->unit,
+                                              ProcessPids::FormatNumber(trip->distance, 2))});
+        if (trip->litres)
+            facts.append({QStringLiteral("Fuel"),
+                          ProcessPids::FormatNumber(*trip->litres, 2) + QStringLiteral(" L")});
+    }
+    for (const BestRun &run : summary.bestRuns)
+        facts.append({QStringLiteral("Best ") + run.name,
+                      ProcessPids::FormatNumber(run.seconds, 2) + QStringLiteral(" s")});
+    return facts;
 }
 
 } // namespace vortana::drivelog

@@ -192,6 +192,8 @@ QByteArray ReportHtml(const DriveRecord &record, const DriveSummary &summary, co
     fact(QStringLiteral("Length"), LengthText(summary.length));
     fact(QStringLiteral("Top speed"),
          TopSpeedText(record, summary).value_or(QStringLiteral("none logged")));
+    for (const auto &[name, value] : drivelog::CarSummaryFacts(summary))
+        fact(name, value);
     fact(QStringLiteral("Warnings"), QString::number(summary.warnings));
     fact(QStringLiteral("Critical"), QString::number(summary.criticals));
     fact(QStringLiteral("Frames"), QString::number(record.rowCount()));

@@ -210,6 +210,7 @@ void frmMenu::Data1()
         m_sessionStarted = QDateTime::currentDateTime();
         m_sessionClock.start();
         startCar();
+        startGps();
         startDriveLog();
         startAlerts();
         break;
@@ -244,6 +245,11 @@ QList<drivelog::Column> frmMenu::sessionColumns() const
         });
     if (m_car)
         columns += drivelog::CarColumns(m_car->computer());
+    if (m_gpsReadings) {
+        const QStringList headers = m_gpsReadings->headers();
+        for (int i = 0; i < gps::GpsReadings::kCount; ++i)
+            columns.append({headers[i], &m_gpsReadings->state(i)});
+    }
     return columns;
 }
 
@@ -255,6 +261,18 @@ QList<drivelog::EventSource> frmMenu::sessionEvents() const
         if (car)
             events << car->computer().frameEvents();
     }};
+}
+
+void frmMenu::startGps()
+{
+    m_gpsReadings.reset();
+    const gps::GpsSettings settings = gps::ReadGpsSettings(app().state.skin.LocalIniPath);
+    if (!settings.enabled)
+        return;
+    // Started once and kept: it connects on its own thread while the drive goes on.
+    if (!m_gps)
+        m_gps = std::make_unique<gps::GpsClient>(settings);
+    m_gpsReadings = std::make_unique<gps::GpsReadings>(app().state.choices.SpeedUnit);
 }
 
 void frmMenu::startCar()
@@ -313,6 +331,8 @@ void frmMenu::frameShown()
     if ((!m_driveLog && !m_alerts) || app().state.link.ActiveDataScreen != QLatin1String("ENGINE"))
         return;
     const double seconds = sessionSeconds();
+    if (m_gpsReadings)
+        m_gpsReadings->show(m_gps->latest().fix);
     if (m_alerts)
         m_alerts->frame(seconds, m_gauges);
     if (!m_driveLog)

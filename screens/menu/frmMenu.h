@@ -1,6 +1,8 @@
 #pragma once
 
 #include "EngineGauges.h"
+#include "GpsClient.h"
+#include "GpsColumns.h"
 #include "LogRowFormat.h"
 #include "Screen.h"
 #include "ScreenServices.h"
@@ -82,6 +84,7 @@ private:
     void logDriveLogFailure(const QString &why);
     void endDriveLog();
     void startCar();
+    void startGps();
     void endCar();
     // The drive log's columns and events beyond the levels', the event captures' alike.
     QList<drivelog::Column> sessionColumns() const;
@@ -98,6 +101,8 @@ private:
     std::unique_ptr<car::CarSession> m_car;
     std::unique_ptr<drivelog::DriveLog> m_driveLog;
     std::unique_ptr<alerts::AlertSession> m_alerts;
+    std::unique_ptr<gps::GpsClient> m_gps; // with [GPS] Enabled, from the first session on
+    std::unique_ptr<gps::GpsReadings> m_gpsReadings; // the session's GPS columns
     QTimer m_alertTicks; // the link-lost watch and the captures' ends, between frames
     QElapsedTimer m_sessionClock;
     QDateTime m_sessionStarted;

@@ -316,9 +316,13 @@ QString frmReview::summaryHtml(const drivelog::DriveRecord &record,
                        .arg(title.toHtmlEscaped(), drivelog::LengthText(summary.length));
     if (const std::optional<QString> top = drivelog::TopSpeedText(record, summary))
         html += QStringLiteral(" &nbsp; TOP SPEED %1").arg(top->toHtmlEscaped());
-    html += QStringLiteral(" &nbsp; WARNINGS %1 &nbsp; CRITICAL %2</p>")
+    html += QStringLiteral(" &nbsp; WARNINGS %1 &nbsp; CRITICAL %2")
                 .arg(summary.warnings)
                 .arg(summary.criticals);
+    for (const auto &[name, value] : drivelog::CarSummaryFacts(summary))
+        html +=
+            QStringLiteral("<br>%1 %2").arg(name.toUpper().toHtmlEscaped(), value.toHtmlEscaped());
+    html += QStringLiteral("</p>");
     html += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\" width=\"100%\">"
                            "<tr><th align=\"left\">GAUGE</th><th align=\"right\">LOW</th>"
                            "<th align=\"right\">AVG</th><th align=\"right\">HIGH</th>"

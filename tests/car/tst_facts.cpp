@@ -1,5 +1,6 @@
 #include "CarComputer.h"
 #include "CarFacts.h"
+#include "CarFactsReport.h"
 #include "TempHome.h"
 
 #include <QTest>
@@ -41,6 +42,7 @@ private slots:
     void badValueTurnsOffOnlyWhatNeedsIt();
     void missingSectionIsOff();
     void streamDecidesToo();
+    void doctorSaysWhatEachFactTurnsOn();
 };
 
 void TestFacts::tyreSizes_data()
@@ -185,6 +187,41 @@ void TestFacts::streamDecidesToo()
     QCOMPARE(readingsOn(facts, {true, false, true, false}),
              QStringLiteral("INJ DUTY (LH),FUEL FLOW"));
     QCOMPARE(readingsOn(facts, {false, true, false, false}), QStringLiteral("TRUE SPEED,TRIP"));
+}
+
+void TestFacts::doctorSaysWhatEachFactTurnsOn()
+{
+    test::TempHome home;
+    QVERIFY(home.write(QStringLiteral("Local.Ini"),
+                       "[Car]\nEnabled=True\nTyre=205/55R16\nTyreStock=205/60R15\n"
+                       "Gears=3.321,1.902;1.308\nInjectionsPerCycle=1\n"));
+    const CarFacts facts = ReadCarFacts(home.localIni());
+    // A stream of engine speed, road speed and the left bank's injection time.
+    const QStringList lines =
+        CarFactsReport(facts, StreamedOfRegisters({0x00, 0x01, 0x0B, 0x14, 0x15}));
+    const auto has = [&](const QString &line) {
+        if (lines.contains(line))
+            return true;
+        qWarning().noquote() << lines.join(u'\n');
+        return false;
+    };
+    QVERIFY(has(QStringLiteral("Car: on ([Car] Enabled)")));
+    QVERIFY(has(QStringLiteral("  Tyre:                205/55R16 (1985.2 mm round), for TRUE "
+                               "SPEED (with TyreStock), GEAR")));
+    QVERIFY(lines.filter(QStringLiteral("\"3.321,1.902;1.308\" unreadable")).size() == 1);
+    QVERIFY(has(QStringLiteral("  InjectorCc:          not set, for FUEL FLOW, ECONOMY, the "
+                               "trip's fuel")));
+    QVERIFY(has(QStringLiteral("  the speed gauge's number x 1.0078 is the true speed")));
+    QVERIFY(has(QStringLiteral("  GEAR off: Gears is unreadable")));
+    QVERIFY(has(QStringLiteral("  INJ DUTY (LH) on")));
+    QVERIFY(has(QStringLiteral("  INJ DUTY (RH) off: the stream carries no INJ(RH)")));
+    QVERIFY(has(QStringLiteral("  FUEL FLOW off: Cylinders is not set")));
+    QVERIFY(has(QStringLiteral("  TRIP on")));
+    // Off, the facts are still listed as read.
+    home.writeLocal(QStringLiteral("Car"), QStringLiteral("Enabled"), QStringLiteral("False"));
+    const QStringList off = CarFactsReport(ReadCarFacts(home.localIni()), std::nullopt);
+    QCOMPARE(off.first(), QStringLiteral("Car: off ([Car] Enabled is not True)"));
+    QCOMPARE(off.size(), 1 + int(facts.read.size()));
 }
 
 QTEST_GUILESS_MAIN(TestFacts)

@@ -61,6 +61,7 @@ private slots:
     void olderAndDamagedLogs_data();
     void olderAndDamagedLogs();
     void whatTheWriterWritesReadsBack();
+    void carTripAndBestRuns();
 };
 
 void TestReader::readsTheFixture()
@@ -171,6 +172,48 @@ void TestReader::olderAndDamagedLogs()
     QCOMPARE(record->columns.last().caption, firstHeader);
     const DriveSummary summary = Summarise(*record);
     QCOMPARE(summary.gauges.size(), record->columns.size());
+}
+
+void TestReader::carTripAndBestRuns()
+{
+    // A trip that stood at 100.00 km, 18 L/h for a minute then 36 L/h for the
+    // next, two standing starts and a level beside a run in one row.
+    QByteArray log = "seconds,SPEED [KPH],FUEL FLOW [L/h],TRIP [km],GEAR,events\n";
+    for (int s = 0; s <= 120; s += 30) {
+        const bool second = s >= 60;
+        QByteArray events;
+        if (s == 30)
+            events = "0-100 km/h 7.42 s";
+        if (s == 90)
+            events = "SPEED warning start;0-100 km/h 6.90 s;400 m 15.10 s";
+        log += QByteArray::number(s) + ",100," + (second ? "36.00" : "18.00") + "," +
+               QByteArray::number(100 + s / 36.0, 'f', 2) + "," + (second ? "N" : "4") + "," +
+               events + "\n";
+    }
+    DriveLogParser parser;
+    for (const QByteArray &line : log.split('\n'))
+        parser.addLine(line);
+    const DriveRecord record = parser.take();
+    QCOMPARE(record.runs.size(), 3);
+    QCOMPARE(record.events.size(), 1);
+    QCOMPARE(record.runs[2].name, QStringLiteral("400 m"));
+    QCOMPARE(record.runs[2].seconds, 90.0);
+    QVERIFY(std::isnan(record.value(4, 3))); // "N": no number
+    const DriveSummary summary = Summarise(record);
+    QVERIFY(summary.trip);
+    QCOMPARE(summary.trip->total, 103.33);
+    QVERIFY(std::abs(summary.trip->distance - 3.33) < 1e-6);
+    QCOMPARE(summary.trip->unit, QStringLiteral("km"));
+    QVERIFY(summary.trip->litres && std::abs(*summary.trip->litres - 0.9) < 1e-9);
+    const QList<std::pair<QString, QString>> facts = CarSummaryFacts(summary);
+    QCOMPARE(facts, (QList<std::pair<QString, QString>>{
+                        {"Trip", "103.33 km, 3.33 in this drive"},
+                        {"Fuel", "0.90 L"},
+                        {"Best 0-100 km/h", "6.90 s"},
+                        {"Best 400 m", "15.10 s"},
+                    }));
+    // A log without the car's columns has none of it.
+    QVERIFY(CarSummaryFacts(Summarise(DriveRecord{})).isEmpty());
 }
 
 void TestReader::whatTheWriterWritesReadsBack()
