@@ -98,7 +98,7 @@ constexpr DesignPlace kDesign[] = {
 // The play bar of a review: play and speed left of CLOSE, the seek bar right of it.
 constexpr DesignPlace kReviewDesign[] = {
     {"imgButtons", 5, 390, 3930, 1035, kButtonHeight},
-    {"imgButtons", 6, 1500, 3930, 690, kButtonHeight},
+    {"imgButtons", 6, 1500, 3930, 1035, kButtonHeight},
     {"picSeek", -1, 4590, 3945, 2520, 315},
 };
 
