@@ -86,23 +86,21 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_SOURCE_DIR}/debian/vortana.postin
 if(VORTANA_DEB_ARCH)
   set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${VORTANA_DEB_ARCH})
 endif()
-# The layouts name Times New Roman, which fonts-liberation stands in for with the same
-# metrics; the platform plugins of a desktop (xcb) and of a bare console (linuxfb) come
-# with libqt6gui6, the one that draws with the GPU (eglfs) with libqt6opengl6, so even an
-# install without recommended packages draws on every car computer. The alerts speak
-# through Qt speech's flite engine, a plugin no library names. The same fields as
-# debian/control.
+# What the package needs beside the libraries it links is written once, in debian/control
+# (fonts-liberation for the layouts' Times New Roman, libqt6opengl6 for the GPU platform,
+# the speech engine the alerts speak with); dpkg-shlibdeps adds the libraries, as
+# ${shlibs:Depends} does there.
+vortana_control_field(Depends CPACK_DEBIAN_PACKAGE_DEPENDS)
+vortana_control_field(Recommends CPACK_DEBIAN_PACKAGE_RECOMMENDS)
+vortana_control_field(Suggests CPACK_DEBIAN_PACKAGE_SUGGESTS)
 find_program(VORTANA_DPKG_SHLIBDEPS dpkg-shlibdeps)
 find_program(VORTANA_FILE_TOOL file)
 if(VORTANA_DPKG_SHLIBDEPS AND VORTANA_FILE_TOOL)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, libqt6opengl6, qt6-speech-flite-plugin")
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS
-      "fonts-liberation, libqt6opengl6, qt6-speech-flite-plugin, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6serialport6 (>= 6.4), libqt6texttospeech6 (>= 6.4), libqt6multimedia6 (>= 6.4), libc6, libstdc++6")
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS
+         ", libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), "
+         "libqt6serialport6 (>= 6.4), libqt6texttospeech6 (>= 6.4), libqt6multimedia6 (>= 6.4), "
+         "libc6, libstdc++6")
 endif()
-# The VNC platform and the desktop's input methods are in qt6-qpa-plugins; a Wayland
-# desktop's platform in qt6-wayland (without it Qt falls back to X).
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-wayland")
 include(CPack)

@@ -151,14 +151,6 @@ int RunDiagnosis(const DoctorOptions &options)
 
     QSettingsStore settings;
 
-    DoctorSetup setup;
-    setup.home = options.home;
-    setup.device = options.device;
-    setup.comPort = options.comPort;
-    setup.seconds = options.seconds;
-    setup.codesOnly = options.codes;
-    setup.clearCodes = options.clear;
-
     DoctorServices services;
     services.clock = &clock;
     services.settings = &settings;
@@ -176,7 +168,7 @@ int RunDiagnosis(const DoctorOptions &options)
                 print(StepText(step, report));
         };
 
-    DoctorReport report = RunLinkDoctor(setup, services);
+    DoctorReport report = RunLinkDoctor(options, services);
     if (!options.codes) {
         // The voice of the alerts, beside the link: a car computer set up once
         // is checked once.

@@ -1,22 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "DoctorOptions.h"
 
 namespace vortana::doctor {
-
-// How `vortana --diagnose` was asked to run.
-struct DoctorOptions
-{
-    QString home;       // the runtime home, resolved as the program resolves it
-    QString device;     // --port DEVICE; empty: the device of the chosen port
-    int comPort = 0;    // --com N, 1 to 4; 0: the port stored in Local.Ini
-    int seconds = 10;   // --seconds S
-    bool json = false;  // --json: one JSON object at the end instead of text
-    QString recordPath; // --record FILE
-    bool codes = false; // --codes: the fault codes and the identity only
-    bool clear = false; // --clear: erase them, asking first on a terminal
-    bool yes = false;   // --yes: erase without asking
-};
 
 inline constexpr int kUsageExit = 2;
 // Ctrl+C at the erase question: the run ends there, nothing sent.

@@ -66,7 +66,7 @@ QString unitOfGauge(int gauge, const UserChoices &choices)
 class Run
 {
 public:
-    Run(const DoctorSetup &setup, const DoctorServices &services)
+    Run(const DoctorOptions &setup, const DoctorServices &services)
         : m_setup(setup), m_services(services)
     {}
 
@@ -95,7 +95,7 @@ private:
     // Where the handshake's traffic begins in the channel's log.
     qsizetype m_sendsBefore = 0;
     qsizetype m_readsBefore = 0;
-    const DoctorSetup &m_setup;
+    const DoctorOptions &m_setup;
     const DoctorServices &m_services;
     DoctorReport m_report;
     AppContext m_ctx;
@@ -248,7 +248,7 @@ bool Run::wake()
         scanStartMs = m_clock->nowMs();
         scanStartPaused = m_clock->pausedMs();
         // The codes need no registers: the scan that follows is cut to none.
-        if (m_setup.codesOnly)
+        if (m_setup.codes)
             session.registerCount = 0;
     };
     session.hooks.scanned = [&] {
@@ -268,7 +268,7 @@ bool Run::wake()
         tell(Step::Wake);
         return false;
     }
-    if (m_setup.codesOnly)
+    if (m_setup.codes)
         return scanned;
 
     ScanStep &scanStep = m_report.scan;
@@ -324,7 +324,7 @@ void Run::codes()
     }
     const UnitExchange::Limits limits = ExchangeLimits(m_ctx.state.params);
     fillCodes(ReadCodesAndIdentity(*m_link, *m_clock, limits));
-    if (m_setup.codesOnly && m_setup.clearCodes && step.read && !interrupted()) {
+    if (m_setup.codes && m_setup.clear && step.read && !interrupted()) {
         step.clearAsked = true;
         step.clearConfirmed = !m_services.confirmClear || m_services.confirmClear(m_report);
         if (step.clearConfirmed && !interrupted()) {
@@ -541,7 +541,7 @@ void Run::judge()
             failures << Failure::NoAnswer;
         else
             failures << Failure::WrongAnswer;
-    } else if (m_setup.codesOnly) {
+    } else if (m_setup.codes) {
         const CodesStep &codes = m_report.codes;
         // Ctrl+C at the question ends the run with nothing erased: not a link that works.
         if (!codes.read || (codes.clearConfirmed && !codes.cleared) ||
@@ -595,9 +595,9 @@ DoctorReport Run::go()
     } else if (openPort()) {
         tell(Step::Open);
         const bool streamable = wake();
-        if (m_report.wake.ok && (m_setup.codesOnly || m_report.scan.completed) && !interrupted())
+        if (m_report.wake.ok && (m_setup.codes || m_report.scan.completed) && !interrupted())
             codes();
-        if (streamable && !m_setup.codesOnly)
+        if (streamable && !m_setup.codes)
             stream();
     } else {
         tell(Step::Open);
@@ -609,7 +609,7 @@ DoctorReport Run::go()
 
 } // namespace
 
-DoctorReport RunLinkDoctor(const DoctorSetup &setup, const DoctorServices &services)
+DoctorReport RunLinkDoctor(const DoctorOptions &setup, const DoctorServices &services)
 {
     Run run(setup, services);
     return run.go();

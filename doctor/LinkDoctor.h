@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DoctorOptions.h"
 #include "DoctorReport.h"
 
 #include <QString>
@@ -13,20 +14,6 @@ class SettingsStore;
 } // namespace vortana
 
 namespace vortana::doctor {
-
-// What one check of the link is run with.
-struct DoctorSetup
-{
-    QString home;          // the runtime home: Local.Ini with the port, its device and the units
-    QString device;        // a device named on the command line; empty: the port's device
-    int comPort = 0;       // 1 to 4 from the command line; 0: the port stored in Local.Ini
-    int seconds = 10;      // how long the stream is watched
-    int listenOnMs = 2000; // how long to wait on for an answer that missed the handshake
-    // Only the fault codes and the identity, no register scan and no stream;
-    // a link whose codes cannot be read fails.
-    bool codesOnly = false;
-    bool clearCodes = false; // with codesOnly: erase them (once confirmed) and read again
-};
 
 // The steps, in order; the progress callback is called after each one that ran.
 enum class Step
@@ -60,6 +47,6 @@ struct DoctorServices
 // what happened and why the link does not work. Whatever happens after the
 // port opened, the stream is ended with the stop byte and the port is closed.
 // Runs an event loop while it watches the stream.
-DoctorReport RunLinkDoctor(const DoctorSetup &setup, const DoctorServices &services);
+DoctorReport RunLinkDoctor(const DoctorOptions &setup, const DoctorServices &services);
 
 } // namespace vortana::doctor

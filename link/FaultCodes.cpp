@@ -59,27 +59,55 @@ QString IdentityPartNumber(const QByteArray &identity)
              QString::fromLatin1(version));
 }
 
+VisitPlan::VisitPlan(Kind kind)
+    : m_next(kind == Kind::Read ? UnitCommand::ReadCodes : UnitCommand::EraseCodes)
+{}
+
+void VisitPlan::took(const ExchangeResult &result)
+{
+    m_next.reset();
+    switch (result.command) {
+    case UnitCommand::EraseCodes:
+        m_erase = result;
+        m_reading.codes = result;
+        if (result.ok())
+            m_next = UnitCommand::ReadCodes;
+        break;
+    case UnitCommand::ReadCodes:
+        m_reading.codes = result;
+        if (result.failure != ExchangeFailure::LineGone)
+            m_next = UnitCommand::ReadIdentity;
+        break;
+    case UnitCommand::ReadIdentity:
+        m_reading.identity = result;
+        break;
+    }
+}
+
+namespace {
+VisitPlan runPlan(VisitPlan::Kind kind, SerialLink &link, Clock &clock,
+                  const UnitExchange::Limits &limits)
+{
+    VisitPlan plan(kind);
+    while (const std::optional<UnitCommand> command = plan.next())
+        plan.took(RunUnitExchange(link, clock, *command, limits));
+    return plan;
+}
+} // namespace
+
 CodesReading ReadCodesAndIdentity(SerialLink &link, Clock &clock,
                                   const UnitExchange::Limits &limits)
 {
-    CodesReading reading;
-    reading.codes = RunUnitExchange(link, clock, UnitCommand::ReadCodes, limits);
-    if (reading.codes.failure != ExchangeFailure::LineGone)
-        reading.identity = RunUnitExchange(link, clock, UnitCommand::ReadIdentity, limits);
-    return reading;
+    return runPlan(VisitPlan::Kind::Read, link, clock, limits).reading();
 }
 
 CodesReading EraseAndReadAgain(SerialLink &link, Clock &clock, ExchangeResult *erase,
                                const UnitExchange::Limits &limits)
 {
-    const ExchangeResult erased = RunUnitExchange(link, clock, UnitCommand::EraseCodes, limits);
+    const VisitPlan plan = runPlan(VisitPlan::Kind::EraseAndRead, link, clock, limits);
     if (erase)
-        *erase = erased;
-    CodesReading reading;
-    reading.codes = erased;
-    if (erased.ok())
-        reading = ReadCodesAndIdentity(link, clock, limits);
-    return reading;
+        *erase = plan.erase();
+    return plan.reading();
 }
 
 bool ErasedAsRead(const CodesReading &after)

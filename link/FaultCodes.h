@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace vortana::NISSANRequestReceive {
 
 // One stored fault as the unit reports it.
@@ -68,6 +70,33 @@ struct CodesReading
         return read() ? FaultCodesOf(codes.frame) : QList<FaultCode>{};
     }
     bool identityRead() const { return identity.ok(); }
+};
+
+// The order of the exchanges of one visit to the unit, whoever runs them: the
+// codes, then the identity (not asked once the line has gone); for an erase,
+// the erase first, and the reading only when the erase was answered.
+class VisitPlan
+{
+public:
+    enum class Kind
+    {
+        Read,
+        EraseAndRead,
+    };
+    explicit VisitPlan(Kind kind);
+
+    // The next command to run; nothing once the visit is over.
+    std::optional<UnitCommand> next() const { return m_next; }
+    // The result of the command next() gave.
+    void took(const ExchangeResult &result);
+
+    const CodesReading &reading() const { return m_reading; }
+    const ExchangeResult &erase() const { return m_erase; }
+
+private:
+    std::optional<UnitCommand> m_next;
+    CodesReading m_reading;
+    ExchangeResult m_erase = NotAsked(UnitCommand::EraseCodes);
 };
 
 // The stored codes, then the identity, on an open channel; each exchange ends

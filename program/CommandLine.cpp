@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "CommandOptions.h"
 #include "OutputGuard.h"
 #include "Paths.h"
 #include "Version.h"
@@ -109,16 +110,109 @@ CommandLine refusal(const QString &why)
     return result;
 }
 
-// One line, as a script calling the doctor without --diagnose reads it.
-CommandLine doctorOnlyOption(const QString &option)
+QString text(std::string_view view)
 {
+    return QString::fromUtf8(view.data(), qsizetype(view.size()));
+}
+
+const OptionRow &optionNamed(std::string_view name)
+{
+    for (const OptionRow &row : kOptions) {
+        if (row.name() == name)
+            return row;
+    }
+    Q_UNREACHABLE();
+}
+
+void addOptions(QCommandLineParser &parser)
+{
+    for (const OptionRow &row : kOptions) {
+        QCommandLineOption option(text(row.names).split(u','), text(row.help), text(row.value));
+        if (row.help.empty())
+            option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+}
+
+// What the command line asks to run, for the options that go with one run only.
+struct Runs
+{
+    bool report = false;
+    bool codes = false;
+    bool clear = false;
+    bool diagnose = false;
+
+    bool hold(OptionMode mode) const
+    {
+        switch (mode) {
+        case OptionMode::Any:
+            return true;
+        case OptionMode::Report:
+            return report;
+        case OptionMode::Codes:
+            return codes;
+        case OptionMode::Clear:
+            return clear;
+        case OptionMode::Diagnose:
+            return diagnose;
+        case OptionMode::DiagnoseOrCodes:
+            return diagnose || codes;
+        }
+        return false;
+    }
+};
+
+// An option given outside its run, as it says so: its own words, or one line
+// naming the runs it goes with, as a script calling the doctor reads it.
+CommandLine outsideItsRun(const OptionRow &row)
+{
+    if (!row.outsideMode.empty())
+        return usageError(text(row.outsideMode));
     CommandLine result;
     result.action = CommandLine::Action::UsageError;
-    const bool codesTakeIt = option != QLatin1String("seconds");
-    result.message =
-        QStringLiteral("%1: --%2 goes with --diagnose%3; see 'vortana --help'.\n")
-            .arg(kProgram, option, codesTakeIt ? QStringLiteral(" or --codes") : QString());
+    const bool codesTakeIt = row.mode == OptionMode::DiagnoseOrCodes;
+    result.message = QStringLiteral("%1: --%2 goes with --diagnose%3; see 'vortana --help'.\n")
+                         .arg(kProgram, text(row.name()),
+                              codesTakeIt ? QStringLiteral(" or --codes") : QString());
     return result;
+}
+
+// The first option, in the order given, of the modes asked about that stands
+// outside its run.
+std::optional<CommandLine> outsideRuns(const QCommandLineParser &parser, const Runs &runs,
+                                       std::initializer_list<OptionMode> modes)
+{
+    for (const QString &given : parser.optionNames()) {
+        for (const OptionRow &row : kOptions) {
+            const bool named = text(row.names).split(u',').contains(given);
+            if (named && std::find(modes.begin(), modes.end(), row.mode) != modes.end() &&
+                !runs.hold(row.mode))
+                return outsideItsRun(row);
+        }
+    }
+    return std::nullopt;
+}
+
+// --help and --version, answered even beside a mistake, as asked for first.
+std::optional<CommandLine> information(const QCommandLineParser &parser, const HomeSources &sources,
+                                       const QString &version)
+{
+    CommandLine result;
+    if (parser.isSet(QStringLiteral("help"))) {
+        result.action = CommandLine::Action::Help;
+        QString help = parser.helpText();
+        help.replace(QLatin1String("<executable_name>"), kProgram);
+        help += u'\n' + homeHelp(sources) +
+                QStringLiteral("\nQt's own options, such as -platform eglfs, are accepted too.\n");
+        result.message = help;
+        return result;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        result.action = CommandLine::Action::Version;
+        result.message = kProgram + u' ' + version + u'\n' + QString::fromUtf8(kLicenceNotice);
+        return result;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -144,213 +238,71 @@ bool AsksOnlyForInformation(int argc, char *argv[])
     return action == CommandLine::Action::Help || action == CommandLine::Action::Version;
 }
 
-CommandLine ParseCommandLine(const QStringList &arguments, const HomeSources &sources,
-                             const QString &version)
+namespace {
+
+// The files the options name, absolute; a usage error for one named empty.
+std::optional<CommandLine> readFiles(const QCommandLineParser &parser, CommandLine &result)
 {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Live engine display for Nissan engine control units."));
-    const QCommandLineOption helpOption(
-        {QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")},
-        QStringLiteral("Shows this help and ends."));
-    const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
-                                           QStringLiteral("Shows the version and ends."));
-    const QCommandLineOption homeOption(
-        QStringLiteral("home"),
-        QStringLiteral("Home folder holding Local.Ini, Skins, Bitmaps and DisplayList.ini "
-                       "(see below)."),
-        QStringLiteral("DIR"));
-    const QCommandLineOption demoOption(
-        QStringLiteral("demo"),
-        QStringLiteral("Run against a simulated engine control unit on every port."));
-    const QCommandLineOption recordOption(
-        QStringLiteral("record"),
-        QStringLiteral("Write every byte to and from the engine control unit, with its time, "
-                       "to FILE (text; vortana-ecusim --replay FILE plays it back)."),
-        QStringLiteral("FILE"));
-    const QCommandLineOption diagnoseOption(
-        QStringLiteral("diagnose"),
-        QStringLiteral("Check the link to the engine control unit without a display: open "
-                       "the port, wake the unit, scan its registers, watch the stream, and "
-                       "report. Exit code 0 when the link works, 1 when it does not."));
-    const QCommandLineOption codesOption(
-        QStringLiteral("codes"),
-        QStringLiteral("Read the fault codes stored in the engine control unit and its identity "
-                       "without a display, print them and end. Exit code 0 when they were "
-                       "read, 1 when not."));
-    const QCommandLineOption clearOption(
-        QStringLiteral("clear"),
-        QStringLiteral("With --codes: erase the stored codes, after asking (the engine off, "
-                       "the ignition on), and print what the unit holds afterwards."));
-    const QCommandLineOption yesOption(
-        QStringLiteral("yes"), QStringLiteral("With --codes --clear: erase without asking."));
-    const QCommandLineOption portOption(
-        QStringLiteral("port"),
-        QStringLiteral("Use this serial device for the chosen port, for this run only "
-                       "(Local.Ini keeps its [Ports]); a stable name such as "
-                       "/dev/serial/by-id/... works."),
-        QStringLiteral("DEVICE"));
-    const QCommandLineOption comOption(
-        QStringLiteral("com"),
-        QStringLiteral("With --diagnose or --codes: use port N (1 to 4) instead of the one "
-                       "stored in Local.Ini."),
-        QStringLiteral("N"));
-    const QCommandLineOption secondsOption(
-        QStringLiteral("seconds"),
-        QStringLiteral("With --diagnose: watch the stream this long (default 10)."),
-        QStringLiteral("S"));
-    const QCommandLineOption jsonOption(
-        QStringLiteral("json"),
-        QStringLiteral("With --diagnose or --codes: print one JSON object."));
-    const QCommandLineOption logOption(
-        QStringLiteral("log"),
-        QStringLiteral("Write a drive log (CSV) of every engine data session to the home's "
-                       "Logs folder (also [Log] Enabled=True in Local.Ini)."));
-    const QCommandLineOption reportOption(
-        QStringLiteral("report"),
-        QStringLiteral("Write the drive log LOG as one self-contained HTML page (summary and "
-                       "a graph per gauge), without a display; see -o."),
-        QStringLiteral("LOG"));
-    const QCommandLineOption outputOption(
-        {QStringLiteral("o"), QStringLiteral("output")},
-        QStringLiteral("With --report: the page to write (default: the log's name with "
-                       ".html)."),
-        QStringLiteral("FILE"));
-    const QCommandLineOption replayOption(
-        QStringLiteral("replay"),
-        QStringLiteral("Play a wire capture written with --record on the gauges, decoded as "
-                       "the stream was; no port is opened. Closing the screen ends the "
-                       "program."),
-        QStringLiteral("FILE"));
-    const QCommandLineOption autoConnectOption(
-        QStringLiteral("auto-connect"),
-        QStringLiteral("Press CONNECT after start and DATA 1 once the data menu is shown; "
-                       "while the unit does not answer (ignition off), try again every few "
-                       "seconds, one line on standard error per failed attempt and no dialog."));
-    const QCommandLineOption fullscreenOption(
-        QStringLiteral("fullscreen"),
-        QStringLiteral("Fill the display: every screen centred on black over the whole "
-                       "display."));
-    const QCommandLineOption hideCursorOption(
-        QStringLiteral("hide-cursor"),
-        QStringLiteral("Hide the mouse cursor (for a touch screen)."));
-    // For the process benchmark: what reached the screen, counted from inside.
-    QCommandLineOption paintReportOption(QStringLiteral("paint-report"),
-                                         QStringLiteral("Report gauge paints each second."));
-    paintReportOption.setFlags(QCommandLineOption::HiddenFromHelp);
-    for (const QCommandLineOption &option :
-         {helpOption,       versionOption,    homeOption,    demoOption,  autoConnectOption,
-          fullscreenOption, hideCursorOption, recordOption,  logOption,   diagnoseOption,
-          portOption,       comOption,        secondsOption, jsonOption,  reportOption,
-          outputOption,     replayOption,     codesOption,   clearOption, yesOption,
-          paintReportOption})
-        parser.addOption(option);
-
-    CommandLine result;
-    const QStringList ours = withoutQtOptions(arguments);
-    const bool parsed = parser.parse(ours.isEmpty() ? QStringList{kProgram} : ours);
-    // Help and the version are answered even beside a mistake, as asked for first.
-    if (parsed || parser.isSet(helpOption) || parser.isSet(versionOption)) {
-        if (parser.isSet(helpOption)) {
-            result.action = CommandLine::Action::Help;
-            QString text = parser.helpText();
-            text.replace(QLatin1String("<executable_name>"), kProgram);
-            text += u'\n' + homeHelp(sources) +
-                    QStringLiteral("\nQt's own options, such as -platform eglfs, are accepted "
-                                   "too.\n");
-            result.message = text;
-            return result;
-        }
-        if (parser.isSet(versionOption)) {
-            result.action = CommandLine::Action::Version;
-            result.message = kProgram + u' ' + version + u'\n' + QString::fromUtf8(kLicenceNotice);
-            return result;
-        }
-    }
-    if (!parsed)
-        return usageError(parser.errorText());
-    if (!parser.positionalArguments().isEmpty())
-        return usageError(QStringLiteral("Unexpected argument '%1'.")
-                              .arg(parser.positionalArguments().constFirst()));
-
-    result.demo = parser.isSet(demoOption);
-    result.log = parser.isSet(logOption);
-    if (parser.isSet(recordOption)) {
-        if (parser.value(recordOption).isEmpty())
-            return usageError(QStringLiteral("--record needs a file."));
-        result.record = QFileInfo(parser.value(recordOption)).absoluteFilePath();
-    }
-    const auto fileOf = [&parser](const QCommandLineOption &option) {
-        return QFileInfo(parser.value(option)).absoluteFilePath();
+    struct FileOption
+    {
+        const char *name;
+        QString *into;
+        const char *needs;
     };
-    if (parser.isSet(reportOption)) {
-        if (parser.value(reportOption).isEmpty())
-            return usageError(QStringLiteral("--report needs a drive log."));
-        result.report = fileOf(reportOption);
+    const FileOption files[] = {
+        {"record", &result.record, "--record needs a file."},
+        {"report", &result.report, "--report needs a drive log."},
+        {"output", &result.reportOutput, "-o needs a file."},
+        {"replay", &result.replay, "--replay needs a capture."},
+    };
+    for (const FileOption &file : files) {
+        const QString name = QLatin1String(file.name);
+        if (!parser.isSet(name))
+            continue;
+        // -o says first that it goes with --report.
+        if (file.into == &result.reportOutput && result.report.isEmpty())
+            return outsideItsRun(optionNamed("output"));
+        if (parser.value(name).isEmpty())
+            return usageError(QLatin1String(file.needs));
+        *file.into = QFileInfo(parser.value(name)).absoluteFilePath();
     }
-    if (parser.isSet(outputOption)) {
-        if (result.report.isEmpty())
-            return usageError(QStringLiteral("-o names the page of --report; give --report LOG."));
-        if (parser.value(outputOption).isEmpty())
-            return usageError(QStringLiteral("-o needs a file."));
-        result.reportOutput = fileOf(outputOption);
-    }
-    if (parser.isSet(replayOption)) {
-        if (parser.value(replayOption).isEmpty())
-            return usageError(QStringLiteral("--replay needs a capture."));
-        result.replay = fileOf(replayOption);
-    }
-    const int fronts = int(!result.report.isEmpty()) + int(!result.replay.isEmpty()) +
-                       int(parser.isSet(diagnoseOption)) + int(parser.isSet(codesOption));
-    if (fronts > 1)
-        return usageError(
-            QStringLiteral("--report, --replay, --diagnose and --codes each run alone; give one."));
-    result.autoConnect = parser.isSet(autoConnectOption);
-    result.paintReport = parser.isSet(paintReportOption);
-    result.fullscreen = parser.isSet(fullscreenOption);
-    result.hideCursor = parser.isSet(hideCursorOption);
-    result.diagnose = parser.isSet(diagnoseOption);
-    result.codes = parser.isSet(codesOption);
-    result.clear = parser.isSet(clearOption);
-    result.yes = parser.isSet(yesOption);
-    if (result.clear && !result.codes)
-        return usageError(QStringLiteral("--clear erases the codes read with --codes; give both."));
-    if (result.yes && !result.clear)
-        return usageError(QStringLiteral("--yes answers the question of --clear; give both."));
-    // The link doctor's own options mean nothing to the screens: without
-    // --diagnose they would start the display instead of the check asked for.
-    // The port and the JSON serve the fault codes too.
-    const QStringList doctorOnly =
-        result.diagnose ? QStringList()
-        : result.codes  ? secondsOption.names()
-                        : comOption.names() + secondsOption.names() + jsonOption.names();
-    for (const QString &name : parser.optionNames()) {
-        if (doctorOnly.contains(name))
-            return doctorOnlyOption(name);
-    }
-    result.port = parser.value(portOption);
-    result.json = parser.isSet(jsonOption);
-    if (parser.isSet(portOption) && result.port.isEmpty())
+    return std::nullopt;
+}
+
+// The doctor's port, time and output.
+std::optional<CommandLine> readDoctorValues(const QCommandLineParser &parser, CommandLine &result)
+{
+    doctor::DoctorOptions &doctor = result.doctor;
+    result.port = parser.value(QStringLiteral("port"));
+    doctor.json = parser.isSet(QStringLiteral("json"));
+    if (parser.isSet(QStringLiteral("port")) && result.port.isEmpty())
         return usageError(QStringLiteral("--port needs a device."));
-    if (parser.isSet(comOption)) {
+    if (parser.isSet(QStringLiteral("com"))) {
         bool ok = false;
-        result.com = parser.value(comOption).toInt(&ok);
-        if (!ok || result.com < 1 || result.com > 4)
+        doctor.comPort = parser.value(QStringLiteral("com")).toInt(&ok);
+        if (!ok || doctor.comPort < 1 || doctor.comPort > 4)
             return usageError(QStringLiteral("--com takes a port number from 1 to 4."));
-        if (parser.isSet(portOption))
+        if (parser.isSet(QStringLiteral("port")))
             return usageError(QStringLiteral("--com and --port name the port twice; give one."));
     }
-    if (parser.isSet(secondsOption)) {
+    if (parser.isSet(QStringLiteral("seconds"))) {
         bool ok = false;
-        result.seconds = parser.value(secondsOption).toInt(&ok);
-        if (!ok || result.seconds < 1 || result.seconds > 86400)
+        doctor.seconds = parser.value(QStringLiteral("seconds")).toInt(&ok);
+        if (!ok || doctor.seconds < 1 || doctor.seconds > 86400)
             return usageError(QStringLiteral("--seconds takes a whole number from 1 to 86400."));
     }
+    return std::nullopt;
+}
+
+// The home folder, from the first source that names one.
+std::optional<CommandLine> chooseHome(const QCommandLineParser &parser, const HomeSources &sources,
+                                      CommandLine &result)
+{
     result.defaultHome = sources.defaultHome;
-    if (parser.isSet(homeOption)) {
-        if (parser.value(homeOption).isEmpty())
+    if (parser.isSet(QStringLiteral("home"))) {
+        if (parser.value(QStringLiteral("home")).isEmpty())
             return usageError(QStringLiteral("--home needs a folder."));
-        result.home = parser.value(homeOption);
+        result.home = parser.value(QStringLiteral("home"));
         result.homeOrigin = HomeOrigin::Option;
     } else if (!sources.vortanaHome.isEmpty()) {
         result.home = sources.vortanaHome;
@@ -363,6 +315,12 @@ CommandLine ParseCommandLine(const QStringList &arguments, const HomeSources &so
         result.homeOrigin = HomeOrigin::PerUser;
     }
     result.home = QDir(result.home).absolutePath();
+    return std::nullopt;
+}
+
+// A file the run would write on the user's word that it must not.
+std::optional<CommandLine> guardOutputs(const CommandLine &result)
+{
     const auto guarded = [&](const QString &option, const QString &path,
                              const QStringList &inputs) {
         return path.isEmpty() ? QString() : OutputFileProblem(option, path, result.home, inputs);
@@ -373,6 +331,73 @@ CommandLine ParseCommandLine(const QStringList &arguments, const HomeSources &so
         if (!why.isEmpty())
             return refusal(why);
     }
+    return std::nullopt;
+}
+
+// The options once parsed, in the order their mistakes are told.
+std::optional<CommandLine> readOptions(const QCommandLineParser &parser, const HomeSources &sources,
+                                       CommandLine &result)
+{
+    const auto flag = [&parser](const char *name) { return parser.isSet(QLatin1String(name)); };
+    result.demo = flag("demo");
+    result.log = flag("log");
+    if (auto mistake = readFiles(parser, result))
+        return mistake;
+    const int fronts = int(!result.report.isEmpty()) + int(!result.replay.isEmpty()) +
+                       int(flag("diagnose")) + int(flag("codes"));
+    if (fronts > 1)
+        return usageError(
+            QStringLiteral("--report, --replay, --diagnose and --codes each run alone; give one."));
+    result.autoConnect = flag("auto-connect");
+    result.paintReport = flag("paint-report");
+    result.fullscreen = flag("fullscreen");
+    result.hideCursor = flag("hide-cursor");
+    result.diagnose = flag("diagnose");
+    result.doctor.codes = flag("codes");
+    result.doctor.clear = flag("clear");
+    result.doctor.yes = flag("yes");
+    const Runs runs{!result.report.isEmpty(), result.doctor.codes, result.doctor.clear,
+                    result.diagnose};
+    // The link doctor's own options mean nothing to the screens: without
+    // --diagnose they would start the display instead of the check asked for.
+    if (auto mistake = outsideRuns(parser, runs, {OptionMode::Codes, OptionMode::Clear}))
+        return mistake;
+    if (auto mistake =
+            outsideRuns(parser, runs, {OptionMode::Diagnose, OptionMode::DiagnoseOrCodes}))
+        return mistake;
+    if (auto mistake = readDoctorValues(parser, result))
+        return mistake;
+    if (auto mistake = chooseHome(parser, sources, result))
+        return mistake;
+    return guardOutputs(result);
+}
+
+} // namespace
+
+CommandLine ParseCommandLine(const QStringList &arguments, const HomeSources &sources,
+                             const QString &version)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Live engine display for Nissan engine control units."));
+    addOptions(parser);
+
+    const QStringList ours = withoutQtOptions(arguments);
+    const bool parsed = parser.parse(ours.isEmpty() ? QStringList{kProgram} : ours);
+    if (std::optional<CommandLine> answer = information(parser, sources, version))
+        return *answer;
+    if (!parsed)
+        return usageError(parser.errorText());
+    if (!parser.positionalArguments().isEmpty())
+        return usageError(QStringLiteral("Unexpected argument '%1'.")
+                              .arg(parser.positionalArguments().constFirst()));
+    CommandLine result;
+    if (std::optional<CommandLine> mistake = readOptions(parser, sources, result))
+        return *mistake;
+    // The doctor runs in the same home, on the same port, into the same capture.
+    result.doctor.home = result.home;
+    result.doctor.device = result.port;
+    result.doctor.recordPath = result.record;
     return result;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DoctorOptions.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -48,21 +50,16 @@ struct CommandLine
 
     // --diagnose: check the link without any display and report.
     bool diagnose = false;
-    QString port;      // --port DEVICE: the device of every port, for this run
-    int com = 0;       // --com N: the port 1 to 4 instead of the stored one
-    int seconds = 10;  // --seconds S: how long the doctor watches the stream
-    bool json = false; // --json: one JSON object instead of text
+    QString port; // --port DEVICE: the device of every port, for this run
+    // What --diagnose and --codes run with (--com, --seconds, --json, --codes,
+    // --clear, --yes), with the home, the port and the capture above.
+    doctor::DoctorOptions doctor;
 
     // --report LOG.csv [-o FILE.html]: a drive log as an HTML page, without any display.
     QString report;       // the log, absolute; empty for none
     QString reportOutput; // the page, absolute; empty: beside the log
     // --replay FILE: a --record capture played on the gauges; no port is opened.
     QString replay;
-
-    // --codes: read the unit's stored fault codes and identity without any display.
-    bool codes = false;
-    bool clear = false; // --clear: erase them, after asking on a terminal
-    bool yes = false;   // --yes: erase without asking
 
     bool autoConnect = false; // press CONNECT at start (again until the unit answers), then DATA 1
     bool fullscreen = false;  // every screen centred on a black backdrop over the whole display

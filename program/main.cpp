@@ -91,17 +91,7 @@ int diagnose(int argc, char *argv[], const program::CommandLine &options)
 {
     QCoreApplication core(argc, argv);
     nameTheProgram();
-    doctor::DoctorOptions doctor;
-    doctor.home = options.home;
-    doctor.device = options.port;
-    doctor.comPort = options.com;
-    doctor.seconds = options.seconds;
-    doctor.json = options.json;
-    doctor.recordPath = options.record;
-    doctor.codes = options.codes;
-    doctor.clear = options.clear;
-    doctor.yes = options.yes;
-    return doctor::RunDiagnosis(doctor);
+    return doctor::RunDiagnosis(options.doctor);
 }
 
 // The demo's unit runs on a thread of its own, so it keeps answering while the
@@ -342,6 +332,7 @@ int main(int argc, char *argv[])
             return 1;
         }
     }
-    return options.diagnose || options.codes ? diagnose(argc, argv, options)
-                                             : runScreens(argc, argv, arguments, options, replay);
+    return options.diagnose || options.doctor.codes
+               ? diagnose(argc, argv, options)
+               : runScreens(argc, argv, arguments, options, replay);
 }

@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "CodesLayout.h"
+#include "CodesVisit.h"
 #include "ControlTags.h"
 #include "DesignUnits.h"
 #include "FaultCodeMeanings.h"
@@ -86,6 +87,7 @@ frmCodes::frmCodes(AppContext &app, SerialLink *channel, Confirm confirm, QWidge
 
 frmCodes::~frmCodes()
 {
+    endVisit();
     if (m_channel && m_channel->isOpen())
         m_channel->close();
 }
@@ -150,13 +152,16 @@ void frmCodes::buttonClicked(int index)
 
 void frmCodes::Read()
 {
+    if (visiting())
+        return;
     showRows({QStringLiteral("READING THE FAULT CODES...")}, false);
     visit(false);
-    showReading();
 }
 
 void frmCodes::Erase()
 {
+    if (visiting())
+        return;
     const bool yes =
         m_confirm ? m_confirm(app(), eraseQuestion(), *this)
                   : app().prompter &&
@@ -167,17 +172,20 @@ void frmCodes::Erase()
         return;
     showRows({QStringLiteral("ERASING THE FAULT CODES...")}, false);
     visit(true);
-    showReading();
 }
 
-bool frmCodes::visit(bool erase)
+// The visit runs in steps of this thread's event loop: the screen paints what it
+// says and CLOSE is taken while a slow unit takes its time.
+void frmCodes::visit(bool erase)
 {
     m_reading.reset();
     m_erase.reset();
     m_portProblem.clear();
     AppState &s = app().state;
-    if (!m_channel || !app().clock)
-        return false;
+    if (!m_channel || !app().clock) {
+        showReading();
+        return;
+    }
     if (m_channel->isOpen())
         m_channel->close();
     if (!m_channel->setPortNumber(s.choices.ComPort) || !m_channel->open()) {
@@ -185,17 +193,46 @@ bool frmCodes::visit(bool erase)
             ReportPortProblem(app(), QStringLiteral("frmCodes"), QStringLiteral("Read"),
                               s.choices.ComPort, *problem);
         m_portProblem = QStringLiteral("UNABLE TO OPEN COM %1").arg(s.choices.ComPort);
-        return false;
+        showReading();
+        return;
     }
-    const UnitExchange::Limits limits = ExchangeLimits(s.params);
-    if (erase) {
-        m_erase.emplace();
-        m_reading = EraseAndReadAgain(*m_channel, *app().clock, &*m_erase, limits);
-    } else {
-        m_reading = ReadCodesAndIdentity(*m_channel, *app().clock, limits);
-    }
-    m_channel->close();
-    return true;
+    m_visit = std::make_unique<CodesVisit>(
+        *m_channel, *app().clock, erase ? VisitPlan::Kind::EraseAndRead : VisitPlan::Kind::Read,
+        ExchangeLimits(s.params));
+    connect(m_visit.get(), &CodesVisit::finished, this, [this, erase] {
+        m_reading = m_visit->reading();
+        if (erase)
+            m_erase = m_visit->erase();
+        // Deleted later: this runs inside the visit's own signal.
+        m_visit.release()->deleteLater();
+        if (m_channel)
+            m_channel->close();
+        showReading();
+    });
+    m_visit->start();
+}
+
+std::optional<bool> frmCodes::erased() const
+{
+    if (!m_erase || !m_reading)
+        return std::nullopt;
+    return ErasedAsRead(*m_reading);
+}
+
+void frmCodes::endVisit()
+{
+    if (!m_visit)
+        return;
+    m_visit->cancel();
+    m_visit.reset();
+    if (m_channel && m_channel->isOpen())
+        m_channel->close();
+}
+
+void frmCodes::closeEvent(QCloseEvent *event)
+{
+    endVisit();
+    ui::Screen::closeEvent(event);
 }
 
 void frmCodes::showReading()
@@ -251,8 +288,6 @@ void frmCodes::showRows(const QStringList &rows, bool selectable)
             item->setFlags(Qt::ItemIsEnabled);
         item->setSizeHint(QSize(0, rowHeight));
     }
-    // A reading blocks this thread: what it says now must show now.
-    m_list->repaint();
 }
 
 QStringList frmCodes::rows() const

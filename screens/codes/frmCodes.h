@@ -1,10 +1,12 @@
 #pragma once
 
+#include "CodesVisit.h"
 #include "FaultCodes.h"
 #include "Screen.h"
 
 #include <QPointer>
 
+#include <memory>
 #include <optional>
 
 class QListWidget;
@@ -47,6 +49,10 @@ public:
     // The rows as the list shows them.
     QStringList rows() const;
     const std::optional<NISSANRequestReceive::CodesReading> &reading() const { return m_reading; }
+    // A reading or an erase is under way with the unit.
+    bool visiting() const { return bool(m_visit); }
+    // After an erase: whether the reading after it showed no code; nothing otherwise.
+    std::optional<bool> erased() const;
 
     // The question before an erase.
     static QString eraseQuestion();
@@ -54,14 +60,19 @@ public:
 private:
     void buildControls();
     void styleList();
-    // Opens the channel, runs the visit, closes the channel; false when it would not open.
-    bool visit(bool erase);
+    // Opens the channel and starts the visit; the channel closes and the list shows
+    // the result when it ends, or the port's problem at once.
+    void visit(bool erase);
+    // The visit stopped where it is (the stop byte sent), the channel closed.
+    void endVisit();
+    void closeEvent(QCloseEvent *event) override;
     void showReading();
     void showRows(const QStringList &rows, bool selectable);
 
     // The data menu's: it may go before this screen does.
     QPointer<SerialLink> m_channel;
     Confirm m_confirm;
+    std::unique_ptr<NISSANRequestReceive::CodesVisit> m_visit;
     std::optional<NISSANRequestReceive::CodesReading> m_reading;
     // Set after an erase: its own answer, for the verdict shown with the reading after it.
     std::optional<NISSANRequestReceive::ExchangeResult> m_erase;

@@ -1,6 +1,7 @@
 // The command line, what it answers without a window, and where the home folder is:
 // chosen, and filled for an installed program.
 #include "CommandLine.h"
+#include "CommandOptions.h"
 #include "Paths.h"
 
 #include <QDir>
@@ -38,6 +39,29 @@ class TestCommandLine : public QObject
     Q_OBJECT
 
 private slots:
+    // Every option --help offers is in the manual page and the completion, and
+    // every option of the table is one the parser takes.
+    void manualAndCompletionNameEveryOption()
+    {
+        const QString manual = QString::fromUtf8(readFile(VORTANA_DIST "/vortana.1"));
+        const QString completion =
+            QString::fromUtf8(readFile(VORTANA_DIST "/bash-completion/vortana"));
+        HomeSources sources;
+        const QString help = ParseCommandLine({"vortana", "--help"}, sources).message;
+        for (const OptionRow &row : kOptions) {
+            const QString name = QString::fromUtf8(row.name().data(), qsizetype(row.name().size()));
+            const QString option =
+                (name.size() > 1 ? QStringLiteral("--") : QStringLiteral("-")) + name;
+            QCOMPARE(help.contains(option + u' ') || help.contains(option + u','),
+                     !row.help.empty());
+            if (row.help.empty())
+                continue;
+            QVERIFY2(manual.contains(QString(option).replace(u'-', QLatin1String("\\-"))),
+                     qPrintable(option + " is not in the manual page"));
+            QVERIFY2(completion.contains(option), qPrintable(option + " is not in the completion"));
+        }
+    }
+
     void informationOnlyArguments_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -207,10 +231,11 @@ private slots:
         const CommandLine line = ParseCommandLine(
             {"vortana", "--codes", "--clear", "--yes", "--com", "2", "--json"}, {});
         QCOMPARE(int(line.action), int(CommandLine::Action::Run));
-        QVERIFY(line.codes && line.clear && line.yes && line.json && !line.diagnose);
-        QCOMPARE(line.com, 2);
+        QVERIFY(line.doctor.codes && line.doctor.clear && line.doctor.yes && line.doctor.json &&
+                !line.diagnose);
+        QCOMPARE(line.doctor.comPort, 2);
         const CommandLine plain = ParseCommandLine({"vortana"}, {});
-        QVERIFY(!plain.codes && !plain.clear && !plain.yes);
+        QVERIFY(!plain.doctor.codes && !plain.doctor.clear && !plain.doctor.yes);
     }
 
     void demoIsSeen()

@@ -267,26 +267,38 @@ void TestPage::theDemoIsLiveOnThePage()
     QVERIFY2(!outside.match(QString::fromUtf8(page.body)).hasMatch(),
              qPrintable(outside.match(QString::fromUtf8(page.body)).captured()));
 
-    // Two readings half a second apart: both live, young, and not the same.
+    // Readings half a second apart: live, young, and not the same. The demo's idle
+    // hunts by one step of the engine speed's 12.5 rpm, so its number may repeat
+    // once; within a few half seconds it moves.
     QTRY_VERIFY_WITH_TIMEOUT(!liveOf(program.port)[QLatin1String("stale")].toBool(true),
                              kTimeoutMs);
-    const QJsonObject first = liveOf(program.port);
-    QTest::qWait(500);
-    const QJsonObject second = liveOf(program.port);
-    const QJsonObject rpm1 = first[QLatin1String("gauges")].toArray().at(0).toObject();
-    const QJsonObject rpm2 = second[QLatin1String("gauges")].toArray().at(0).toObject();
-    QCOMPARE(rpm1[QLatin1String("caption")].toString(), QStringLiteral("RPM"));
-    QVERIFY(rpm1[QLatin1String("value")].isDouble() && rpm2[QLatin1String("value")].isDouble());
-    QVERIFY(rpm1[QLatin1String("value")].toDouble() != rpm2[QLatin1String("value")].toDouble());
-    for (const QJsonObject &live : {first, second}) {
-        QCOMPARE(live[QLatin1String("stale")].toBool(true), false);
-        for (const QJsonValue gauge : live[QLatin1String("gauges")].toArray()) {
-            if (gauge[QLatin1String("value")].isNull())
-                continue;
-            QVERIFY(gauge[QLatin1String("ageMs")].toInteger(5000) < 1000);
-            QCOMPARE(gauge[QLatin1String("stale")].toBool(true), false);
+    const auto engineSpeed = [](const QJsonObject &live) {
+        const QJsonObject rpm = live[QLatin1String("gauges")].toArray().at(0).toObject();
+        return rpm[QLatin1String("caption")].toString() == QLatin1String("RPM")
+                   ? rpm[QLatin1String("value")].toDouble(-1)
+                   : -1.0;
+    };
+    QJsonObject first = liveOf(program.port);
+    bool speedMoved = false;
+    for (int pair = 0; pair < 6 && !speedMoved; ++pair) {
+        QTest::qWait(500);
+        const QJsonObject second = liveOf(program.port);
+        for (const QJsonObject &live : {first, second}) {
+            QCOMPARE(live[QLatin1String("stale")].toBool(true), false);
+            QVERIFY(engineSpeed(live) > 0);
+            for (const QJsonValue gauge : live[QLatin1String("gauges")].toArray()) {
+                if (gauge[QLatin1String("value")].isNull())
+                    continue;
+                QVERIFY(gauge[QLatin1String("ageMs")].toInteger(5000) < 1000);
+                QCOMPARE(gauge[QLatin1String("stale")].toBool(true), false);
+            }
         }
+        // The oxygen sensors swing every second: the readings as a whole always move.
+        QVERIFY(first[QLatin1String("gauges")] != second[QLatin1String("gauges")]);
+        speedMoved = engineSpeed(first) != engineSpeed(second);
+        first = second;
     }
+    QVERIFY(speedMoved);
 
     if (m_chromium.isEmpty())
         QSKIP("chromium is not installed (scripts/install-deps installs it)");

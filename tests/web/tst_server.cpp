@@ -385,9 +385,14 @@ void TestServer::clientsBeyondTheLimitAreBusy()
     QVERIFY(busy.closed);
     QVERIFY(!busy.header("retry-after").isEmpty());
 
-    // A place given up is free again soon.
+    // A place given up is free again soon (each try is a connection of its own).
     held.pop_back();
-    QTRY_COMPARE_WITH_TIMEOUT(get("/api/live").status, 200, kTimeoutMs);
+    int status = 0;
+    for (QDeadlineTimer deadline(kTimeoutMs); status != 200 && !deadline.hasExpired();) {
+        if ((status = get("/api/live").status) != 200)
+            QTest::qWait(50);
+    }
+    QCOMPARE(status, 200);
 }
 
 void TestServer::aLargeRequestIsRefused()

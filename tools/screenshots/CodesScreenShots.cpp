@@ -15,6 +15,8 @@
 #include "frmCodes.h"
 #include "frmQuestion.h"
 
+#include <QTest>
+
 #include <QApplication>
 #include <QDir>
 
@@ -69,8 +71,12 @@ int main(int argc, char *argv[])
             auto *codes = new frmCodes(app, &channel);
             codes->Load();
             codes->show();
+            // The visit runs on the event loop: the shot waits for its end.
+            const auto visited = [codes] {
+                return QTest::qWaitFor([codes] { return !codes->visiting(); }, 10000);
+            };
             codes->Read();
-            failures += !SavePng(*codes, out, QStringLiteral("codes_") + tag);
+            failures += !visited() || !SavePng(*codes, out, QStringLiteral("codes_") + tag);
             {
                 dialogs::frmQuestion question(app, frmCodes::eraseQuestion(), *codes);
                 question.show();
@@ -78,7 +84,7 @@ int main(int argc, char *argv[])
             }
             services.prompter.answers.push_back(Answer::Yes);
             codes->Erase();
-            failures += !SavePng(*codes, out, QStringLiteral("codes_erased_") + tag);
+            failures += !visited() || !SavePng(*codes, out, QStringLiteral("codes_erased_") + tag);
             codes->close();
             delete codes;
             QCoreApplication::processEvents();
