@@ -282,13 +282,6 @@ QString trackSection(const DriveRecord &record, const drivelog::DriveTrack &trac
              esc(track.speedUnit.isEmpty() ? QString() : track.speedUnit), trackSvg(record, track));
 }
 
-// The GPS columns a graph over time would say nothing by.
-bool isPosition(const drivelog::LogColumn &column)
-{
-    return column.caption == QLatin1String("LAT") || column.caption == QLatin1String("LON") ||
-           column.caption == QLatin1String("GPS FIX");
-}
-
 const char *const kStyle = R"(
 body{font-family:sans-serif;margin:0;padding:12px;background:#f4f4f2;color:#111}
 h1{font-size:1.3em;margin:0 0 8px}
@@ -421,7 +414,7 @@ QByteArray ReportHtml(const DriveRecord &record, const DriveSummary &summary, co
     html += QStringLiteral("<div class=\"graphs\">\n");
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const drivelog::SummaryRow &row = rows[i];
-        if (!row.read || isPosition(record.columns[summary.gauges[i].column]))
+        if (!row.read)
             continue;
         html += QStringLiteral("<section><h2>%1</h2><p>lowest %2, average %3, highest %4</p>%5"
                                "</section>\n")
