@@ -69,10 +69,13 @@ QByteArray LiveJson(const LiveFrame *frame, qint64 nowMs)
 {
     const bool stale = FrameStale(frame, nowMs);
     QJsonArray gauges;
+    QJsonArray car;
     QJsonArray critical;
     if (frame) {
         for (const LiveGauge &gauge : frame->gauges)
             gauges.append(gaugeObject(gauge, stale, nowMs));
+        for (const LiveGauge &reading : frame->car)
+            car.append(gaugeObject(reading, stale, nowMs));
         for (const QString &name : frame->critical)
             critical.append(name);
     }
@@ -82,6 +85,7 @@ QByteArray LiveJson(const LiveFrame *frame, qint64 nowMs)
         {QStringLiteral("ageMs"), frame ? QJsonValue(nowMs - frame->frameAtMs) : QJsonValue()},
         {QStringLiteral("critical"), critical},
         {QStringLiteral("gauges"), gauges},
+        {QStringLiteral("car"), car},
     };
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
