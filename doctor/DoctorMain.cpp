@@ -12,6 +12,7 @@
 #include "ReportFormat.h"
 #include "SettingsStore.h"
 #include "Speech.h"
+#include "WebSettings.h"
 
 #include <cerrno>
 #include <csignal>
@@ -187,6 +188,12 @@ int RunDiagnosis(const DoctorOptions &options)
                        : std::nullopt);
         if (!options.json)
             print(report.car.join(u'\n') + u'\n');
+        // The phone page as the program would start it; the doctor itself serves none.
+        const web::PageState page =
+            web::PageStateOf(HomeFile(options.home, QStringLiteral("Local.Ini")));
+        report.web = {true, page.on, page.addresses, page.text};
+        if (!options.json)
+            print(page.text + u'\n');
     }
     if (options.json)
         print(QString::fromUtf8(ReportJsonText(report)));

@@ -134,6 +134,15 @@ struct SpeechStep
     QString text; // "speech works (engine flite)", "no speech: no sound device (engine flite)"
 };
 
+// Whether the phone page is on, and where a phone finds it.
+struct WebStep
+{
+    bool ran = false;
+    bool on = false;
+    QStringList addresses; // "http://192.168.4.1:8080/", while on
+    QString text;          // "Phone page: on at http://192.168.4.1:8080/", "Phone page: off ..."
+};
+
 struct DoctorReport
 {
     QString units; // "metric" or "english"
@@ -145,6 +154,7 @@ struct DoctorReport
     CodesStep codes;
     StreamStep stream;
     SpeechStep speech;
+    WebStep web;
     QStringList car;       // the car's facts as read and what each turns on, line by line
     bool stopSent = false; // the last byte the unit was sent is the stop byte
     bool interrupted = false;
