@@ -9,11 +9,22 @@ namespace vortana::alerts {
 
 namespace {
 
-QStringList gaugeWords(bool low)
+// A gauge's words are its own; a reading of its own (a computed one) says its
+// caption, the header without its unit.
+QString wordsOf(const drivelog::Column &column, bool low)
+{
+    if (column.gauge != 0)
+        return GaugeAlertWords(column.gauge, low);
+    const qsizetype unit = column.header.lastIndexOf(QLatin1String(" ["));
+    const QString caption = unit > 0 ? column.header.left(unit) : column.header;
+    return caption.toLower() + QLatin1String(low ? " low critical" : " critical");
+}
+
+QStringList wordsOf(const QList<drivelog::Column> &columns, bool low)
 {
     QStringList words;
-    for (int gauge = 1; gauge <= EngineGauges::kCount; ++gauge)
-        words << GaugeAlertWords(gauge, low);
+    for (const drivelog::Column &column : columns)
+        words << wordsOf(column, low);
     return words;
 }
 
@@ -23,8 +34,10 @@ AlertSession::AlertSession(const AlertSettings &settings, Speaker *speaker,
                            std::function<void(const QString &)> line, const Capture &capture,
                            std::optional<double> shiftRpm)
     : m_settings(settings), m_speaker(speaker), m_line(std::move(line)), m_shiftRpm(shiftRpm),
-      m_rules(gaugeWords(false), gaugeWords(true),
-              settings.shift && shiftRpm ? QStringLiteral("shift") : QString())
+      m_columns(capture.columns),
+      m_rules(wordsOf(m_columns, false), wordsOf(m_columns, true),
+              settings.shift && shiftRpm ? QStringLiteral("shift") : QString()),
+      m_readings(m_columns.size())
 {
     if (settings.capture)
         m_capture =
@@ -35,18 +48,20 @@ AlertSession::AlertSession(const AlertSettings &settings, Speaker *speaker,
 void AlertSession::frame(double seconds, const EngineGauges &gauges)
 {
     QString trigger;
-    for (int gauge = 1; gauge <= EngineGauges::kCount; ++gauge) {
-        const GaugeState *state = gauges.gauge(gauge);
+    for (qsizetype i = 0; i < m_columns.size(); ++i) {
+        const drivelog::Column &column = m_columns[i];
+        const GaugeState *state =
+            column.gauge != 0 ? gauges.gauge(column.gauge) : column.reading.data();
         if (!state)
             continue;
-        Reading &reading = m_readings[size_t(gauge - 1)];
+        Reading &reading = m_readings[size_t(i)];
         const Level before = reading.level;
         reading.level = state->level();
         const std::optional<double> shown = state->Reading();
         const std::optional<double> below = state->levels().criticalBelow;
         reading.low = reading.level == Level::Critical && shown && below && *shown < *below;
         if (reading.level == Level::Critical && before != Level::Critical && trigger.isEmpty())
-            trigger = GaugeAlertWords(gauge, reading.low);
+            trigger = wordsOf(column, reading.low);
     }
     bool shiftLit = false;
     if (m_shiftRpm)

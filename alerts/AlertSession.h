@@ -6,10 +6,10 @@
 
 #include <QString>
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace vortana {
 struct EngineGauges;
@@ -21,9 +21,10 @@ class Speaker;
 
 // The alerts and event captures of one streaming session, fed the decoded
 // frames and the passing time on the session's clock (seconds since it
-// started). Each alert goes to the speaker (none: silent) and as one line to
-// line ("vortana: alert: coolant critical"); a capture's early end (a full
-// disk) goes to line too.
+// started). It watches the columns of the session's drive log: the gauges the
+// stream carries and the readings of their own (the car's computed ones). Each alert goes to the
+// speaker (none: silent) and as one line to line ("vortana: alert: coolant critical"); a capture's
+// early end (a full disk) goes to line too.
 class AlertSession
 {
 public:
@@ -31,7 +32,7 @@ public:
     {
         QString logsFolder;
         QDateTime sessionStart;
-        QList<drivelog::Column> columns;
+        QList<drivelog::Column> columns; // the drive log's: watched, and written
         qint64 maxFolderBytes = 0;
         QList<drivelog::EventSource> events; // beyond the levels', as the drive log's
     };
@@ -50,9 +51,10 @@ private:
     Speaker *m_speaker;
     std::function<void(const QString &)> m_line;
     std::optional<double> m_shiftRpm;
+    QList<drivelog::Column> m_columns;
     AlertRules m_rules;
     std::unique_ptr<EventCapture> m_capture;
-    std::array<Reading, 20> m_readings{};
+    std::vector<Reading> m_readings; // per column
 };
 
 } // namespace vortana::alerts

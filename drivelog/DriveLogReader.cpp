@@ -5,9 +5,14 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vortana::drivelog {
 
@@ -24,6 +29,16 @@ std::optional<double> number(QByteArrayView cell)
     const char *end = trimmed.data() + trimmed.size();
     const auto [at, error] = std::from_chars(trimmed.data(), end, value);
     if (error != std::errc() || at != end || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// A cell as its float holds it: a number beyond a float's range reads as empty,
+// as a gauge never shows one.
+std::optional<double> cellNumber(QByteArrayView cell)
+{
+    const std::optional<double> value = number(cell);
+    if (!value || std::abs(*value) > double(std::numeric_limits<float>::max()))
         return std::nullopt;
     return value;
 }
@@ -62,32 +77,45 @@ std::optional<QDateTime> ParseStartLine(QByteArrayView line)
     return at;
 }
 
+// A cell is taken in runs up to the next comma or quote, never a character at a time.
 QList<QByteArray> SplitCsvLine(QByteArrayView line)
 {
     QList<QByteArray> cells;
     QByteArray cell;
-    bool quoted = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-                cell += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                cell += c;
+    qsizetype i = 0;
+    while (i <= line.size()) {
+        if (i < line.size() && line[i] == '"') {
+            // A quoted run: to the closing quote; "" inside it is one quote.
+            ++i;
+            for (;;) {
+                const qsizetype quote = line.indexOf('"', i);
+                if (quote < 0) {
+                    cell += line.sliced(i);
+                    i = line.size();
+                    break;
+                }
+                cell += line.sliced(i, quote - i);
+                i = quote + 1;
+                if (i < line.size() && line[i] == '"') {
+                    cell += '"';
+                    ++i;
+                    continue;
+                }
+                break;
             }
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == ',') {
-            cells.append(cell);
-            cell.clear();
-        } else {
-            cell += c;
+            continue;
         }
+        qsizetype stop = i;
+        while (stop < line.size() && line[stop] != ',' && line[stop] != '"')
+            ++stop;
+        cell += line.sliced(i, stop - i);
+        i = stop;
+        if (i < line.size() && line[i] == '"')
+            continue;
+        cells.append(cell);
+        cell.clear();
+        ++i; // past the comma, or past the end
     }
-    cells.append(cell);
     return cells;
 }
 
@@ -100,10 +128,25 @@ int DriveRecord::columnOfGauge(int gauge) const
     return -1;
 }
 
+double DriveRecord::length() const
+{
+    if (seconds.empty())
+        return 0.0;
+    double length = seconds.front();
+    for (size_t r = 1; r < seconds.size(); ++r)
+        length += std::max(0.0, seconds[r] - seconds[r - 1]);
+    return length;
+}
+
 double DriveRecord::value(qsizetype row, qsizetype column) const
 {
     static constexpr double kScales[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
-    const double v = cells[size_t(row * columns.size() + column)];
+    const size_t begin = rowStarts[size_t(row)];
+    const size_t end =
+        size_t(row) + 1 < rowStarts.size() ? rowStarts[size_t(row) + 1] : cells.size();
+    if (begin + size_t(column) >= end)
+        return std::numeric_limits<double>::quiet_NaN();
+    const double v = cells[begin + size_t(column)];
     const int decimals = columns[column].decimals;
     if (std::isnan(v) || decimals >= int(std::size(kScales)))
         return v;
@@ -142,6 +185,13 @@ void DriveLogParser::header(const QList<QByteArray> &cells)
         ++m_record.skippedLines;
         return;
     }
+    // A header of tens of thousands of columns would make every reading of the
+    // log as slow as columns times rows: no log of ours has one.
+    if (cells.size() - 1 > kMostLogColumns + 1) {
+        m_wider = std::max(m_wider, cells.size() - 1);
+        ++m_record.skippedLines;
+        return;
+    }
     m_sawHeader = true;
     for (qsizetype i = 1; i < cells.size(); ++i) {
         const QString header = QString::fromUtf8(cells[i]).trimmed();
@@ -173,17 +223,21 @@ void DriveLogParser::row(const QList<QByteArray> &cells)
         return;
     }
     m_record.seconds.push_back(*seconds);
-    const qsizetype columns = m_record.columns.size();
+    m_record.rowStarts.push_back(m_record.cells.size());
+    // Only the cells the line holds, up to its last number: a short row costs
+    // what its line does.
+    const qsizetype columns = std::min(m_record.columns.size(), cells.size() - 1);
+    size_t lastNumber = m_record.cells.size();
     for (qsizetype c = 0; c < columns; ++c) {
-        const qsizetype cell = c + 1;
-        const std::optional<double> value =
-            cell < cells.size() ? number(cells[cell]) : std::nullopt;
+        const std::optional<double> value = cellNumber(cells[c + 1]);
         m_record.cells.push_back(value ? float(*value) : kEmpty);
         if (value) {
+            lastNumber = m_record.cells.size();
             LogColumn &column = m_record.columns[c];
-            column.decimals = std::max(column.decimals, decimalsOf(cells[cell].trimmed()));
+            column.decimals = std::max(column.decimals, decimalsOf(cells[c + 1].trimmed()));
         }
     }
+    m_record.cells.resize(lastNumber);
     if (m_eventsCell < 0 || m_eventsCell >= cells.size() || cells[m_eventsCell].isEmpty())
         return;
     // "<caption> <warning|critical> <start|end>", several joined by ';'.
@@ -225,16 +279,33 @@ DriveRecord DriveLogParser::take()
     m_record = DriveRecord{};
     m_sawHeader = false;
     m_eventsCell = -1;
+    m_wider = 0;
     return record;
 }
 
 std::optional<DriveRecord> ReadDriveLogFile(const QString &path, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const auto fail = [&](const QString &why) -> std::optional<DriveRecord> {
         if (error)
-            *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+            *error = why;
         return std::nullopt;
+    };
+    // Opened without waiting, so a named pipe with no writer is refused at once.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return fail(QStringLiteral("cannot read %1: %2")
+                        .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    struct stat info = {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return fail(
+            QStringLiteral("cannot read %1: not a regular file (a device, a pipe or a folder)")
+                .arg(path));
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return fail(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
     }
     DriveLogParser parser;
     constexpr qint64 kLongestLine = 64 * 1024; // twenty gauges and their events take far less
@@ -251,11 +322,14 @@ std::optional<DriveRecord> ReadDriveLogFile(const QString &path, QString *error)
         }
         parser.countSkipped();
     }
-    if (!parser.sawHeader()) {
-        if (error)
-            *error = QStringLiteral("%1 is no drive log: it has no header line").arg(path);
-        return std::nullopt;
-    }
+    if (!parser.sawHeader() && parser.refusedColumns() > 0)
+        return fail(QStringLiteral("%1 is no drive log: its header has %2 columns, more than "
+                                   "the %3 a drive log may have")
+                        .arg(path)
+                        .arg(parser.refusedColumns())
+                        .arg(kMostLogColumns));
+    if (!parser.sawHeader())
+        return fail(QStringLiteral("%1 is no drive log: it has no header line").arg(path));
     return parser.take();
 }
 

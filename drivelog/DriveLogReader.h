@@ -38,14 +38,20 @@ struct LogRun
     double time = 0;    // its time in seconds
 };
 
-// A whole drive log in memory: the numbers as shown, one float per cell (NaN for
-// an empty one), so a long drive costs little more than its file.
+// The most columns a log may have: every gauge, the car's readings, GPS and the
+// events fit many times over; a file with more is no drive log of ours.
+inline constexpr int kMostLogColumns = 512;
+
+// A whole drive log in memory: the numbers as shown, one float per cell a row
+// holds (NaN for an empty one), and nothing for the cells a short row leaves
+// out, so a log costs no more than a few times its file, whatever its header.
 struct DriveRecord
 {
     std::optional<QDateTime> started; // UTC, from the start line; none in older logs
     QList<LogColumn> columns;
-    std::vector<double> seconds; // per row
-    std::vector<float> cells;    // rows x columns, row by row
+    std::vector<double> seconds;   // per row
+    std::vector<float> cells;      // the cells each row holds, row by row
+    std::vector<size_t> rowStarts; // per row: where its cells begin in `cells`
     QList<LogEvent> events;
     QList<LogRun> runs;
     qsizetype skippedLines = 0; // lines that were no row (no time, or another kind)
@@ -54,7 +60,9 @@ struct DriveRecord
     // The number as the gauge showed it (a float holds it, so it is brought back
     // to the digits the column shows); NaN when the gauge showed nothing.
     double value(qsizetype row, qsizetype column) const;
-    double length() const { return seconds.empty() ? 0.0 : seconds.back(); }
+    // The time the log covers: a time that goes backwards (a clock set back)
+    // begins a new stretch, whose time adds to the stretches before it.
+    double length() const;
     // The column of a gauge, -1 when the log has none.
     int columnOfGauge(int gauge) const;
     // The number of a cell as the gauge showed it.
@@ -72,6 +80,9 @@ public:
     // The record so far; the parser is empty afterwards.
     DriveRecord take();
     bool sawHeader() const { return m_sawHeader; }
+    // The columns of the widest header passed over for having more than
+    // kMostLogColumns; 0 when none was.
+    qsizetype refusedColumns() const { return m_wider; }
     void countSkipped() { ++m_record.skippedLines; }
 
 private:
@@ -81,6 +92,7 @@ private:
     DriveRecord m_record;
     bool m_sawHeader = false;
     int m_eventsCell = -1; // the cell index of the events column
+    qsizetype m_wider = 0; // the columns of a header refused for having too many
 };
 
 // The start time of a start line, none for any other line.
@@ -89,8 +101,9 @@ std::optional<QDateTime> ParseStartLine(QByteArrayView line);
 // The cells of one CSV line, with quoted cells as the log writes them.
 QList<QByteArray> SplitCsvLine(QByteArrayView line);
 
-// A log file read whole; none, with the reason, when it cannot be read or holds
-// no header.
+// A log file read whole; none, with the reason, when it cannot be read, is no
+// regular file (a pipe or a device, which could keep the read waiting), or
+// holds no header (or one with more than kMostLogColumns columns).
 std::optional<DriveRecord> ReadDriveLogFile(const QString &path, QString *error = nullptr);
 
 } // namespace vortana::drivelog

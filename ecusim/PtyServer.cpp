@@ -194,6 +194,8 @@ void PtyServer::pump()
             if (n <= 0)
                 break;
             written += n;
+            m_writes.fetch_add(1);
+            m_writtenBytes.fetch_add(n);
         }
         emit bytesSent(due);
     }

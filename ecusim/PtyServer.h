@@ -50,6 +50,14 @@ public:
     // Every byte the unit has heard since the server started.
     QByteArray received() const;
     bool hasHungUp() const { return m_hungUp.load(); }
+    // How many writes to the terminal carried how many bytes, since the server started:
+    // the unit's own pacing, whatever a reader at the other end happens to gather.
+    struct Writes
+    {
+        qint64 writes = 0;
+        qint64 bytes = 0;
+    };
+    Writes writes() const { return {m_writes.load(), m_writtenBytes.load()}; }
 
 signals:
     // Emitted on the server's thread.
@@ -75,6 +83,8 @@ private:
     mutable QMutex m_logMutex;
     QByteArray m_received;
     std::atomic<bool> m_hungUp{false};
+    std::atomic<qint64> m_writes{0};
+    std::atomic<qint64> m_writtenBytes{0};
 };
 
 } // namespace vortana::ecusim

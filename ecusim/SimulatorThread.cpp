@@ -93,6 +93,11 @@ QByteArray SimulatorThread::received() const
     return m_runner && m_runner->server ? m_runner->server->received() : QByteArray();
 }
 
+PtyServer::Writes SimulatorThread::writes() const
+{
+    return m_runner && m_runner->server ? m_runner->server->writes() : PtyServer::Writes{};
+}
+
 bool SimulatorThread::hasHungUp() const
 {
     return m_runner && m_runner->server && m_runner->server->hasHungUp();

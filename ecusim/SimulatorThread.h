@@ -2,6 +2,7 @@
 
 #include "EcuModel.h"
 #include "EcuOptions.h"
+#include "PtyServer.h"
 
 #include <QByteArray>
 #include <QString>
@@ -43,6 +44,8 @@ public:
     QByteArray received() const;
     // The unit dropped the line (Fault::HangUp).
     bool hasHungUp() const;
+    // The unit's writes to the terminal so far (PtyServer::writes).
+    PtyServer::Writes writes() const;
 
 private:
     class Runner;

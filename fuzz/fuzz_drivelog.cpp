@@ -1,6 +1,7 @@
 // Any file as a drive log, then its summary and its report page: nothing
-// crashes, every row has a cell per column, each gauge's average lies between
-// its lowest and highest, and no caption or cell ever becomes markup.
+// crashes, no row holds more cells than columns, no cell is beyond a float,
+// each gauge's average lies between its lowest and highest, and no caption or
+// cell ever becomes markup.
 #include "DriveLogReader.h"
 #include "DriveSummary.h"
 #include "ReportPage.h"
@@ -39,8 +40,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!parser.sawHeader())
         return 0;
     const drivelog::DriveRecord record = parser.take();
-    if (record.cells.size() != size_t(record.rowCount() * record.columns.size()))
-        fail("a row without a cell per column");
+    if (record.rowStarts.size() != size_t(record.rowCount()))
+        fail("a row without its start");
+    for (size_t r = 0; r < record.rowStarts.size(); ++r) {
+        const size_t next =
+            r + 1 < record.rowStarts.size() ? record.rowStarts[r + 1] : record.cells.size();
+        if (record.rowStarts[r] > next ||
+            next - record.rowStarts[r] > size_t(record.columns.size()))
+            fail("a row holding more cells than columns");
+    }
+    // Every cell reads as a number a float holds, or as empty.
+    for (qsizetype r = 0; r < record.rowCount(); ++r) {
+        for (qsizetype c = 0; c < record.columns.size(); ++c) {
+            const double v = record.value(r, c);
+            if (std::isinf(v))
+                fail("a cell beyond a float");
+        }
+    }
     // Levels at the numbers the log holds, so the times at levels are walked.
     QList<QList<drivelog::LevelBound>> bounds(record.columns.size());
     for (auto &column : bounds)

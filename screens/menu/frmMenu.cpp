@@ -59,6 +59,11 @@ frmMenu::frmMenu(AppContext &app, ScreenServices services, std::function<void()>
       m_showMainMenu(std::move(showMainMenu))
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    m_alertTicks.setInterval(250);
+    connect(&m_alertTicks, &QTimer::timeout, this, [this] {
+        if (m_alerts)
+            m_alerts->tick(sessionSeconds());
+    });
     if (m_services.makeLink) {
         m_auto = m_services.makeLink(this);
         m_codes = m_services.makeLink(this);
@@ -305,14 +310,6 @@ void frmMenu::startAlerts()
     m_alerts = std::make_unique<alerts::AlertSession>(
         settings, m_services.speaker ? m_services.speaker() : nullptr, tellStandardError, capture,
         ReadShiftLightRpm(s.skin.LocalIniPath));
-    m_alertTicks.setInterval(250);
-    connect(
-        &m_alertTicks, &QTimer::timeout, this,
-        [this] {
-            if (m_alerts)
-                m_alerts->tick(sessionSeconds());
-        },
-        Qt::UniqueConnection);
     m_alertTicks.start();
 }
 

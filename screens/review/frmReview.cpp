@@ -4,6 +4,7 @@
 #include "DesignUnits.h"
 #include "DriveGraph.h"
 #include "DriveLevels.h"
+#include "DriveLog.h"
 #include "DrivePresentation.h"
 #include "Flags.h"
 #include "GaugeDescription.h"
@@ -20,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QScroller>
 #include <QTextEdit>
@@ -49,9 +51,12 @@ constexpr DesignPlace kDesign[] = {
 
 QString DriveEntry::rowText() const
 {
+    QString text = title + QStringLiteral("   ");
+    if (!event.isEmpty())
+        text += QStringLiteral("EVENT ") + event + QStringLiteral("   ");
     if (!known)
-        return title;
-    QString text = title + QStringLiteral("   ") + drivelog::LengthText(length);
+        return text.trimmed();
+    text += drivelog::LengthText(length);
     if (topSpeed)
         text += QStringLiteral("   TOP %1 %2")
                     .arg(drivelog::ReadingText(*topSpeed, speedDecimals), speedUnit);
@@ -72,12 +77,20 @@ void DriveEntry::take(const drivelog::LogListing &listing)
 
 QList<DriveEntry> ListDrives(const QString &logFolder)
 {
-    QStringList names = QDir(logFolder).entryList({QStringLiteral("*.csv")}, QDir::Files);
-    std::sort(names.begin(), names.end(), std::greater<>());
+    QStringList paths;
+    const QString events =
+        QDir(logFolder).filePath(QLatin1String(drivelog::DriveLog::kEventsFolder));
+    for (const QString &folder : {logFolder, events})
+        for (const QString &name : QDir(folder).entryList({QStringLiteral("*.csv")}, QDir::Files))
+            paths << QDir(folder).filePath(name);
+    // By name, which begins with the start: a capture sorts among the drives.
+    std::sort(paths.begin(), paths.end(), [](const QString &a, const QString &b) {
+        return QFileInfo(a).fileName() > QFileInfo(b).fileName();
+    });
     QList<DriveEntry> drives;
-    for (const QString &name : std::as_const(names)) {
+    for (const QString &path : std::as_const(paths)) {
         DriveEntry entry;
-        entry.path = QDir(logFolder).filePath(name);
+        entry.path = path;
         if (const std::optional<drivelog::LogListing> kept =
                 drivelog::ReadKeptListing(entry.path)) {
             entry.take(*kept);
@@ -88,6 +101,11 @@ QList<DriveEntry> ListDrives(const QString &logFolder)
             drivelog::DriveRecord start;
             start.started = head.started;
             entry.title = drivelog::DriveTitle(start, entry.path);
+        }
+        if (QFileInfo(path).absolutePath() == QFileInfo(events).absoluteFilePath()) {
+            // 2026-12-31_09-50-05_coolant-critical.csv: what follows the start.
+            const QString base = QFileInfo(path).completeBaseName();
+            entry.event = base.mid(base.indexOf(u'_', 11) + 1).replace(u'-', u' ').toUpper();
         }
         drives.append(entry);
     }

@@ -30,16 +30,19 @@ struct DriveEntry
     QString speedUnit;
     int speedDecimals = 0;
     bool known = false; // false: only its start is known yet
+    QString event;      // an event capture's trigger ("COOLANT CRITICAL"); empty for a drive
 
-    // "2026-12-31 08:50 UTC   12 min 05 s   TOP 96 KPH"; the title alone while
-    // the rest is not known.
+    // "2026-12-31 08:50 UTC   12 min 05 s   TOP 96 KPH"; an event capture:
+    // "2026-12-31 08:50 UTC   EVENT COOLANT CRITICAL   40 s"; the title (and
+    // the trigger) alone while the rest is not known.
     QString rowText() const;
     void take(const drivelog::LogListing &listing);
 };
 
-// The drive logs of a home's Logs folder, newest first (their names are their
-// starts); a file that is no drive log is left out. Each is known from the
-// listing kept beside it; one without a listing is known by its start alone.
+// The drive logs of a home's Logs folder and the event captures of its
+// Events folder, newest first (their names begin with their starts); a file
+// that is no drive log is left out. Each is known from the listing kept beside
+// it; one without a listing is known by its start alone.
 QList<DriveEntry> ListDrives(const QString &logFolder);
 
 // The drive review (DATA 2): the home's drive logs, newest first, each with

@@ -1,6 +1,7 @@
 #include "AlertSession.h"
 #include "DriveLogReader.h"
 #include "EngineGaugeStates.h"
+#include "GaugeState.h"
 #include "ProcessPids.h"
 #include "Speaker.h"
 
@@ -106,6 +107,7 @@ class TestCapture : public QObject
 private slots:
     void aCourseOfThreeExcursions();
     void linkLostIsSaidAndCaptured();
+    void aComputedReadingIsWatchedAsAGauge();
     void nothingWithoutTheKeys();
     void aFullDiskEndsTheCaptureOnAWholeLine();
 };
@@ -182,6 +184,40 @@ void TestCapture::linkLostIsSaidAndCaptured()
     QVERIFY(record);
     QVERIFY2(std::abs(record->seconds.back() - 30) <= kFrameSeconds,
              qPrintable(QString::number(record->seconds.back())));
+}
+
+void TestCapture::aComputedReadingIsWatchedAsAGauge()
+{
+    // A column of its own (the car's injector duty), critical above 90 %.
+    GaugeState duty;
+    duty.setLevels({80.0, 90.0, std::nullopt, std::nullopt});
+    QTemporaryDir home;
+    QStringList lines;
+    RecordingSpeaker speaker;
+    double now = 0;
+    speaker.now = &now;
+    {
+        AlertSession session(AlertSettings{true, true, 80, true, false}, &speaker,
+                             [&](const QString &line) { lines << line; },
+                             {home.filePath(QStringLiteral("Logs")),
+                              kSessionStart,
+                              {{QStringLiteral("INJ DUTY [%]"), &duty}},
+                              1 << 30,
+                              {}});
+        EngineGaugeStates states;
+        for (; now < 50; now += kFrameSeconds) {
+            const double percent = now >= 35 && now < 36 ? 95 : 50;
+            duty.setText(QString::number(percent));
+            duty.noteReading(percent, true);
+            session.frame(now, states.gauges());
+        }
+    } // ends what is still being written
+    QCOMPARE(lines, (QStringList{"alert: inj duty critical"}));
+    QCOMPARE(speaker.said.size(), 1);
+    const QStringList files =
+        QDir(home.filePath(QStringLiteral("Logs/Events"))).entryList(QDir::Files);
+    QCOMPARE(files.size(), 1);
+    QVERIFY2(files[0].endsWith(u"_inj-duty-critical.csv"), qPrintable(files[0]));
 }
 
 void TestCapture::nothingWithoutTheKeys()

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <sys/stat.h>
 
 using namespace vortana;
 using namespace vortana::drivelog;
@@ -62,6 +63,11 @@ private slots:
     void olderAndDamagedLogs();
     void whatTheWriterWritesReadsBack();
     void carTripAndBestRuns();
+    void splitsCells_data();
+    void splitsCells();
+    void cellsBeyondAFloatAndTimesGoingBack();
+    void aShortRowCostsWhatItsLineDoes();
+    void pipesAndDevicesAreRefusedAtOnce();
 };
 
 void TestReader::readsTheFixture()
@@ -145,6 +151,8 @@ void TestReader::olderAndDamagedLogs_data()
     QTest::newRow("Windows line ends")
         << QByteArray("seconds,RPM [rpm]\r\n0.1,750\r\n") << true << 1 << "RPM";
     QTest::newRow("not a log") << QByteArray("hello\nworld\n") << false << 0 << "";
+    QTest::newRow("a header wider than any log") << "seconds" + QByteArray(60'000, ',') + "\n0,1\n"
+                                                 << false << 0 << "";
     QTest::newRow("empty") << QByteArray() << false << 0 << "";
 }
 
@@ -244,6 +252,78 @@ void TestReader::whatTheWriterWritesReadsBack()
     QVERIFY(std::isnan(record->value(0, 1)));
     QCOMPARE(record->text(1, 1), QStringLiteral("85"));
     QCOMPARE(record->columns[1].gauge, 12);
+}
+
+void TestReader::splitsCells_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QList<QByteArray>>("cells");
+    QTest::newRow("plain") << QByteArray("0.1,750,14.0") << QList<QByteArray>{"0.1", "750", "14.0"};
+    QTest::newRow("empty cells") << QByteArray(",,") << QList<QByteArray>{"", "", ""};
+    QTest::newRow("a quoted comma")
+        << QByteArray("\"BATT, main [V]\",1") << QList<QByteArray>{"BATT, main [V]", "1"};
+    QTest::newRow("a doubled quote")
+        << QByteArray("\"a \"\"b\"\"\",c") << QList<QByteArray>{"a \"b\"", "c"};
+    QTest::newRow("a quote inside a cell")
+        << QByteArray("x\"y,z\"w,v") << QList<QByteArray>{"xy,zw", "v"};
+    QTest::newRow("an unclosed quote") << QByteArray("1,\"ab,c") << QList<QByteArray>{"1", "ab,c"};
+    QTest::newRow("a quote last") << QByteArray("1,\"\"") << QList<QByteArray>{"1", ""};
+}
+
+void TestReader::splitsCells()
+{
+    QFETCH(QByteArray, line);
+    QTEST(SplitCsvLine(line), "cells");
+}
+
+// A number beyond a float is no reading; a clock set back begins a new stretch,
+// so no level claims more time than the log covers.
+void TestReader::cellsBeyondAFloatAndTimesGoingBack()
+{
+    DriveLogParser parser;
+    for (const char *line : {"seconds,SPEED [KPH],COOLANT [C]", "0,1e39,80", "1,-1e39,80",
+                             "100,50,80", "5,60,80", "10,70,80"})
+        parser.addLine(line);
+    const DriveRecord record = parser.take();
+    QCOMPARE(record.rowCount(), 5);
+    QVERIFY(std::isnan(record.value(0, 0)) && std::isnan(record.value(1, 0)));
+    QCOMPARE(record.length(), 105.0);
+    QList<QList<LevelBound>> bounds(2);
+    bounds[1] = {{70, true, false}};
+    const DriveSummary summary = Summarise(record, bounds);
+    QCOMPARE(summary.topSpeed, 70.0);
+    QCOMPARE(summary.gauges[0].readings, 3);
+    QCOMPARE(summary.gauges[0].average, 60.0);
+    QVERIFY(summary.gauges[1].overLevels[0].seconds <= record.length());
+    QCOMPARE(summary.length, 105.0);
+}
+
+// A header of 500 columns over rows of a time alone: the rows hold no cells.
+void TestReader::aShortRowCostsWhatItsLineDoes()
+{
+    DriveLogParser parser;
+    parser.addLine("seconds" + QByteArray(500, ','));
+    for (int r = 0; r < 20'000; ++r)
+        parser.addLine(QByteArray::number(r));
+    parser.addLine("20000,,,5");
+    const DriveRecord record = parser.take();
+    QCOMPARE(record.rowCount(), 20'001);
+    QCOMPARE(record.columns.size(), 500);
+    QCOMPARE(record.cells.size(), size_t(3));
+    QCOMPARE(record.value(20'000, 2), 5.0);
+    QVERIFY(std::isnan(record.value(20'000, 3)) && std::isnan(record.value(7, 0)));
+}
+
+void TestReader::pipesAndDevicesAreRefusedAtOnce()
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("drive.csv"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString &path : {pipe, QStringLiteral("/dev/zero"), dir.path()}) {
+        QString error;
+        QVERIFY(!ReadDriveLogFile(path, &error));
+        QVERIFY2(error.contains(QStringLiteral("not a regular file")), qPrintable(error));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestReader)

@@ -52,15 +52,29 @@ private slots:
 void TestAlerts::aCourseThroughTheProgram_data()
 {
     QTest::addColumn<bool>("alertsSection");
+    QTest::addColumn<QStringList>("unit");
     QTest::addColumn<int>("seconds"); // how long from the unit's start
-    QTest::newRow("a new home") << true << 60;
-    QTest::newRow("a home without [Alerts]") << false << 30;
+    QTest::addColumn<QStringList>("alerts");
+    QTest::addColumn<QStringList>("captures"); // their names' endings
+    const QStringList course{"--course", kCourse};
+    QTest::newRow("a new home") << true << course << 60
+                                << QStringList{"coolant critical", "coolant critical"}
+                                << QStringList{"_coolant-critical.csv", "_coolant-critical.csv"};
+    QTest::newRow("a home without [Alerts]")
+        << false << course << 30 << QStringList{} << QStringList{};
+    // The line drops after some 7 s of frames; the coolant stays normal.
+    QTest::newRow("the line drops")
+        << true << QStringList{"--fault", "hang-up", "--hang-up-after", "300"} << 30
+        << QStringList{"link lost"} << QStringList{"_link-lost.csv"};
 }
 
 void TestAlerts::aCourseThroughTheProgram()
 {
     QFETCH(bool, alertsSection);
+    QFETCH(QStringList, unit);
     QFETCH(int, seconds);
+    QFETCH(QStringList, alerts);
+    QFETCH(QStringList, captures);
     QTemporaryDir home;
     QTemporaryDir config;
     QVERIFY(vortana::assets::WriteHome(home.path(), vortana::assets::HomePart::Skins |
@@ -68,10 +82,10 @@ void TestAlerts::aCourseThroughTheProgram()
     if (!alertsSection)
         dropAlerts(QDir(home.path()).filePath(QStringLiteral("Local.Ini")));
 
-    vortana::test::UnitProcess unit{QStringLiteral(ECUSIM_EXECUTABLE)};
+    vortana::test::UnitProcess simulated{QStringLiteral(ECUSIM_EXECUTABLE)};
     QElapsedTimer sinceUnit;
     sinceUnit.start();
-    const QString device = unit.start({"--course", kCourse});
+    const QString device = simulated.start(unit);
     QVERIFY(!device.isEmpty());
 
     QProcess program;
@@ -87,7 +101,7 @@ void TestAlerts::aCourseThroughTheProgram()
     while (sinceUnit.elapsed() < seconds * 1000 && program.state() == QProcess::Running) {
         program.waitForReadyRead(200);
         errors += program.readAllStandardError();
-        unit.drain();
+        simulated.drain();
     }
     QCOMPARE(program.state(), QProcess::Running);
     program.terminate();
@@ -97,24 +111,27 @@ void TestAlerts::aCourseThroughTheProgram()
 
     const QDir events(QDir(home.path()).filePath(QStringLiteral("Logs/Events")));
     const QStringList files = events.entryList(QDir::Files, QDir::Name);
-    if (!alertsSection) {
-        QVERIFY2(!errors.contains("vortana: alert"), errors.constData());
-        QVERIFY(files.isEmpty());
-        return;
-    }
-    // No sound device here: one line says so at start, the words go to standard error.
-    QCOMPARE(errors.count("vortana: alerts are silent: "), 1);
-    QCOMPARE(errors.count("vortana: alert: coolant critical\n"), 2);
-    QCOMPARE(errors.count("vortana: alert: "), 2);
-    QCOMPARE(files.size(), 2);
-    for (const QString &name : files) {
-        QVERIFY2(name.endsWith(u"_coolant-critical.csv"), qPrintable(name));
-        QFile file(events.filePath(name));
+    QStringList said;
+    for (const QByteArray &line : errors.split('\n'))
+        if (line.startsWith("vortana: alert: "))
+            said << QString::fromUtf8(line.mid(16));
+    QCOMPARE(said, alerts);
+    // No sound device here: one line says so at start, where alerts are on.
+    QCOMPARE(errors.count("vortana: alerts are silent: "), alertsSection ? 1 : 0);
+    QCOMPARE(files.size(), captures.size());
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        QVERIFY2(files[i].endsWith(captures[i]), qPrintable(files[i]));
+        QFile file(events.filePath(files[i]));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray all = file.readAll();
         QVERIFY(all.endsWith('\n'));
-        QVERIFY(all.contains("COOLANT critical start"));
         const QByteArrayList lines = all.chopped(1).split('\n');
+        if (captures[i].contains(u"link-lost")) {
+            // The loss is the last row: nothing came after it.
+            QVERIFY2(lines.last().endsWith(",link lost"), lines.last().constData());
+            continue;
+        }
+        QVERIFY(all.contains("COOLANT critical start"));
         // The rows end 10 s after the last trigger of the capture: at least 10 s of them.
         QVERIFY(lines.size() > 2 + 400);
         QVERIFY2(lines.last().split(',').first().toDouble() >= 10.0, lines.last().constData());

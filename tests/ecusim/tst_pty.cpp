@@ -161,26 +161,26 @@ void TestPtyServer::writeBatch()
     QVERIFY(openPort(port, sim.slavePath()));
     send(port, hex("FFFFEF5A005A015A045A055A065A075A08F0"));
 
-    // A reader that is always waiting sees the writes as they were made:
-    // mostly single bytes when they go one by one, whole batches otherwise.
-    // Counted by majority, so a reader held up now and then changes nothing.
+    // The stream arrives; the unit's own count of its writes tells how it wrote it:
+    // every byte on its own, or whole batches of at least two bytes (a batch holds
+    // what 5 ms of the line carry, more when the unit's thread runs late). A reader's
+    // view of the writes depends on how often it runs, so it decides nothing.
     QByteArray got;
-    int reads = 0;
-    int singles = 0;
     QElapsedTimer clock;
     clock.start();
     while (got.size() < 300 && clock.elapsed() < kTimeoutMs) {
-        if (!port.waitForReadyRead(50))
-            continue;
-        const QByteArray bytes = port.readAll();
-        got += bytes;
-        if (got.size() <= 8) // the answers to the wake-up and the request
-            continue;
-        ++reads;
-        singles += bytes.size() == 1;
+        if (port.waitForReadyRead(50))
+            got += port.readAll();
     }
     QVERIFY(got.size() >= 300);
-    QCOMPARE(2 * singles > reads, bytesOnTheirOwn);
+    const PtyServer::Writes writes = sim.writes();
+    QVERIFY(writes.bytes >= 300);
+    if (bytesOnTheirOwn)
+        QCOMPARE(writes.writes, writes.bytes);
+    else
+        QVERIFY2(2 * writes.writes <= writes.bytes,
+                 qPrintable(
+                     QStringLiteral("%1 writes of %2 bytes").arg(writes.writes).arg(writes.bytes)));
 }
 
 void TestPtyServer::clientMayCloseAndReopen()

@@ -289,10 +289,13 @@ private slots:
         QTRY_COMPARE(got, "a" + frame);
         QVERIFY(link.pausesWhileBytesCannotCome());
 
-        // The same frame in one write, while the pause for it is under way:
-        // faster than the line.
-        peer.write(frame);
-        QVERIFY(runUntil([&] { return got == "a" + frame + frame; }));
+        // Eight frames in one write, while the pause for the first is under way: faster
+        // than the line. So many that the line could not have carried them even if
+        // this thread is held up for a good part of their line time (a busy machine,
+        // an emulator), so the verdict holds on any machine.
+        const QByteArray burst = frame.repeated(8);
+        peer.write(burst);
+        QVERIFY(runUntil([&] { return got == "a" + frame + burst; }));
         QVERIFY(!link.pausesWhileBytesCannotCome());
         QTRY_VERIFY_WITH_TIMEOUT(link.pausesWhileBytesCannotCome(),
                                  QtSerialLink::kPausesOffMs + 1000);

@@ -77,6 +77,7 @@ private slots:
     void data2FollowsTheKey_data();
     void data2FollowsTheKey();
     void listsTheDrivesNewestFirst();
+    void eventCapturesAreListedPlayedAndGraphed();
     void keptListingsListAtOnce_data();
     void keptListingsListAtOnce();
     void aChosenDrivePlaysOnTheGauges();
@@ -168,6 +169,44 @@ void TestReview::listsTheDrivesNewestFirst()
     const QRect second = review.lstDrives()->visualItemRect(review.lstDrives()->item(1));
     QTest::mouseClick(review.lstDrives()->viewport(), Qt::LeftButton, {}, second.center());
     QTRY_COMPARE(review.chosen(), 1);
+    delete open.data();
+}
+
+void TestReview::eventCapturesAreListedPlayedAndGraphed()
+{
+    ScreenRig rig;
+    layOutHome(rig);
+    write(rig.home.path(QStringLiteral("Logs/Events/2026-12-31_09-10-00_coolant-critical.csv")),
+          "# vortana drive log, started 2026-12-31 08:10:00 UTC\n"
+          "seconds,RPM [rpm],COOLANT [C],events\n"
+          "0.000,800,90,\n30.000,800,111,COOLANT critical start\n40.000,800,95,"
+          "COOLANT critical end\n");
+    QPointer<frmReview> open = openReview(rig);
+    frmReview &review = *open;
+    // Among the drives by its start, marked with its trigger (at once, before
+    // its listing is known).
+    QCOMPARE(review.lstDrives()->count(), 3);
+    QVERIFY(review.lstDrives()->item(1)->text().startsWith(
+        QStringLiteral("2026-12-31 08:10 UTC   EVENT COOLANT CRITICAL")));
+    QTRY_COMPARE(review.lstDrives()->item(0)->text(),
+                 QStringLiteral("2026-12-31 08:50 UTC   2 s   TOP 80 KPH"));
+    QTRY_COMPARE(review.lstDrives()->item(1)->text(),
+                 QStringLiteral("2026-12-31 08:10 UTC   EVENT COOLANT CRITICAL   40 s"));
+    QTRY_COMPARE(review.lstDrives()->item(2)->text(),
+                 QStringLiteral("2026-12-30_17-02-11   1 min 01 s   TOP 31 MPH"));
+
+    review.lstDrives()->setCurrentRow(1);
+    ClickButton(review, 1); // GRAPH
+    QVERIFY(review.record());
+    QCOMPARE(review.record()->rowCount(), 3);
+    QCOMPARE(review.record()->events.size(), 2);
+    ClickButton(review, 1); // back to the LIST
+    ClickButton(review, 0); // PLAY
+    QPointer<frmEngine> engine = review.playing();
+    QVERIFY(engine);
+    QCOMPARE(engine->lblCaption()->text(), QStringLiteral("REVIEW - 2026-12-31 08:10 UTC"));
+    QCOMPARE(gaugeText(*engine, 12), QStringLiteral("90"));
+    engine->close();
     delete open.data();
 }
 

@@ -115,6 +115,9 @@ int main(int argc, char *argv[])
           drive("2026-12-31 08:12:40", 10, 120));
     write(home.path(QStringLiteral("Logs/2026-12-30_17-02-11.csv")),
           drive("2026-12-30 16:02:11", 4, 70));
+    // An event capture of that drive: 30 s before its trigger and 10 s after.
+    write(home.path(QStringLiteral("Logs/Events/2026-12-30_17-04-20_coolant-critical.csv")),
+          drive("2026-12-30 16:04:20", 40.0 / 60, 60));
     // An older log: no start line, no events column, no unit on the A/F trim.
     write(home.path(QStringLiteral("Logs/2026-12-29_07-45-03.csv")),
           "seconds,RPM [rpm],SPEED [KPH],A/F (LH) - (%)\n0.022,750,0,128\n95.000,2400,52,130\n");
