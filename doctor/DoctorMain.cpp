@@ -7,7 +7,9 @@
 #include "CaptureFile.h"
 #include "CaptureLink.h"
 #include "Clock.h"
+#include "GpsClient.h"
 #include "LinkDoctor.h"
+#include "Paths.h"
 #include "QtSerialLink.h"
 #include "ReportFormat.h"
 #include "SettingsStore.h"
@@ -188,6 +190,16 @@ int RunDiagnosis(const DoctorOptions &options)
                        : std::nullopt);
         if (!options.json)
             print(report.car.join(u'\n') + u'\n');
+        // Positions, when the home takes them: gpsd away and gpsd without a fix
+        // have different remedies.
+        const gps::GpsSettings gpsSettings =
+            gps::ReadGpsSettings(HomeFile(options.home, QStringLiteral("Local.Ini")));
+        if (gpsSettings.enabled) {
+            const gps::GpsCheck check = gps::CheckGps(gpsSettings, std::chrono::seconds(3));
+            report.gps = {true, gps::StatusName(check.status), check.text};
+            if (!options.json)
+                print(QStringLiteral("GPS: %1\n").arg(check.text));
+        }
         // The phone page as the program would start it; the doctor itself serves none.
         const web::PageState page =
             web::PageStateOf(HomeFile(options.home, QStringLiteral("Local.Ini")));

@@ -134,6 +134,14 @@ struct SpeechStep
     QString text; // "speech works (engine flite)", "no speech: no sound device (engine flite)"
 };
 
+// With [GPS] Enabled: whether gpsd answers and has a fix.
+struct GpsStep
+{
+    bool ran = false;
+    QString status; // "no gpsd", "no fix" or "fix"
+    QString text;
+};
+
 // Whether the phone page is on, and where a phone finds it.
 struct WebStep
 {
@@ -155,7 +163,8 @@ struct DoctorReport
     StreamStep stream;
     SpeechStep speech;
     WebStep web;
-    QStringList car;       // the car's facts as read and what each turns on, line by line
+    QStringList car; // the car's facts as read and what each turns on, line by line
+    GpsStep gps;
     bool stopSent = false; // the last byte the unit was sent is the stop byte
     bool interrupted = false;
     QList<Failure> failures;

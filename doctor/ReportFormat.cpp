@@ -357,6 +357,9 @@ QJsonObject ReportJson(const DoctorReport &report)
                                     {QStringLiteral("advice"), FailureAdvice(failure)}});
     if (!report.car.isEmpty())
         json[QStringLiteral("car")] = QJsonArray::fromStringList(report.car);
+    if (report.gps.ran)
+        json[QStringLiteral("gps")] = QJsonObject{{QStringLiteral("status"), report.gps.status},
+                                                  {QStringLiteral("text"), report.gps.text}};
     if (report.speech.ran)
         json[QStringLiteral("speech")] =
             QJsonObject{{QStringLiteral("works"), report.speech.works},

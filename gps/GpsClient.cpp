@@ -15,6 +15,8 @@ namespace vortana::gps {
 
 using Clock = std::chrono::steady_clock;
 
+const QString kNotYet = QStringLiteral("not connected yet");
+
 struct GpsClient::Shared
 {
     const QByteArray host;
@@ -150,7 +152,7 @@ GpsClient::GpsClient(const GpsSettings &settings, std::chrono::milliseconds retr
     : m_shared(std::make_shared<Shared>(settings.host.toUtf8(), QByteArray::number(settings.port),
                                         retry, staleAfter))
 {
-    m_shared->problem = QStringLiteral("not connected yet");
+    m_shared->problem = kNotYet;
     std::thread([shared = m_shared] { shared->run(); }).detach();
 }
 
@@ -179,6 +181,30 @@ GpsReading GpsClient::waitForFix(std::chrono::milliseconds timeout) const
     m_shared->changed.wait_for(
         lock, timeout, [this] { return m_shared->readingLocked().status == GpsStatus::Fix; });
     return m_shared->readingLocked();
+}
+
+GpsCheck CheckGps(const GpsSettings &settings, std::chrono::milliseconds timeout)
+{
+    const GpsClient client(settings);
+    const GpsReading reading = client.waitForFix(timeout);
+    const QString where = QStringLiteral("%1:%2").arg(settings.host).arg(settings.port);
+    const QString empty = QStringLiteral("; the drive log's GPS columns stay empty");
+    switch (reading.status) {
+    case GpsStatus::NoGpsd:
+        return {reading.status,
+                QStringLiteral("no gpsd at %1 (%2)%3").arg(where, client.problem(), empty)};
+    case GpsStatus::NoFix:
+        return {reading.status, QStringLiteral("gpsd at %1 answers but has no fix (no receiver, or "
+                                               "no sky in view)%2")
+                                    .arg(where, empty)};
+    case GpsStatus::Fix:
+        break;
+    }
+    return {reading.status, QStringLiteral("fix at %1, %2 (%3D) from gpsd at %4")
+                                .arg(reading.fix->latitude, 0, 'f', 7)
+                                .arg(reading.fix->longitude, 0, 'f', 7)
+                                .arg(reading.fix->mode)
+                                .arg(where)};
 }
 
 QString StatusName(GpsStatus status)

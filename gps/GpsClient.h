@@ -53,8 +53,8 @@ public:
     GpsReading latest() const;
     // Why gpsd is not there ("connection refused"), empty while it answers.
     QString problem() const;
-    // The reading once gpsd has answered with a fix, or after timeout; for
-    // callers without a display (the link doctor).
+    // The reading once gpsd has answered with a fix or could not be reached at
+    // the first try, or after timeout; for callers without a display.
     GpsReading waitForFix(std::chrono::milliseconds timeout) const;
 
     struct Shared;
@@ -65,5 +65,13 @@ private:
 
 // "no gpsd", "no fix", "fix": for the doctor and the error log.
 QString StatusName(GpsStatus status);
+
+// What the link doctor says of GPS: gpsd asked for a fix for up to timeout.
+struct GpsCheck
+{
+    GpsStatus status = GpsStatus::NoGpsd;
+    QString text; // one sentence: where gpsd was looked for, and what it said
+};
+GpsCheck CheckGps(const GpsSettings &settings, std::chrono::milliseconds timeout);
 
 } // namespace vortana::gps

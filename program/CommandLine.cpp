@@ -138,6 +138,7 @@ void addOptions(QCommandLineParser &parser)
 struct Runs
 {
     bool report = false;
+    bool exports = false;
     bool codes = false;
     bool clear = false;
     bool diagnose = false;
@@ -149,6 +150,10 @@ struct Runs
             return true;
         case OptionMode::Report:
             return report;
+        case OptionMode::ReportOrExport:
+            return report || exports;
+        case OptionMode::Export:
+            return exports;
         case OptionMode::Codes:
             return codes;
         case OptionMode::Clear:
@@ -252,6 +257,8 @@ std::optional<CommandLine> readFiles(const QCommandLineParser &parser, CommandLi
     const FileOption files[] = {
         {"record", &result.record, "--record needs a file."},
         {"report", &result.report, "--report needs a drive log."},
+        {"export", &result.exportLog, "--export needs a drive log."},
+        {"calibrate-speed", &result.calibrateSpeed, "--calibrate-speed needs a drive log."},
         {"output", &result.reportOutput, "-o needs a file."},
         {"replay", &result.replay, "--replay needs a capture."},
     };
@@ -259,12 +266,17 @@ std::optional<CommandLine> readFiles(const QCommandLineParser &parser, CommandLi
         const QString name = QLatin1String(file.name);
         if (!parser.isSet(name))
             continue;
-        // -o says first that it goes with --report.
-        if (file.into == &result.reportOutput && result.report.isEmpty())
-            return outsideItsRun(optionNamed("output"));
+        // -o says first that it goes with --report or --export, and names the file of either.
+        QString *into = file.into;
+        if (into == &result.reportOutput) {
+            if (result.report.isEmpty() && result.exportLog.isEmpty())
+                return outsideItsRun(optionNamed("output"));
+            if (result.report.isEmpty())
+                into = &result.exportOutput;
+        }
         if (parser.value(name).isEmpty())
             return usageError(QLatin1String(file.needs));
-        *file.into = QFileInfo(parser.value(name)).absoluteFilePath();
+        *into = QFileInfo(parser.value(name)).absoluteFilePath();
     }
     return std::nullopt;
 }
@@ -327,7 +339,8 @@ std::optional<CommandLine> guardOutputs(const CommandLine &result)
     };
     for (const QString &why :
          {guarded(QStringLiteral("--record"), result.record, {result.replay}),
-          guarded(QStringLiteral("-o"), result.reportOutput, {result.report})}) {
+          guarded(QStringLiteral("-o"), result.reportOutput, {result.report}),
+          guarded(QStringLiteral("-o"), result.exportOutput, {result.exportLog})}) {
         if (!why.isEmpty())
             return refusal(why);
     }
@@ -344,10 +357,17 @@ std::optional<CommandLine> readOptions(const QCommandLineParser &parser, const H
     if (auto mistake = readFiles(parser, result))
         return mistake;
     const int fronts = int(!result.report.isEmpty()) + int(!result.replay.isEmpty()) +
-                       int(flag("diagnose")) + int(flag("codes"));
+                       int(flag("diagnose")) + int(flag("codes")) +
+                       int(!result.exportLog.isEmpty()) + int(!result.calibrateSpeed.isEmpty());
     if (fronts > 1)
-        return usageError(
-            QStringLiteral("--report, --replay, --diagnose and --codes each run alone; give one."));
+        return usageError(QStringLiteral("--report, --export, --calibrate-speed, --replay, "
+                                         "--diagnose and --codes each run alone; give one."));
+    if (!result.exportLog.isEmpty()) {
+        result.exportFormat = parser.value(QStringLiteral("format"));
+        if (result.exportFormat != QLatin1String("msl") &&
+            result.exportFormat != QLatin1String("csv"))
+            return usageError(QStringLiteral("--export needs --format msl or --format csv."));
+    }
     result.autoConnect = flag("auto-connect");
     result.paintReport = flag("paint-report");
     result.fullscreen = flag("fullscreen");
@@ -356,11 +376,12 @@ std::optional<CommandLine> readOptions(const QCommandLineParser &parser, const H
     result.doctor.codes = flag("codes");
     result.doctor.clear = flag("clear");
     result.doctor.yes = flag("yes");
-    const Runs runs{!result.report.isEmpty(), result.doctor.codes, result.doctor.clear,
-                    result.diagnose};
+    const Runs runs{!result.report.isEmpty(), !result.exportLog.isEmpty(), result.doctor.codes,
+                    result.doctor.clear, result.diagnose};
     // The link doctor's own options mean nothing to the screens: without
     // --diagnose they would start the display instead of the check asked for.
-    if (auto mistake = outsideRuns(parser, runs, {OptionMode::Codes, OptionMode::Clear}))
+    if (auto mistake =
+            outsideRuns(parser, runs, {OptionMode::Codes, OptionMode::Clear, OptionMode::Export}))
         return mistake;
     if (auto mistake =
             outsideRuns(parser, runs, {OptionMode::Diagnose, OptionMode::DiagnoseOrCodes}))

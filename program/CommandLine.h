@@ -58,6 +58,12 @@ struct CommandLine
     // --report LOG.csv [-o FILE.html]: a drive log as an HTML page, without any display.
     QString report;       // the log, absolute; empty for none
     QString reportOutput; // the page, absolute; empty: beside the log
+    // --calibrate-speed LOG.csv: the speed gauge's factor measured against GPS.
+    QString calibrateSpeed; // the log, absolute; empty for none
+    // --export LOG.csv --format msl|csv [-o FILE]: the log in another format.
+    QString exportLog;    // the log, absolute; empty for none
+    QString exportFormat; // "msl" or "csv"
+    QString exportOutput; // the file, absolute; empty: beside the log
     // --replay FILE: a --record capture played on the gauges; no port is opened.
     QString replay;
 

@@ -10,6 +10,8 @@ enum class OptionMode
 {
     Any,             // every run
     Report,          // with --report
+    ReportOrExport,  // with --report or --export
+    Export,          // with --export
     Codes,           // with --codes
     Clear,           // with --codes --clear
     Diagnose,        // with --diagnose
@@ -77,9 +79,20 @@ inline constexpr std::array kOptions{
     OptionRow{"report", "LOG", OptionMode::Any,
               "Write the drive log LOG as one self-contained HTML page (summary and a graph per "
               "gauge), without a display; see -o."},
-    OptionRow{"o,output", "FILE", OptionMode::Report,
-              "With --report: the page to write (default: the log's name with .html).",
-              "-o names the page of --report; give --report LOG."},
+    OptionRow{"o,output", "FILE", OptionMode::ReportOrExport,
+              "With --report: the page to write (default: the log's name with .html); with "
+              "--export: the file (default: the log's name with .msl or .export.csv).",
+              "-o names the page of --report or the file of --export; give --report LOG or "
+              "--export LOG."},
+    OptionRow{"export", "LOG", OptionMode::Any,
+              "Write the drive log LOG in the format of --format, without a display; see -o."},
+    OptionRow{"format", "msl|csv", OptionMode::Export,
+              "With --export: msl (tab-separated names, units and rows, as log viewers open) or "
+              "csv (one header row, no comment line).",
+              "--format names the format of --export; give --export LOG."},
+    OptionRow{"calibrate-speed", "LOG", OptionMode::Any,
+              "Measure the speed gauge against GPS in the drive log LOG (steady stretches above "
+              "30 km/h) and print the [Car] SpeedFactor line."},
     OptionRow{"replay", "FILE", OptionMode::Any,
               "Play a wire capture written with --record on the gauges, decoded as the stream "
               "was; no port is opened. Closing the screen ends the program."},

@@ -12,6 +12,7 @@
 #include "EndSignals.h"
 #include "JournalPrompter.h"
 #include "LiveBoard.h"
+#include "LogTools.h"
 #include "MessageBoxPrompter.h"
 #include "PaintHoldingYield.h"
 #include "PaintReport.h"
@@ -321,6 +322,12 @@ int main(int argc, char *argv[])
     // file and writes another.
     if (!options.report.isEmpty())
         return report::RunReport({options.report, options.reportOutput, options.home});
+    if (!options.calibrateSpeed.isEmpty())
+        return program::RunCalibrateSpeed(options.calibrateSpeed);
+    if (!options.exportLog.isEmpty())
+        return program::RunExport(options.exportLog,
+                                  *drivelog::ExportFormatNamed(options.exportFormat),
+                                  options.exportOutput);
     // A capture that cannot play is said before any window is made; the one read
     // here is the one played.
     std::optional<capture::Capture> replay;

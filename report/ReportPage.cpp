@@ -1,6 +1,7 @@
 #include "ReportPage.h"
 
 #include "DrivePresentation.h"
+#include "DriveTrack.h"
 #include "GaugeLevels.h"
 
 #include <algorithm>
@@ -145,6 +146,112 @@ QString graph(const DriveRecord &record, const GaugeSummary &gauge)
     return svg;
 }
 
+// Speed bands of the track, slow to fast: blue, teal, green, amber, red.
+constexpr const char *kSpeedColours[] = {"#1f4fb4", "#11808a", "#2e8b2e", "#c07a00", "#c42020"};
+constexpr int kBands = int(std::size(kSpeedColours));
+constexpr double kTrackWidth = 640;
+
+// Where the car went, drawn on a plain background (no map is fetched): each
+// stretch coloured by its GPS speed, and a mark where each level was reached.
+QString trackSvg(const DriveRecord &record, const drivelog::DriveTrack &track)
+{
+    double south = 90, north = -90, west = 180, east = -180;
+    for (const drivelog::TrackPoint &p : track.points) {
+        south = std::min(south, p.latitude);
+        north = std::max(north, p.latitude);
+        west = std::min(west, p.longitude);
+        east = std::max(east, p.longitude);
+    }
+    // Degrees of longitude shrink with the latitude; near the poles a track is a line.
+    const double squeeze = std::max(0.05, std::cos((south + north) / 2 * M_PI / 180));
+    const double spanX = std::max((east - west) * squeeze, 1e-6);
+    const double spanY = std::max(north - south, 1e-6);
+    constexpr double kMargin = 12;
+    const double inner = kTrackWidth - 2 * kMargin;
+    const double scale = std::min(inner / spanX, 440.0 / spanY);
+    const double height = std::max(120.0, spanY * scale + 2 * kMargin);
+    const double offsetX = kMargin + (inner - spanX * scale) / 2;
+    const double offsetY = (height - spanY * scale) / 2;
+    const auto x = [&](const drivelog::TrackPoint &p) {
+        return coord(offsetX + (p.longitude - west) * squeeze * scale);
+    };
+    const auto y = [&](const drivelog::TrackPoint &p) {
+        return coord(offsetY + (north - p.latitude) * scale);
+    };
+    const double top = track.topSpeed > 0 ? track.topSpeed : 1;
+    const auto band = [&](double speed) {
+        return std::isfinite(speed) ? std::clamp(int(speed / top * kBands), 0, kBands - 1) : 0;
+    };
+
+    QString svg = QStringLiteral("<svg id=\"track\" class=\"track\" viewBox=\"0 0 %1 %2\" "
+                                 "role=\"img\" aria-label=\"The drive's track\">"
+                                 "<rect class=\"plot\" x=\"0\" y=\"0\" width=\"%1\" "
+                                 "height=\"%2\"/>")
+                      .arg(kTrackWidth)
+                      .arg(coord(height));
+    // A polyline per run of stretches in one speed band.
+    QString points;
+    int runBand = -1;
+    const auto flush = [&] {
+        if (!points.isEmpty())
+            svg += QStringLiteral("<polyline class=\"route\" stroke=\"%1\" points=\"%2\"/>")
+                       .arg(QLatin1String(kSpeedColours[runBand]), points.trimmed());
+        points.clear();
+    };
+    for (qsizetype i = 1; i < track.points.size(); ++i) {
+        const drivelog::TrackPoint &from = track.points[i - 1];
+        const drivelog::TrackPoint &to = track.points[i];
+        const int b = band(to.speed);
+        if (b != runBand) {
+            flush();
+            runBand = b;
+            points = x(from) + u',' + y(from) + u' ';
+        }
+        points += x(to) + u',' + y(to) + u' ';
+    }
+    flush();
+    const drivelog::TrackPoint &start = track.points.first();
+    svg += QStringLiteral("<circle class=\"start\" cx=\"%1\" cy=\"%2\" r=\"5\">"
+                          "<title>start</title></circle>")
+               .arg(x(start), y(start));
+    for (const drivelog::LogEvent &event : record.events) {
+        if (!event.start)
+            continue;
+        const drivelog::TrackPoint &at = track.at(event.seconds);
+        const QString level =
+            event.critical ? QStringLiteral("critical") : QStringLiteral("warning");
+        svg += QStringLiteral("<circle class=\"mark %1\" cx=\"%2\" cy=\"%3\" r=\"6\">"
+                              "<title>%4 %1 at %5 s</title></circle>")
+                   .arg(level, x(at), y(at), esc(event.caption),
+                        drivelog::ReadingText(event.seconds, 1));
+    }
+    return svg + QStringLiteral("</svg>");
+}
+
+QString trackSection(const DriveRecord &record, const drivelog::DriveTrack &track)
+{
+    QString key;
+    const double top = track.topSpeed;
+    for (int b = 0; b < kBands; ++b)
+        key += QStringLiteral("<span style=\"background:%1\"></span>%2")
+                   .arg(QLatin1String(kSpeedColours[b]))
+                   .arg(top > 0 ? QStringLiteral("%1-%2")
+                                      .arg(std::lround(top * b / kBands))
+                                      .arg(std::lround(top * (b + 1) / kBands))
+                                : QStringLiteral("-"));
+    return QStringLiteral("<section><h2>Track</h2><p>%1 by GPS; circles: a level reached"
+                          "</p><p class=\"key\">%2 %3</p>%4</section>\n")
+        .arg(esc(*drivelog::GpsDistanceText(record)), key,
+             esc(track.speedUnit.isEmpty() ? QString() : track.speedUnit), trackSvg(record, track));
+}
+
+// The GPS columns a graph over time would say nothing by.
+bool isPosition(const drivelog::LogColumn &column)
+{
+    return column.caption == QLatin1String("LAT") || column.caption == QLatin1String("LON") ||
+           column.caption == QLatin1String("GPS FIX");
+}
+
 const char *const kStyle = R"(
 body{font-family:sans-serif;margin:0;padding:12px;background:#f4f4f2;color:#111}
 h1{font-size:1.3em;margin:0 0 8px}
@@ -165,6 +272,9 @@ svg text{font-size:12px;fill:#333}
 .dot{fill:#0b4f9c}
 .level{stroke-width:1.5;stroke-dasharray:6 4}
 .event{stroke-width:2;opacity:.55}
+.route{fill:none;stroke-width:4;stroke-linejoin:round;stroke-linecap:round}
+.start{fill:#fff;stroke:#111;stroke-width:2}
+.mark{fill:none;stroke-width:3}
 .key span{display:inline-block;width:14px;height:3px;vertical-align:middle;margin:0 4px 0 10px}
 )";
 
@@ -197,6 +307,9 @@ QByteArray ReportHtml(const DriveRecord &record, const DriveSummary &summary, co
     fact(QStringLiteral("Warnings"), QString::number(summary.warnings));
     fact(QStringLiteral("Critical"), QString::number(summary.criticals));
     fact(QStringLiteral("Frames"), QString::number(record.rowCount()));
+    const std::optional<drivelog::DriveTrack> track = drivelog::TrackOf(record);
+    if (track)
+        fact(QStringLiteral("GPS distance"), *drivelog::GpsDistanceText(record));
     html += QStringLiteral("</ul>\n<div class=\"table\"><table><tr><th>Gauge</th><th>Lowest</th>"
                            "<th>Average</th><th>Highest</th><th>Time at each level</th></tr>\n");
     const QList<drivelog::SummaryRow> rows = SummaryRows(record, summary);
@@ -215,9 +328,11 @@ QByteArray ReportHtml(const DriveRecord &record, const DriveSummary &summary, co
                            "<span style=\"background:%1\"></span>warning"
                            "<span style=\"background:%2\"></span>critical</p>\n")
                 .arg(kWarningColour.name(), kCriticalColour.name());
+    if (track)
+        html += trackSection(record, *track);
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const drivelog::SummaryRow &row = rows[i];
-        if (!row.read)
+        if (!row.read || isPosition(record.columns[summary.gauges[i].column]))
             continue;
         html += QStringLiteral("<section><h2>%1</h2><p>lowest %2, average %3, highest %4</p>%5"
                                "</section>\n")

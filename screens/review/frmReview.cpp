@@ -1,5 +1,7 @@
 #include "frmReview.h"
 
+#include "DriveTrack.h"
+
 #include "ControlTags.h"
 #include "DesignUnits.h"
 #include "DriveGraph.h"
@@ -334,6 +336,8 @@ QString frmReview::summaryHtml(const drivelog::DriveRecord &record,
                        .arg(title.toHtmlEscaped(), drivelog::LengthText(summary.length));
     if (const std::optional<QString> top = drivelog::TopSpeedText(record, summary))
         html += QStringLiteral(" &nbsp; TOP SPEED %1").arg(top->toHtmlEscaped());
+    if (const std::optional<QString> distance = drivelog::GpsDistanceText(record))
+        html += QStringLiteral(" &nbsp; GPS DISTANCE %1").arg(distance->toHtmlEscaped());
     html += QStringLiteral(" &nbsp; WARNINGS %1 &nbsp; CRITICAL %2")
                 .arg(summary.warnings)
                 .arg(summary.criticals);

@@ -62,6 +62,8 @@ private slots:
     void noGpsdAndNoFixAreToldApart();
     void reconnectsWhenGpsdComesBack();
     void anOldFixCountsAsNone();
+    void theDoctorsCheck_data();
+    void theDoctorsCheck();
 };
 
 void TestClient::positionsArriveWithTheirSpeedsAndTimes()
@@ -163,6 +165,30 @@ void TestClient::anOldFixCountsAsNone()
     QCOMPARE(client.waitForFix(std::chrono::milliseconds(kWaitMs)).status, GpsStatus::Fix);
     QVERIFY(waitFor([&] { return client.latest().status == GpsStatus::NoFix; }));
     QVERIFY(!client.latest().fix);
+}
+
+void TestClient::theDoctorsCheck_data()
+{
+    QTest::addColumn<int>("serve"); // 0 nothing, 1 a course without a fix, 2 with
+    QTest::addColumn<GpsStatus>("status");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("nothing listens") << 0 << GpsStatus::NoGpsd << "no gpsd at localhost:";
+    QTest::newRow("no fix") << 1 << GpsStatus::NoFix << "answers but has no fix";
+    QTest::newRow("a fix") << 2 << GpsStatus::Fix << "fix at 52.5";
+}
+
+void TestClient::theDoctorsCheck()
+{
+    QFETCH(int, serve);
+    QFETCH(GpsStatus, status);
+    QFETCH(QString, says);
+    GpsdRig rig;
+    if (serve > 0)
+        QVERIFY2(rig.start(course(10, serve == 2), 0.1), qPrintable(rig.error()));
+    const GpsCheck check =
+        CheckGps(at(serve > 0 ? rig.port() : GpsdRig::FreePort()), std::chrono::seconds(3));
+    QCOMPARE(check.status, status);
+    QVERIFY2(check.text.contains(says), qPrintable(check.text));
 }
 
 QTEST_MAIN(TestClient)

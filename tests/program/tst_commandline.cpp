@@ -188,6 +188,22 @@ private slots:
             << QStringList{"--report", "a.csv", "--diagnose"} << usage << "give one";
         QTest::newRow("a report and a replay at once")
             << QStringList{"--report", "a.csv", "--replay", "b.txt"} << usage << "give one";
+        QTest::newRow("--export without --format")
+            << QStringList{"--export", "a.csv"} << usage << "--format msl";
+        QTest::newRow("--export in a format it has not")
+            << QStringList{"--export", "a.csv", "--format", "xls"} << usage << "--format msl";
+        QTest::newRow("--format without --export")
+            << QStringList{"--format", "msl"} << usage << "give --export LOG";
+        QTest::newRow("an export and a report at once")
+            << QStringList{"--export", "a.csv", "--format", "csv", "--report", "a.csv"} << usage
+            << "give one";
+        QTest::newRow("--calibrate-speed without a log")
+            << QStringList{"--calibrate-speed"} << usage << "calibrate-speed";
+        QTest::newRow("a calibration and a diagnosis at once")
+            << QStringList{"--calibrate-speed", "a.csv", "--diagnose"} << usage << "give one";
+        QTest::newRow("help offers the export") << QStringList{"--help"} << help << "--export";
+        QTest::newRow("help offers the calibration")
+            << QStringList{"--help"} << help << "--calibrate-speed";
         QTest::newRow("help offers the report") << QStringList{"--help"} << help << "--report";
         QTest::newRow("help offers the replay") << QStringList{"--help"} << help << "--replay";
         QTest::newRow("help offers the fault codes") << QStringList{"--help"} << help << "--codes";
@@ -315,12 +331,16 @@ private slots:
         for (const QStringList &args :
              {QStringList{"vortana", "--home", home, "--replay", input, "--record", target},
               QStringList{"vortana", "--home", home, "--report", input, "-o", target},
+              QStringList{"vortana", "--home", home, "--export", input, "--format", "msl", "-o",
+                          target},
               QStringList{"vortana", "--diagnose", "--home", home, "--record", target}}) {
             const CommandLine line = ParseCommandLine(args, {});
             const bool readsInput = !args.contains("--diagnose");
             if (refused.isEmpty() || (!readsInput && refused.contains("reads"))) {
                 QCOMPARE(int(line.action), int(CommandLine::Action::Run));
-                QCOMPARE(args.contains("-o") ? line.reportOutput : line.record,
+                QCOMPARE(args.contains("--export") ? line.exportOutput
+                         : args.contains("-o")     ? line.reportOutput
+                                                   : line.record,
                          QFileInfo(target).absoluteFilePath());
             } else {
                 QCOMPARE(int(line.action), int(CommandLine::Action::UsageError));
@@ -344,6 +364,15 @@ private slots:
         const CommandLine replay = ParseCommandLine({"vortana", "--replay", "drive.txt"}, {});
         QCOMPARE(replay.replay, QDir::current().absoluteFilePath("drive.txt"));
         QVERIFY(replay.report.isEmpty());
+        const CommandLine exported = ParseCommandLine(
+            {"vortana", "--export", "Logs/drive.csv", "--format", "csv", "-o", "out.csv"}, {});
+        QCOMPARE(exported.exportLog, QDir::current().absoluteFilePath("Logs/drive.csv"));
+        QCOMPARE(exported.exportFormat, QStringLiteral("csv"));
+        QCOMPARE(exported.exportOutput, QDir::current().absoluteFilePath("out.csv"));
+        QVERIFY(exported.reportOutput.isEmpty());
+        const CommandLine calibration =
+            ParseCommandLine({"vortana", "--calibrate-speed", "Logs/drive.csv"}, {});
+        QCOMPARE(calibration.calibrateSpeed, QDir::current().absoluteFilePath("Logs/drive.csv"));
     }
 
     void seedingNeverReplacesTheUsersFiles()
