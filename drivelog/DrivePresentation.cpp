@@ -3,6 +3,7 @@
 #include "GaugeDescription.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <limits>
@@ -12,9 +13,17 @@ namespace vortana::drivelog {
 QString DriveTitle(const DriveRecord &record, const QString &logPath)
 {
     if (record.started)
-        return record.started->toString(QStringLiteral("yyyy-MM-dd HH:mm")) +
-               QStringLiteral(" UTC");
+        return record.started->toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm t"));
     return QFileInfo(logPath).completeBaseName();
+}
+
+QString ColumnTitle(const LogColumn &column)
+{
+    // The screen's captions end in their unit after a dash: " - (Volts)", " - {C}", " - KPH".
+    static const QRegularExpression screenUnit(QStringLiteral("\\s+-\\s+\\S+$"));
+    QString caption = column.caption;
+    caption.remove(screenUnit);
+    return column.unit.isEmpty() ? caption : QStringLiteral("%1 [%2]").arg(caption, column.unit);
 }
 
 QString LengthText(double seconds)
@@ -27,6 +36,18 @@ QString LengthText(double seconds)
     if (m > 0)
         return QStringLiteral("%1 min %2 s").arg(m).arg(s, 2, 10, QLatin1Char('0'));
     return QStringLiteral("%1 s").arg(s);
+}
+
+double MinutesBetweenMarks(double lengthSeconds)
+{
+    if (!std::isfinite(lengthSeconds) || lengthSeconds <= 0)
+        return 0;
+    const double minutes = lengthSeconds / 60;
+    for (const double step : {0.25, 0.5, 1.0, 2.0, 5.0, 10.0, 15.0, 30.0, 60.0, 120.0, 240.0})
+        if (minutes / step <= 8)
+            return step;
+    // A damaged log's length: still no more than eight marks.
+    return std::ceil(minutes / 8);
 }
 
 QString ReadingText(double value, int decimals)
@@ -49,17 +70,21 @@ QList<SummaryRow> SummaryRows(const DriveRecord &record, const DriveSummary &sum
     for (const GaugeSummary &gauge : summary.gauges) {
         const LogColumn &column = record.columns[gauge.column];
         SummaryRow row;
-        row.gauge = column.header;
+        row.gauge = ColumnTitle(column);
         row.read = gauge.readings > 0;
         if (row.read) {
             const int d = column.decimals;
             row.lowest = ReadingText(gauge.lowest, d);
-            row.average = ReadingText(gauge.average, d + 1);
+            row.average = ReadingText(gauge.average, d);
             row.highest = ReadingText(gauge.highest, d);
-            for (const BoundTime &over : gauge.overLevels)
+            for (const BoundTime &over : gauge.overLevels) {
+                // A level the readings never reached says nothing of the drive.
+                if (!over.bound.reachedBy(over.bound.above ? gauge.highest : gauge.lowest))
+                    continue;
                 row.levels << QStringLiteral("%1 %2: %3")
                                   .arg(over.bound.name(), ReadingText(over.bound.value, d),
                                        LengthText(over.seconds));
+            }
         }
         rows.append(row);
     }

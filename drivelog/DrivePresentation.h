@@ -13,12 +13,21 @@ namespace vortana::drivelog {
 
 // How a drive is shown, the same on the review screen and on the report page.
 
-// The drive's name: its start in UTC from the start line, else the log's file
-// name (an older log is named by its start).
+// The drive's name: its start from the start line in the local time of the one
+// who looks, with the zone's name ("2026-12-31 09:50 CET"; the log keeps UTC),
+// else the log's file name (an older log is named by its start).
 QString DriveTitle(const DriveRecord &record, const QString &logPath);
+
+// A column's name with one unit: the gauge's caption without the unit the screen
+// writes after it, then the log's own unit ("TPS [V]" for "TPS - (%) [V]").
+QString ColumnTitle(const LogColumn &column);
 
 // "1 h 02 min", "12 min 05 s", "42 s".
 QString LengthText(double seconds);
+
+// The minutes between a time axis' marks: at most eight across a drive of this
+// length, whatever it is; 0 (no marks) for a length that is none.
+double MinutesBetweenMarks(double lengthSeconds);
 
 // A reading with the digits after the point its column shows.
 QString ReadingText(double value, int decimals);
@@ -32,9 +41,9 @@ struct SummaryRow
     QString gauge;     // the column's header
     bool read = false; // false: the gauge showed nothing all drive
     QString lowest;
-    QString average; // one digit more than the readings
+    QString average; // in the readings' own digits
     QString highest;
-    QStringList levels; // "warning above 110: 12 s", one per level
+    QStringList levels; // "warning above 110: 12 s", one per level the drive reached
 };
 QList<SummaryRow> SummaryRows(const DriveRecord &record, const DriveSummary &summary);
 

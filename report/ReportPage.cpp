@@ -20,8 +20,11 @@ namespace {
 // The graph's drawing area in SVG units; the SVG scales to the page's width.
 constexpr double kWidth = 640;
 constexpr double kHeight = 200;
-constexpr double kLeft = 52;   // room for the value axis
-constexpr double kBottom = 22; // room for the time axis
+// Text in the graph's own units: the graph is shown some 380 to 600 pixels wide,
+// where this reads as 12 to 18 pixels.
+constexpr double kText = 20;
+constexpr double kLeft = 74;   // room for the value axis
+constexpr double kBottom = 28; // room for the time axis
 constexpr double kTop = 8;
 constexpr double kRight = 8;
 constexpr int kBuckets = 600; // a lowest and a highest point each: spikes survive
@@ -101,7 +104,7 @@ QString graph(const DriveRecord &record, const GaugeSummary &gauge)
     QString svg = QStringLiteral("<svg viewBox=\"0 0 %1 %2\" role=\"img\" aria-label=\"%3\">")
                       .arg(kWidth)
                       .arg(kHeight)
-                      .arg(esc(column.header));
+                      .arg(esc(drivelog::ColumnTitle(column)));
     const double plotBottom = kHeight - kBottom;
     svg += QStringLiteral("<rect class=\"plot\" x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\"/>")
                .arg(kLeft)
@@ -122,6 +125,13 @@ QString graph(const DriveRecord &record, const GaugeSummary &gauge)
                         event.critical ? QStringLiteral("critical") : QStringLiteral("warning"),
                         drivelog::ReadingText(event.seconds, 1));
     }
+    // The minutes' marks, faint, under the trace.
+    const double step = drivelog::MinutesBetweenMarks(s.t1);
+    for (double m = step; step > 0 && m * 60 < s.t1; m += step)
+        svg += QStringLiteral("<line class=\"grid\" x1=\"%1\" y1=\"%2\" x2=\"%1\" y2=\"%3\"/>")
+                   .arg(coord(s.x(m * 60)))
+                   .arg(kTop)
+                   .arg(plotBottom);
     for (const drivelog::BoundTime &over : gauge.overLevels) {
         const double y = s.y(over.bound.value);
         svg +=
@@ -132,16 +142,42 @@ QString graph(const DriveRecord &record, const GaugeSummary &gauge)
                 .arg(kWidth - kRight);
     }
     svg += traces(record, gauge.column, s);
-    const auto label = [&](double x, double y, const QString &anchor, const QString &text) {
-        return QStringLiteral("<text x=\"%1\" y=\"%2\" text-anchor=\"%3\">%4</text>")
-            .arg(coord(x), coord(y), anchor, esc(text));
+    const auto label = [&](double x, double y, const QString &anchor, const QString &text,
+                           const QString &kind = QString()) {
+        return QStringLiteral("<text x=\"%1\" y=\"%2\" text-anchor=\"%3\"%4>%5</text>")
+            .arg(coord(x), coord(y), anchor,
+                 kind.isEmpty() ? QString() : QStringLiteral(" class=\"%1\"").arg(kind), esc(text));
     };
-    svg += label(kLeft - 4, s.y(gauge.highest) + 4, QStringLiteral("end"),
+    // The highest and lowest beside the value axis, a line of text apart at least.
+    double high = s.y(gauge.highest) + kText / 3, low = s.y(gauge.lowest) + kText / 3;
+    if (low - high < kText) {
+        const double middle = (high + low) / 2;
+        high = std::max(kTop + kText * 0.8, middle - kText / 2);
+        low = high + kText;
+    }
+    svg += label(kLeft - 6, high, QStringLiteral("end"),
                  drivelog::ReadingText(gauge.highest, decimals));
-    svg += label(kLeft - 4, s.y(gauge.lowest) + 4, QStringLiteral("end"),
-                 drivelog::ReadingText(gauge.lowest, decimals));
-    svg += label(kLeft, kHeight - 6, QStringLiteral("start"), QStringLiteral("0 s"));
-    svg += label(kWidth - kRight, kHeight - 6, QStringLiteral("end"), LengthText(record.length()));
+    svg +=
+        label(kLeft - 6, low, QStringLiteral("end"), drivelog::ReadingText(gauge.lowest, decimals));
+    // Each level's value at its line's right end, kept clear of the one drawn before.
+    QList<double> levelLabels;
+    for (const drivelog::BoundTime &over : gauge.overLevels) {
+        double y = std::clamp(s.y(over.bound.value) - 4, kTop + kText, plotBottom - 4);
+        for (const double taken : levelLabels)
+            if (std::abs(taken - y) < kText)
+                y = taken > y ? taken - kText : taken + kText;
+        levelLabels << y;
+        svg += label(kWidth - kRight - 6, y, QStringLiteral("end"),
+                     drivelog::ReadingText(over.bound.value, decimals),
+                     over.bound.critical ? QStringLiteral("value critical")
+                                         : QStringLiteral("value warning"));
+    }
+    // The time axis in minutes.
+    for (double m = 0; step > 0 && m * 60 <= s.t1 + 1e-9; m += step)
+        svg +=
+            label(s.x(m * 60), kHeight - 6,
+                  m == 0 ? QStringLiteral("start") : QStringLiteral("middle"), QString::number(m));
+    svg += label(kWidth - kRight, kHeight - 6, QStringLiteral("end"), QStringLiteral("min"));
     svg += QStringLiteral("</svg>");
     return svg;
 }
@@ -259,14 +295,30 @@ h2{font-size:1.05em;margin:18px 0 4px}
 .facts{display:flex;flex-wrap:wrap;gap:8px 18px;margin:0 0 12px;padding:0;list-style:none}
 .facts li{background:#fff;border:1px solid #ccc;border-radius:6px;padding:6px 10px}
 .facts b{display:block;font-size:1.2em}
-.table{overflow-x:auto}
-table{border-collapse:collapse;background:#fff;font-size:.92em;min-width:100%}
-th,td{border:1px solid #ccc;padding:4px 6px;text-align:right;white-space:nowrap}
-th:first-child,td:first-child{text-align:left}
+.note{font-size:.9em;margin:0 0 10px}
+table{border-collapse:collapse;background:#fff;font-size:.92em;width:100%}
+th,td{border:1px solid #ccc;padding:4px 6px;text-align:right}
+th:first-child,td:first-child,td.levels,th.levels{text-align:left}
+td.levels{font-size:.9em}
+@media (max-width:560px){
+ table,tbody,tr,td{display:block;width:auto}
+ table{border:0;background:none}
+ tr:first-child{display:none}
+ tr{background:#fff;border:1px solid #ccc;border-radius:6px;margin:0 0 6px;padding:4px 6px}
+ td{border:0;padding:1px 0;text-align:left}
+ td:first-child{font-weight:bold}
+ td[data-name]:before{content:attr(data-name) " ";color:#555}
+}
+.graphs{display:grid;grid-template-columns:repeat(auto-fill,minmax(360px,1fr));gap:10px}
+.graphs section{margin:0}
 section{background:#fff;border:1px solid #ccc;border-radius:6px;padding:6px;margin:10px 0}
 section p{margin:2px 0 4px;font-size:.9em}
 svg{width:100%;height:auto;display:block}
-svg text{font-size:12px;fill:#333}
+svg text{font-size:20px;fill:#222}
+svg text.value{font-weight:bold;stroke:none}
+svg text.value.warning{fill:#7a4a00}
+svg text.value.critical{fill:#a00000}
+.grid{stroke:#ccc;stroke-width:1;stroke-dasharray:2 4}
 .plot{fill:#fafafa;stroke:#999}
 .trace{fill:none;stroke:#0b4f9c;stroke-width:2.5}
 .dot{fill:#0b4f9c}
@@ -306,12 +358,17 @@ QByteArray ReportHtml(const DriveRecord &record, const DriveSummary &summary, co
         fact(name, value);
     fact(QStringLiteral("Warnings"), QString::number(summary.warnings));
     fact(QStringLiteral("Critical"), QString::number(summary.criticals));
-    fact(QStringLiteral("Frames"), QString::number(record.rowCount()));
+    fact(QStringLiteral("Readings"), QString::number(record.rowCount()));
     const std::optional<drivelog::DriveTrack> track = drivelog::TrackOf(record);
     if (track)
         fact(QStringLiteral("GPS distance"), *drivelog::GpsDistanceText(record));
-    html += QStringLiteral("</ul>\n<div class=\"table\"><table><tr><th>Gauge</th><th>Lowest</th>"
-                           "<th>Average</th><th>Highest</th><th>Time at each level</th></tr>\n");
+    html += QStringLiteral(
+        "</ul>\n<p class=\"note\">Warnings and Critical count the times a gauge reached its "
+        "warning or its critical level. A reading is one set of every gauge's numbers as the "
+        "engine control unit sent them; each gauge's lowest, average and highest are of its "
+        "readings, and its time at a level runs from a reading at that level to the next "
+        "reading.</p>\n<div class=\"table\"><table><tr><th>Gauge</th><th>Lowest</th>"
+        "<th>Average</th><th>Highest</th><th class=\"levels\">Time at each level</th></tr>\n");
     const QList<drivelog::SummaryRow> rows = SummaryRows(record, summary);
     for (const drivelog::SummaryRow &row : rows) {
         if (!row.read) {
@@ -319,7 +376,9 @@ QByteArray ReportHtml(const DriveRecord &record, const DriveSummary &summary, co
                         .arg(esc(row.gauge));
             continue;
         }
-        html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td></tr>\n")
+        html += QStringLiteral("<tr><td>%1</td><td data-name=\"lowest\">%2</td>"
+                               "<td data-name=\"average\">%3</td><td data-name=\"highest\">%4</td>"
+                               "<td class=\"levels\">%5</td></tr>\n")
                     .arg(esc(row.gauge), row.lowest, row.average, row.highest,
                          row.levels.join(QStringLiteral("<br>")));
     }
@@ -330,6 +389,7 @@ QByteArray ReportHtml(const DriveRecord &record, const DriveSummary &summary, co
                 .arg(kWarningColour.name(), kCriticalColour.name());
     if (track)
         html += trackSection(record, *track);
+    html += QStringLiteral("<div class=\"graphs\">\n");
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const drivelog::SummaryRow &row = rows[i];
         if (!row.read || isPosition(record.columns[summary.gauges[i].column]))
@@ -339,7 +399,7 @@ QByteArray ReportHtml(const DriveRecord &record, const DriveSummary &summary, co
                     .arg(esc(row.gauge), row.lowest, row.average, row.highest,
                          graph(record, summary.gauges[i]));
     }
-    html += QStringLiteral("</body></html>\n");
+    html += QStringLiteral("</div>\n</body></html>\n");
     return html.toUtf8();
 }
 

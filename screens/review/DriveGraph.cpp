@@ -15,6 +15,7 @@ namespace vortana::screens {
 namespace {
 const QColor kWarning(kWarningColour.red, kWarningColour.green, kWarningColour.blue);
 const QColor kCritical(kCriticalColour.red, kCriticalColour.green, kCriticalColour.blue);
+
 } // namespace
 
 DriveGraph::DriveGraph(QWidget *parent) : QWidget(parent)
@@ -90,7 +91,9 @@ void DriveGraph::paintEvent(QPaintEvent *)
     }
     p.setRenderHint(QPainter::Antialiasing);
     const int footer = metrics.height() + 2;
-    const double band = double(height() - footer) / kPerPage;
+    // The time axis under the graphs, in minutes: they share it.
+    const int axis = metrics.height() + 2;
+    const double band = double(height() - footer - axis) / kPerPage;
     const double length = std::max(m_record->length(), 1e-3);
     const int left = 4, right = width() - 4;
     for (int i = 0; i < columns.size(); ++i) {
@@ -112,8 +115,15 @@ void DriveGraph::paintEvent(QPaintEvent *)
         const int d = info.decimals;
         p.drawText(QPointF(left, i * band + metrics.ascent()),
                    QStringLiteral("%1   %2 .. %3")
-                       .arg(info.header, drivelog::ReadingText(gauge.lowest, d),
+                       .arg(drivelog::ColumnTitle(info), drivelog::ReadingText(gauge.lowest, d),
                             drivelog::ReadingText(gauge.highest, d)));
+        // The minutes' marks, faint, so the trace reads over them.
+        QColor grid = m_text;
+        grid.setAlphaF(0.3);
+        p.setPen(QPen(grid, 1, Qt::DotLine));
+        const double step = drivelog::MinutesBetweenMarks(length);
+        for (double m = step; step > 0 && m * 60 < length; m += step)
+            p.drawLine(QPointF(x(m * 60), area.top()), QPointF(x(m * 60), area.bottom()));
         for (const drivelog::LogEvent &event : m_record->events) {
             if (event.column == column && event.start) {
                 p.setPen(QPen(event.critical ? kCritical : kWarning, 2));
@@ -121,10 +131,28 @@ void DriveGraph::paintEvent(QPaintEvent *)
                            QPointF(x(event.seconds), area.bottom()));
             }
         }
+        QList<QRectF> labels; // the level values drawn, which the next keeps clear of
         for (const drivelog::BoundTime &over : gauge.overLevels) {
-            p.setPen(QPen(over.bound.critical ? kCritical : kWarning, 1.5, Qt::DashLine));
-            p.drawLine(QPointF(area.left(), y(over.bound.value)),
-                       QPointF(area.right(), y(over.bound.value)));
+            const QColor colour = over.bound.critical ? kCritical : kWarning;
+            p.setPen(QPen(colour, 1.5, Qt::DashLine));
+            const double at = y(over.bound.value);
+            p.drawLine(QPointF(area.left(), at), QPointF(area.right(), at));
+            // Its value at the right end, in the text colour on a patch of the back, so
+            // it reads whatever crosses it there.
+            const QString value = drivelog::ReadingText(over.bound.value, d);
+            QRectF box(0, 0, metrics.horizontalAdvance(value) + 6, metrics.height());
+            box.moveCenter(QPointF(area.right() - box.width() / 2 - 2, at));
+            box.moveTop(std::clamp(box.top(), area.top() + 1, area.bottom() - box.height()));
+            while (std::any_of(labels.begin(), labels.end(),
+                               [&](const QRectF &drawn) { return drawn.intersects(box); }) &&
+                   box.left() > area.left() + box.width())
+                box.translate(-box.width() - 4, 0);
+            labels << box;
+            p.fillRect(box, m_back);
+            p.setPen(QPen(colour, 1));
+            p.drawRect(box);
+            p.setPen(m_text);
+            p.drawText(box, Qt::AlignCenter, value);
         }
         // One point per pixel column at most: its lowest and highest, so spikes stay.
         QPainterPath path;
@@ -148,6 +176,17 @@ void DriveGraph::paintEvent(QPaintEvent *)
         p.drawPath(path);
     }
     p.setPen(m_text);
+    const double step = drivelog::MinutesBetweenMarks(length);
+    const double axisTop = kPerPage * band;
+    const auto minuteX = [&](double m) { return left + m * 60 / length * (right - left); };
+    for (double m = 0; step > 0 && m * 60 <= length + 1e-9; m += step) {
+        const QString mark = QString::number(m);
+        const double w = metrics.horizontalAdvance(mark);
+        const double at = std::clamp(minuteX(m) - w / 2, double(left), right - w);
+        p.drawText(QPointF(at, axisTop + metrics.ascent()), mark);
+    }
+    p.drawText(QRectF(left, axisTop, right - left, axis), Qt::AlignRight | Qt::AlignVCenter,
+               QStringLiteral("MIN"));
     p.drawText(QRect(0, height() - footer, width(), footer), Qt::AlignCenter,
                QStringLiteral("TAP FOR MORE GAUGES  %1/%2").arg(m_page + 1).arg(pageCount()));
 }

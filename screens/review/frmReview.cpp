@@ -188,7 +188,8 @@ void frmReview::styleViews()
                               .arg(back.name(), text.name(), accent.name()));
     m_summaryView->setStyleSheet(
         QStringLiteral("QTextEdit{background:%1;color:%2}").arg(back.name(), text.name()));
-    m_graph->setColors(back, accent, text);
+    // The trace in the text colour: the accent may be the warning's amber.
+    m_graph->setColors(back, text, text);
     for (QWidget *view : {static_cast<QWidget *>(m_graph), static_cast<QWidget *>(m_summaryView)}) {
         view->setGeometry(m_list->geometry());
         view->setFont(m_list->font());
@@ -345,18 +346,24 @@ QString frmReview::summaryHtml(const drivelog::DriveRecord &record,
         html +=
             QStringLiteral("<br>%1 %2").arg(name.toUpper().toHtmlEscaped(), value.toHtmlEscaped());
     html += QStringLiteral("</p>");
-    html += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\" width=\"100%\">"
-                           "<tr><th align=\"left\">GAUGE</th><th align=\"right\">LOW</th>"
-                           "<th align=\"right\">AVG</th><th align=\"right\">HIGH</th>"
-                           "<th align=\"left\">AT LEVELS</th></tr>");
+    // A caption on one line, each number right under its header with room between
+    // the columns, the time at the levels last and left to wrap.
+    const QString number = QStringLiteral(" align=\"right\" nowrap style=\"padding-left:12px\"");
+    html +=
+        QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\" width=\"100%\">"
+                       "<tr><th align=\"left\" width=\"38%\">GAUGE</th><th%1>LOW</th><th%1>AVG</th>"
+                       "<th%1>HIGH</th><th align=\"left\" style=\"padding-left:16px\">AT "
+                       "LEVELS</th></tr>")
+            .arg(number);
     for (const drivelog::SummaryRow &row : drivelog::SummaryRows(record, summary)) {
         if (!row.read)
             continue;
-        html +=
-            QStringLiteral("<tr><td>%1</td><td align=\"right\">%2</td><td align=\"right\">%3</td>"
-                           "<td align=\"right\">%4</td><td>%5</td></tr>")
-                .arg(row.gauge.toHtmlEscaped(), row.lowest, row.average, row.highest,
-                     row.levels.join(QStringLiteral("<br>")));
+        html += QStringLiteral(
+                    "<tr><td "
+                    "style=\"white-space:nowrap\">%1</td><td%2>%3</td><td%2>%4</td><td%2>%5</td>"
+                    "<td style=\"padding-left:16px\">%6</td></tr>")
+                    .arg(row.gauge.toHtmlEscaped(), number, row.lowest, row.average, row.highest,
+                         row.levels.join(QStringLiteral("<br>")));
     }
     html += QStringLiteral("</table>");
     return html;

@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <ctime>
+
 #include <cmath>
 
 using namespace vortana::drivelog;
@@ -42,6 +44,11 @@ class TestPresentation : public QObject
 private slots:
     void lengthText_data();
     void lengthText();
+    void minutesBetweenMarks_data();
+    void minutesBetweenMarks();
+    void columnTitle_data();
+    void columnTitle();
+    void titleInTheLocalTime();
     void title();
     void thinningKeepsSpikesWithinItsWidth();
     void emptyCellsBreakTheTraceOnlyWhereNothingWasRead();
@@ -66,6 +73,64 @@ void TestPresentation::lengthText()
     QFETCH(double, seconds);
     QFETCH(QString, text);
     QCOMPARE(LengthText(seconds), text);
+}
+
+void TestPresentation::minutesBetweenMarks_data()
+{
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<double>("step");
+    QTest::newRow("a minute: a mark each quarter") << 60.0 << 0.25;
+    QTest::newRow("ten minutes: each second minute") << 599.0 << 2.0;
+    QTest::newRow("an hour: each ten minutes") << 3600.0 << 10.0;
+    QTest::newRow("no length: no marks") << 0.0 << 0.0;
+    QTest::newRow("not a number: no marks") << double(NAN) << 0.0;
+    QTest::newRow("damaged, a hundred years: still eight") << 3.2e9 << 6666667.0;
+}
+
+void TestPresentation::minutesBetweenMarks()
+{
+    QFETCH(double, seconds);
+    QFETCH(double, step);
+    QCOMPARE(MinutesBetweenMarks(seconds), step);
+}
+
+void TestPresentation::columnTitle_data()
+{
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("a caption without a unit of its own") << "RPM [rpm]"
+                                                         << "RPM [rpm]";
+    QTest::newRow("the screen's unit gives way to the log's") << "TPS - (%) [V]"
+                                                              << "TPS [V]";
+    QTest::newRow("a side in brackets stays") << "MAF (LH) - (Volts) [V]"
+                                              << "MAF (LH) [V]";
+    QTest::newRow("no unit in the log") << "IDLE - (%)"
+                                        << "IDLE";
+}
+
+void TestPresentation::columnTitle()
+{
+    QFETCH(QString, header);
+    QFETCH(QString, title);
+    const DriveRecord record = recordOf({"seconds," + header.toUtf8() + ",events", "0.000,1,"});
+    QCOMPARE(ColumnTitle(record.columns[0]), title);
+}
+
+void TestPresentation::titleInTheLocalTime()
+{
+    // The log keeps UTC; the one who looks reads the clock of the place.
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const DriveRecord started = recordOf({"# vortana drive log, started 2026-12-31 08:50:12 UTC",
+                                          "seconds,RPM [rpm],events", "0.000,800,"});
+    const QString title = DriveTitle(started, QStringLiteral("/logs/whatever.csv"));
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+    tzset();
+    QCOMPARE(title, QStringLiteral("2026-12-31 09:50 CET"));
 }
 
 void TestPresentation::title()
@@ -125,11 +190,14 @@ void TestPresentation::summaryRows()
     QCOMPARE(rows[0].gauge, QStringLiteral("RPM [rpm]"));
     QVERIFY(rows[0].read);
     QCOMPARE(rows[0].lowest, QStringLiteral("750"));
-    QCOMPARE(rows[0].average, QStringLiteral("1750.0"));
+    QCOMPARE(rows[0].average, QStringLiteral("1750"));
     QCOMPARE(rows[0].highest, QStringLiteral("3000"));
-    // 3000 rpm held from 1 s to 2 s; the last row holds for no time.
+    // 3000 rpm held from 1 s to 2 s; the last row holds for no time. A level the
+    // drive never reached is left out.
     QCOMPARE(rows[0].levels, QStringList{QStringLiteral("warning above 2000: 1 s")});
     QCOMPARE(rows[1].levels, QStringList());
+    const DriveSummary unreached = Summarise(record, {{{5000, true, false}}});
+    QCOMPARE(SummaryRows(record, unreached)[0].levels, QStringList());
     QVERIFY(!rows[2].read);
     QCOMPARE(TopSpeedText(record, summary), std::optional<QString>(QStringLiteral("41 KPH")));
     const DriveRecord noSpeed = recordOf({"seconds,RPM [rpm],events", "0.000,750,"});

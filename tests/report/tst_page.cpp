@@ -2,12 +2,14 @@
 // graph per gauge, fetches nothing, and a real browser draws it on a phone's width.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <unistd.h>
 
@@ -54,6 +56,8 @@ private slots:
     void initTestCase();
     void pageHoldsTheSummaryAndFetchesNothing();
     void chromiumDrawsTheGraphs();
+    void noSidewaysScrolling_data();
+    void noSidewaysScrolling();
     void badInputIsOneLineAndNoPage_data();
     void badInputIsOneLineAndNoPage();
     void aCaptureThatCannotPlayIsSaidWithoutADisplay();
@@ -98,8 +102,9 @@ void TestPage::pageHoldsTheSummaryAndFetchesNothing()
     QVERIFY(html.contains(QLatin1String("Drive 2026-12-31 08:50 UTC")));
     QVERIFY(html.contains(QLatin1String("<b>80 KPH</b>")));
     QVERIFY(html.contains(QLatin1String("<b>2 s</b>")));
-    QVERIFY(html.contains(QLatin1String("<td>RPM [rpm]</td><td>750</td><td>2675.0</td>"
-                                        "<td>6000</td>")));
+    QVERIFY(html.contains(QLatin1String("<td>RPM [rpm]</td><td data-name=\"lowest\">750</td>"
+                                        "<td data-name=\"average\">2675</td>"
+                                        "<td data-name=\"highest\">6000</td>")));
     // A graph per gauge, each with a trace; the events of coolant and battery marked.
     QCOMPARE(html.count(QLatin1String("<svg ")), 5);
     QVERIFY(html.count(QLatin1String("<polyline class=\"trace\"")) >= 5);
@@ -109,8 +114,8 @@ void TestPage::pageHoldsTheSummaryAndFetchesNothing()
     QCOMPARE(html.count(QLatin1String("class=\"level warning\"")), 1);
     QCOMPARE(html.count(QLatin1String("class=\"level critical\"")), 1);
     QVERIFY(html.contains(QLatin1String("warning above 100: 1 s<br>critical above 110: 0 s")));
-    // A caption is text, never markup.
-    QVERIFY(html.contains(QLatin1String("A/F (LH) - (%) [%]")));
+    // A caption is text, never markup, with one unit: the log's.
+    QVERIFY(html.contains(QLatin1String("<td>A/F (LH) [%]</td>")));
 }
 
 void TestPage::chromiumDrawsTheGraphs()
@@ -166,6 +171,64 @@ void TestPage::chromiumDrawsTheGraphs()
     QVERIFY2(colours.size() > 50, qPrintable(QString::number(colours.size())));
     QVERIFY2(bands >= 5, qPrintable(QStringLiteral("%1 bands, %2 rows").arg(bands).arg(traceRows)));
     QVERIFY2(traceRows > 5 * 20, qPrintable(QString::number(traceRows)));
+}
+
+void TestPage::noSidewaysScrolling_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("a phone, 412 px") << 412;
+    QTest::newRow("a desktop, 1280 px") << 1280;
+}
+
+void TestPage::noSidewaysScrolling()
+{
+    QFETCH(int, width);
+    const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    if (chromium.isEmpty())
+        QSKIP("chromium is not installed (scripts/install-deps installs it)");
+    // The page in a frame of that width, measured by the frame around it (the page
+    // itself runs nothing): the most any of its parts scrolls sideways, and the
+    // height of its graphs' smallest text, written into the title the DOM dump shows.
+    const QString probe = QDir(m_dir.path()).filePath(QStringLiteral("probe.html"));
+    QFile out(probe);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(QStringLiteral(
+                  "<!DOCTYPE html><html><body style=\"margin:0\"><iframe id=\"f\" src=\"%1\" "
+                  "style=\"width:%2px;height:900px;border:0\"></iframe><script>"
+                  "document.getElementById('f').onload=function(){var d=this.contentDocument;"
+                  "var t=9e9,o=0;d.querySelectorAll('svg text').forEach(function(e){"
+                  "t=Math.min(t,e.getBoundingClientRect().height)});"
+                  "d.querySelectorAll('body,body *').forEach(function(e){if(e.clientWidth>0)"
+                  "o=Math.max(o,e.scrollWidth-e.clientWidth)});"
+                  "document.title='sideways '+o+' text '+Math.round(t)};</script></body></html>")
+                  .arg(QFileInfo(m_page).fileName())
+                  .arg(width)
+                  .toUtf8());
+    out.close();
+    QTemporaryDir profile;
+    QStringList arguments{"--headless",
+                          "--disable-gpu",
+                          "--no-first-run",
+                          "--disable-background-networking",
+                          "--disable-component-update",
+                          "--allow-file-access-from-files", // the frame's page is read
+                          "--user-data-dir=" + profile.path(),
+                          QStringLiteral("--window-size=%1,900").arg(width + 40),
+                          "--dump-dom"};
+    if (::geteuid() == 0)
+        arguments << "--no-sandbox";
+    arguments << QUrl::fromLocalFile(probe).toString();
+    QProcess browser;
+    browser.start(chromium, arguments);
+    QVERIFY(browser.waitForFinished(kTimeoutMs));
+    const QString dom = QString::fromUtf8(browser.readAllStandardOutput());
+    static const QRegularExpression title(
+        QStringLiteral("<title>sideways (\\d+) text (\\d+)</title>"));
+    const QRegularExpressionMatch got = title.match(dom);
+    QVERIFY2(got.hasMatch(), qPrintable(dom.left(300)));
+    QVERIFY2(got.captured(1).toInt() == 0, qPrintable(got.captured(0)));
+    // The graphs' labels are text one reads at arm's length: 11 px at least.
+    QVERIFY2(got.captured(2).toInt() >= 11, qPrintable(got.captured(0)));
 }
 
 void TestPage::badInputIsOneLineAndNoPage_data()

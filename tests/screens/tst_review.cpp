@@ -367,7 +367,8 @@ void TestReview::graphAndSummaryAgreeWithTheLog()
     const QString text = review.txtSummary()->toPlainText();
     QVERIFY2(text.contains(QStringLiteral("TOP SPEED 80 KPH")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("warning above 100: 1 s")));
-    QVERIFY(text.contains(QStringLiteral("2675.0")));
+    // The average in the gauge's own digits, with the log's unit alone in the caption.
+    QVERIFY2(text.contains(QStringLiteral("RPM [rpm]\n750\n2675\n6000\n")), qPrintable(text));
     ClickButton(review, 2); // LIST
     QCOMPARE(review.view(), frmReview::View::List);
     QVERIFY(review.lstDrives()->isVisible());
