@@ -94,7 +94,14 @@ SpeechCheck CheckSpeech()
 {
     SpeechCheck check;
     check.soundDevice = !QMediaDevices::audioOutputs().isEmpty();
-    for (const QString &engine : QTextToSpeech::availableEngines()) {
+    const QStringList engines = QTextToSpeech::availableEngines();
+    // Loading an engine costs its voices' memory: without a device to play on,
+    // the one installed is named and none is loaded.
+    if (!check.soundDevice) {
+        check.engine = engines.value(0);
+        return check;
+    }
+    for (const QString &engine : engines) {
         QTextToSpeech speech(engine);
         if (speech.state() != QTextToSpeech::Error) {
             check.engine = engine;

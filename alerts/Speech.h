@@ -12,7 +12,8 @@ namespace vortana::alerts {
 // What this machine can say alerts with.
 struct SpeechCheck
 {
-    QString engine;           // the speech engine that loads, empty for none
+    QString engine;           // the speech engine that loads (without a sound device: the
+                              // one installed, not loaded), empty for none
     bool soundDevice = false; // an audio output the sound system offers
     bool speechWorks() const { return !engine.isEmpty() && soundDevice; }
     // "speech works (engine flite)", "no speech: no sound device (engine flite)", ...

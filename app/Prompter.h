@@ -13,6 +13,8 @@ inline constexpr int Information = 64;
 inline constexpr int YesNoCancel = 3;
 inline constexpr int YesNo = 4;
 inline constexpr int Question = 32;
+// With a question: No is the default button, for one whose Yes destroys something.
+inline constexpr int DefaultNo = 256;
 } // namespace MessageStyle
 
 enum class Answer

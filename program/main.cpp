@@ -95,6 +95,14 @@ int diagnose(int argc, char *argv[], const program::CommandLine &options)
     return doctor::RunDiagnosis(options.doctor);
 }
 
+// A warning before any screen: a file's name in it is shown as written, never as markup.
+void warn(const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("VORTANA"), text);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
 // The demo's unit runs on a thread of its own, so it keeps answering while the
 // handshake and the scan block this one. Null when it could not start.
 std::unique_ptr<ecusim::SimulatorThread> startDemoUnit(PortMap &ports)
@@ -108,8 +116,7 @@ std::unique_ptr<ecusim::SimulatorThread> startDemoUnit(PortMap &ports)
     auto simulator = std::make_unique<ecusim::SimulatorThread>(unit);
     QString error;
     if (!simulator->start(&error)) {
-        QMessageBox::warning(nullptr, QStringLiteral("VORTANA"),
-                             QStringLiteral("The demo unit could not start: ") + error);
+        warn(QStringLiteral("The demo unit could not start: ") + error);
         return nullptr;
     }
     ports.setOverride(simulator->slavePath());
@@ -122,9 +129,7 @@ std::unique_ptr<capture::CaptureFile> openCapture(const QString &path, Clock &cl
     auto capture = std::make_unique<capture::CaptureFile>(clock);
     QString error;
     if (!capture->open(path, &error)) {
-        QMessageBox::warning(
-            nullptr, QStringLiteral("VORTANA"),
-            QStringLiteral("The capture %1 could not be written: %2").arg(path, error));
+        warn(QStringLiteral("The capture %1 could not be written: %2").arg(path, error));
         return nullptr;
     }
     return capture;

@@ -8,6 +8,8 @@ Answer MessageBoxPrompter::prompt(const QString &text, const QString &title, int
 {
     QMessageBox box(m_parent);
     box.setWindowTitle(title);
+    // The program's messages name files and devices: shown as written, never as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     switch (style & 0x70) {
     case MessageStyle::Error:
@@ -37,6 +39,9 @@ Answer MessageBoxPrompter::prompt(const QString &text, const QString &title, int
         box.setStandardButtons(QMessageBox::Ok);
         break;
     }
+    // A question whose Yes destroys something is not answered by Enter alone.
+    if (style & MessageStyle::DefaultNo)
+        box.setDefaultButton(QMessageBox::No);
     switch (box.exec()) {
     case QMessageBox::Yes:
         return Answer::Yes;

@@ -13,6 +13,8 @@ SkinLabel::SkinLabel(const QString &text, QWidget *parent) : QLabel(parent)
     setContentsMargins(0, 0, 0, 0);
     setMargin(0);
     setIndent(0);
+    // Captions and titles are made from file names too (a replay's): shown as written.
+    setTextFormat(Qt::PlainText);
     setText(text);
 }
 

@@ -162,12 +162,12 @@ void frmCodes::Erase()
 {
     if (visiting())
         return;
-    const bool yes =
-        m_confirm ? m_confirm(app(), eraseQuestion(), *this)
-                  : app().prompter &&
-                        app().prompter->prompt(eraseQuestion(), QStringLiteral("VORTANA"),
-                                               MessageStyle::YesNo | MessageStyle::Question) ==
-                            Answer::Yes;
+    const bool yes = m_confirm
+                         ? m_confirm(app(), eraseQuestion(), *this)
+                         : app().prompter &&
+                               app().prompter->prompt(eraseQuestion(), QStringLiteral("VORTANA"),
+                                                      MessageStyle::YesNo | MessageStyle::Question |
+                                                          MessageStyle::DefaultNo) == Answer::Yes;
     if (!yes)
         return;
     showRows({QStringLiteral("ERASING THE FAULT CODES...")}, false);

@@ -551,7 +551,8 @@ void TestDiagnose::ctrlCStopsTheUnitAndClosesThePort()
     // A process that is gone has no id, and kill(0) would hit this test's own group.
     QVERIFY2(doctor.state() == QProcess::Running && doctor.processId() > 0, text.constData());
     ::kill(pid_t(doctor.processId()), signal);
-    QVERIFY(doctor.waitForFinished(5000));
+    // The end is prompt; the bound only ends a hang, and a busy machine may be slow.
+    QVERIFY(doctor.waitForFinished(kTimeoutMs));
     QCOMPARE(doctor.exitStatus(), QProcess::NormalExit);
     text += doctor.readAllStandardOutput();
     QVERIFY2(text.contains(verdict), text.constData());

@@ -173,8 +173,10 @@ void TestPtyServer::writeBatch()
             got += port.readAll();
     }
     QVERIFY(got.size() >= 300);
+    // The unit counts a write once it returns, which its thread may do after the reader
+    // already has the bytes.
+    QTRY_VERIFY_WITH_TIMEOUT(sim.writes().bytes >= got.size(), kTimeoutMs);
     const PtyServer::Writes writes = sim.writes();
-    QVERIFY(writes.bytes >= 300);
     if (bytesOnTheirOwn)
         QCOMPARE(writes.writes, writes.bytes);
     else

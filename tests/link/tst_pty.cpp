@@ -3,6 +3,7 @@
 #include "Disconnect.h"
 #include "EngineGaugeStates.h"
 #include "EngineGauges.h"
+#include "ForwardingLink.h"
 #include "Handshake.h"
 #include "PortMap.h"
 #include "PtyServer.h"
@@ -136,6 +137,23 @@ QStringList expectedTexts(const QByteArray &f)
     };
 }
 
+// The real channel, counting the bytes the receiver throws away unread: a program held
+// up for a second (a busy machine) finds a backlog and drops it, frames and all, as it
+// must; the count tells those frames from frames lost otherwise.
+class CountingLink : public ForwardingLink
+{
+public:
+    explicit CountingLink(const QtSerialLink::DeviceResolver &resolver)
+        : ForwardingLink(new QtSerialLink(resolver))
+    {}
+    bool discard() override
+    {
+        discarded += waitingCount().value_or(0);
+        return ForwardingLink::discard();
+    }
+    qint64 discarded = 0;
+};
+
 struct PtyRig : test::TestServices
 {
     AppContext ctx;
@@ -147,7 +165,7 @@ struct PtyRig : test::TestServices
     QStringList events;
     QList<QStringList> shown; // gauge texts after every frame handed on
     std::unique_ptr<QtSerialLink> mainLink;
-    std::unique_ptr<QtSerialLink> streamLink;
+    std::unique_ptr<CountingLink> streamLink;
 
     explicit PtyRig(const QString &device)
     {
@@ -167,7 +185,7 @@ struct PtyRig : test::TestServices
         session.hooks.showDataMenu = [this] { events << QStringLiteral("show data menu"); };
         const auto resolver = [this](int port) { return ports.deviceFor(port); };
         mainLink = std::make_unique<QtSerialLink>(resolver);
-        streamLink = std::make_unique<QtSerialLink>(resolver);
+        streamLink = std::make_unique<CountingLink>(resolver);
     }
     QString text(int gauge) const { return states.at(gauge).Text(); }
 
@@ -189,7 +207,9 @@ struct PtyRig : test::TestServices
             if (OnReceiveNotification(ctx, *streamLink, gauges))
                 shown << QStringList{text(1), text(12), text(5), text(9)};
         });
-        return StreamRequest(ctx, *streamLink);
+        const bool requested = StreamRequest(ctx, *streamLink);
+        streamLink->discarded = 0; // what the request itself cleared is no frame
+        return requested;
     }
 
     // Closing the engine data screen: stop byte, channel closed once everything
@@ -369,7 +389,11 @@ void TestLinkPty::streamFaults()
         QVERIFY2(at < frames.size(), "a frame was shown that the unit never sent");
         ++at;
     }
-    const qsizetype good = frames.size();
+    // Frames the program dropped with a backlog it came to late count as lost by the
+    // machine's load, not by the fault (a frame of the stream is 2 + 19 bytes, a spoilt
+    // one 2 + 20: at most this many whole frames were in the bytes dropped).
+    const qsizetype late = qsizetype(rig.streamLink->discarded / (2 + kFrameLength)) + 1;
+    const qsizetype good = frames.size() - (rig.streamLink->discarded > 0 ? late : 0);
     switch (Fault(fault)) {
     case Fault::Garbage: // stray bytes never sync: nothing is lost
         QVERIFY2(rig.shown.size() >= good - 1,

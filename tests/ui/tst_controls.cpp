@@ -886,6 +886,32 @@ private slots:
         QCOMPARE(shownIcon, icon);
         QCOMPARE(shownButtons, buttons);
     }
+
+    // Enter at a question that destroys takes No; a file's name in it stays text.
+    void aDestroyingQuestionTakesNoOnEnter()
+    {
+        Qt::TextFormat format = Qt::AutoText;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            format = box->textFormat();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        MessageBoxPrompter prompter;
+        const int style = MessageStyle::YesNo | MessageStyle::Question | MessageStyle::DefaultNo;
+        QCOMPARE(prompter.prompt("Erase <b>x.txt</b>?", "VORTANA", style), Answer::No);
+        QCOMPARE(format, Qt::PlainText);
+    }
+
+    // A caption made from a file's name shows the name, never its markup.
+    void aCaptionIsPlainText()
+    {
+        const QString name = QStringLiteral("<h1><u>x.txt");
+        SkinLabel label(name);
+        label.setAutoSize(true);
+        QVERIFY2(label.sizeHint().width() >= label.fontMetrics().horizontalAdvance(name),
+                 qPrintable(QString::number(label.sizeHint().width())));
+    }
 };
 
 QTEST_MAIN(TestControls)
