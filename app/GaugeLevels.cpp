@@ -1,5 +1,6 @@
 #include "GaugeLevels.h"
 
+#include "Flags.h"
 #include "IniFile.h"
 
 #include <cmath>
@@ -30,6 +31,13 @@ std::optional<double> ReadShiftLightRpm(const QString &localIniPath)
     if (rpm && *rpm > 0)
         return rpm;
     return std::nullopt;
+}
+
+bool ReadPeakHold(const QString &localIniPath)
+{
+    return ParseFlag(ReadIniValue(QLatin1String(kGaugesSection), QLatin1String(kPeakHoldKey),
+                                  localIniPath))
+        .value_or(false);
 }
 
 Level LevelOf(const GaugeLevels &levels, double value)

@@ -43,6 +43,13 @@ inline constexpr const char *kShiftLightSection = "ShiftLight";
 inline constexpr const char *kShiftLightKey = "Rpm";
 std::optional<double> ReadShiftLightRpm(const QString &localIniPath);
 
+// [Gauges] PeakHold in Local.Ini: a flag; on, each gauge marks its highest
+// reading and a tap on it shows the lowest, average and highest (a long press
+// starts them over). Missing or off: neither.
+inline constexpr const char *kGaugesSection = "Gauges";
+inline constexpr const char *kPeakHoldKey = "PeakHold";
+bool ReadPeakHold(const QString &localIniPath);
+
 // Critical wins over warning. An Above bound is reached at its value (coolant
 // at 110 with "critical above 110" is critical); a Below bound only under it
 // (12.0 V with "warning below 12.0" is normal).

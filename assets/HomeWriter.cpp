@@ -316,6 +316,10 @@ void writeLocalIni(Writer &w)
             levelDefaults(),
             {QLatin1String(vortana::kShiftLightSection),
              {{QLatin1String(vortana::kShiftLightKey), QString()}}},
+            // The peak mark and the tap's figures; a home from before has no such
+            // key and shows neither.
+            {QLatin1String(vortana::kGaugesSection),
+             {{QLatin1String(vortana::kPeakHoldKey), QStringLiteral("True")}}},
             // A home from before has no such key and keeps DTC's placeholder.
             {QStringLiteral("Codes"), {{QStringLiteral("Enabled"), QStringLiteral("True")}}},
             // DATA 2 reviews the drive logs in a new home; an older Local.Ini has

@@ -102,7 +102,7 @@ Resolution small()
         .buttonFont = 8.25,
         .titleFont = 9.75,
         .play = {26, 263, 69, 23},
-        .speed = {100, 263, 46, 23},
+        .speed = {100, 263, 69, 23},
         .seek = {305, 264, 169, 21},
         .barFont = 8.25,
     };

@@ -7,6 +7,7 @@
 #include "CaptureFile.h"
 #include "CaptureLink.h"
 #include "Clock.h"
+#include "FaultCodes.h"
 #include "GpsClient.h"
 #include "LinkDoctor.h"
 #include "Paths.h"
@@ -78,9 +79,7 @@ std::optional<QByteArray> readAnswerLine()
 // Nothing when Ctrl+C came instead of an answer.
 std::optional<bool> askToClear()
 {
-    print(QStringLiteral("Erase the stored fault codes? Some units forget what they have "
-                         "learned as well. The engine must be off, the ignition on. [y/N] "),
-          stderr);
+    print(NISSANRequestReceive::EraseWarning().join(u' ') + QStringLiteral(" [y/N] "), stderr);
     const std::optional<QByteArray> line = readAnswerLine();
     if (!line)
         return std::nullopt;

@@ -35,7 +35,7 @@ bool isSingleName(const QString &name)
            name != u"." && !name.contains(QChar(0));
 }
 
-void checkList(const colors::ListFile &list, const char *which)
+void checkList(const screens::ListFile &list, const char *which)
 {
     for (const QString &name : list.names)
         if (!isSingleName(name))
@@ -109,15 +109,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (app.state.skin.FormResolution.isEmpty())
         fail("start-up left no display resolution");
 
-    checkList(colors::ReadDisplayList(app.home), "DisplayList.ini");
-    checkList(colors::ReadSchemeList(app.home, app.state.skin.FormResolution), "the scheme list");
-    checkList(colors::ReadSchemeList(app.home, QStringLiteral("800x480")), "the 800x480 list");
+    checkList(screens::ReadDisplayList(app.home), "DisplayList.ini");
+    checkList(screens::ReadSchemeList(app.home, app.state.skin.FormResolution), "the scheme list");
+    checkList(screens::ReadSchemeList(app.home, QStringLiteral("800x480")), "the 800x480 list");
 
     if (which & 2) {
-        colors::ColorsServices services;
+        screens::ColorsServices services;
         services.showMainMenu = [] {};
         services.chooseColor = [](const QColor &, QWidget *) { return std::optional<QColor>(); };
-        auto *screen = new colors::frmColors(app, services);
+        auto *screen = new screens::frmColors(app, services);
         screen->Open();
         delete screen;
     }

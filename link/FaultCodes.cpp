@@ -12,6 +12,13 @@ QString FaultCode::number() const
     return QStringLiteral("%1").arg(code, 2, 16, QLatin1Char('0')).toUpper();
 }
 
+QStringList EraseWarning()
+{
+    return {QStringLiteral("Erase the stored fault codes?"),
+            QStringLiteral("The engine must be off, the ignition on."),
+            QStringLiteral("Some units forget what they have learned as well.")};
+}
+
 QString FaultCodeState(const FaultCode &fault)
 {
     if (fault.presentNow())

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -24,6 +25,11 @@ struct FaultCode
 
 // The code a unit sends alone when it has none stored.
 inline constexpr quint8 kNoMalfunction = 0x55;
+
+// What is said before the stored codes are erased, a sentence each, in the
+// order to be read; the codes screen shows it in capitals, a line each, and
+// the terminal on one line before its [y/N].
+QStringList EraseWarning();
 
 // "present now", "last seen 1 start ago", "last seen 3 starts ago".
 QString FaultCodeState(const FaultCode &fault);

@@ -63,7 +63,7 @@ frmAdvance::frmAdvance(AppContext &app, ShowMessage showMessage, QWidget *parent
 {
     if (!m_showMessage)
         m_showMessage = [this](const QString &text) {
-            dialogs::frmMessageBox::ShowMessage(this->app(), text, this);
+            screens::frmMessageBox::ShowMessage(this->app(), text, this);
         };
     buildControls();
 }

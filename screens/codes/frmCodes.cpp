@@ -6,6 +6,7 @@
 #include "ControlTags.h"
 #include "DesignUnits.h"
 #include "FaultCodeMeanings.h"
+#include "FaultCodes.h"
 #include "Flags.h"
 #include "IniFile.h"
 #include "LayoutPass.h"
@@ -73,9 +74,7 @@ bool CodesEnabled(const QString &localIniPath)
 
 QString frmCodes::eraseQuestion()
 {
-    return QStringLiteral("ERASE THE STORED FAULT CODES?\n"
-                          "THE ENGINE MUST BE OFF, THE IGNITION ON.\n"
-                          "SOME UNITS FORGET WHAT THEY HAVE LEARNED AS WELL.");
+    return NISSANRequestReceive::EraseWarning().join(u'\n').toUpper();
 }
 
 frmCodes::frmCodes(AppContext &app, SerialLink *channel, Confirm confirm, QWidget *parent)

@@ -1,6 +1,6 @@
 #include "ColorRows.h"
 
-namespace vortana::colors {
+namespace vortana::screens {
 
 namespace {
 constexpr ColorPart F = ColorPart::Fore;
@@ -87,4 +87,4 @@ const TargetSpread *SpreadOf(const QString &target)
     return nullptr;
 }
 
-} // namespace vortana::colors
+} // namespace vortana::screens

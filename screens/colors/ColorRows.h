@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace vortana::colors {
+namespace vortana::screens {
 
 // Which colour of a control a row edits or a pick changes.
 enum class ColorPart
@@ -72,4 +72,4 @@ const TargetSpread *SpreadOf(const QString &target);
 
 inline constexpr char kSkinSchemesTarget[] = "SkinSchemes";
 
-} // namespace vortana::colors
+} // namespace vortana::screens

@@ -14,7 +14,7 @@
 
 #include <optional>
 
-namespace vortana::colors {
+namespace vortana::screens {
 
 namespace {
 
@@ -277,4 +277,4 @@ ColorsControls BuildColorsControls(ui::Screen &screen)
     return findControls(screen);
 }
 
-} // namespace vortana::colors
+} // namespace vortana::screens

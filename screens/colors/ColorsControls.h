@@ -13,7 +13,7 @@ class Screen;
 class SkinLabel;
 } // namespace vortana::ui
 
-namespace vortana::colors {
+namespace vortana::screens {
 
 class PixelPicture;
 
@@ -40,4 +40,4 @@ struct ColorsControls
 // APPLY start disabled, the solid colour square hidden inside the palette.
 ColorsControls BuildColorsControls(ui::Screen &screen);
 
-} // namespace vortana::colors
+} // namespace vortana::screens

@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace vortana::colors {
+namespace vortana::screens {
 
 using screens::DesignPlace;
 
@@ -47,4 +47,4 @@ inline constexpr std::array<DesignPlace, 32> kColorsDesignPlaces = {{
     {"lblApply", -1, 6345, 3960, 585, 210},
 }};
 
-} // namespace vortana::colors
+} // namespace vortana::screens

@@ -12,7 +12,7 @@
 #include "frmColors.h"
 #include "frmMessageBox.h"
 
-namespace vortana::colors {
+namespace vortana::screens {
 
 QStringList WriteSchemeColors(const QString &layoutFile, const QList<ColorValue> &colors)
 {
@@ -92,7 +92,7 @@ void frmColors::reportNotSaved(const QString &file)
     if (m_services.showMessage)
         m_services.showMessage(text, this);
     else
-        dialogs::frmMessageBox::ShowMessage(app(), text, this);
+        screens::frmMessageBox::ShowMessage(app(), text, this);
 }
 
 void frmColors::SaveINISettings()
@@ -103,4 +103,4 @@ void frmColors::SaveINISettings()
                          app().state.skin.FormResolution);
 }
 
-} // namespace vortana::colors
+} // namespace vortana::screens

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace vortana::colors {
+namespace vortana::screens {
 
 // Every file the colour settings screen writes is written here, so each save
 // is made and checked in one place.
@@ -27,4 +27,4 @@ void WriteClosingSettings(const QString &localIni, bool autoApply, const QString
 // A scheme choice turns skins on and stores the scheme at once, in one replacement.
 void WriteSchemeChoice(const QString &localIni, const QString &scheme);
 
-} // namespace vortana::colors
+} // namespace vortana::screens

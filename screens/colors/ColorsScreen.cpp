@@ -1,6 +1,6 @@
 #include "ColorsScreen.h"
 
-namespace vortana::colors {
+namespace vortana::screens {
 
 namespace {
 frmColors *openColorsScreen()
@@ -29,4 +29,4 @@ frmColors *ShowColorsScreen(AppContext &app, ColorsServices services)
     return screen;
 }
 
-} // namespace vortana::colors
+} // namespace vortana::screens

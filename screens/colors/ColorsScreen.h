@@ -2,7 +2,7 @@
 
 #include "frmColors.h"
 
-namespace vortana::colors {
+namespace vortana::screens {
 
 // Opens the colour settings screen from the main menu: creates it, runs its
 // opening sequence and shows it without waiting. Closing it (by any way,
@@ -10,4 +10,4 @@ namespace vortana::colors {
 // A colour settings screen open already is only brought forward.
 frmColors *ShowColorsScreen(AppContext &app, ColorsServices services);
 
-} // namespace vortana::colors
+} // namespace vortana::screens

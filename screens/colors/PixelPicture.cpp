@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace vortana::colors {
+namespace vortana::screens {
 
 PixelPicture::PixelPicture(QWidget *parent) : QWidget(parent)
 {
@@ -55,4 +55,4 @@ void PixelPicture::mouseReleaseEvent(QMouseEvent *event)
     emit released(event->position().toPoint(), event->button(), event->buttons());
 }
 
-} // namespace vortana::colors
+} // namespace vortana::screens

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace vortana::colors {
+namespace vortana::screens {
 
 // A picture box in pixel coordinates that takes its picture's size and reports
 // the pointer in pixels from its top-left corner, for reading colours off it.
@@ -39,4 +39,4 @@ private:
     QImage m_picture;
 };
 
-} // namespace vortana::colors
+} // namespace vortana::screens

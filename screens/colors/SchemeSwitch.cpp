@@ -9,7 +9,7 @@
 #include <QComboBox>
 #include <QPointer>
 
-namespace vortana::colors {
+namespace vortana::screens {
 
 void frmColors::LoadAllResolution()
 {
@@ -207,4 +207,4 @@ frmColors *frmColors::reopen()
     return current;
 }
 
-} // namespace vortana::colors
+} // namespace vortana::screens

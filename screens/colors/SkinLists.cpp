@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace vortana::colors {
+namespace vortana::screens {
 
 ListFile ReadListFile(const QString &path)
 {
@@ -79,4 +79,4 @@ int FindScheme(const QStringList &names, const QString &scheme)
     return -1;
 }
 
-} // namespace vortana::colors
+} // namespace vortana::screens

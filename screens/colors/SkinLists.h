@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace vortana::colors {
+namespace vortana::screens {
 
 // One list file read: whether it exists, the names it offers, and the failure
 // that ended the reading (names read before it stay).
@@ -33,4 +33,4 @@ int FindResolution(const QStringList &names, const QString &resolution);
 // The first entry equal to the scheme without regard to letter case, or -1.
 int FindScheme(const QStringList &names, const QString &scheme);
 
-} // namespace vortana::colors
+} // namespace vortana::screens

@@ -19,7 +19,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 
-namespace vortana::colors {
+namespace vortana::screens {
 
 namespace {
 
@@ -363,4 +363,4 @@ void frmColors::afterClose()
         m_services.showMainMenu();
 }
 
-} // namespace vortana::colors
+} // namespace vortana::screens

@@ -15,7 +15,7 @@
 
 class QTimer;
 
-namespace vortana::colors {
+namespace vortana::screens {
 
 // The screen's own name, in its error reports and its Local.Ini section.
 inline constexpr char kScreenName[] = "frmColors";
@@ -148,4 +148,4 @@ private:
     QTimer *m_timer1 = nullptr;
 };
 
-} // namespace vortana::colors
+} // namespace vortana::screens

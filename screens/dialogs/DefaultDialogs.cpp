@@ -4,7 +4,7 @@
 #include "frmMessageBox.h"
 #include "frmQuestion.h"
 
-namespace vortana::dialogs {
+namespace vortana::screens {
 
 screens::ScreenServices WithDefaultDialogs(screens::ScreenServices services)
 {
@@ -23,4 +23,4 @@ screens::ScreenServices WithDefaultDialogs(screens::ScreenServices services)
     return services;
 }
 
-} // namespace vortana::dialogs
+} // namespace vortana::screens

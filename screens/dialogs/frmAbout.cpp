@@ -11,7 +11,7 @@
 
 #include <QCoreApplication>
 
-namespace vortana::dialogs {
+namespace vortana::screens {
 
 namespace {
 
@@ -76,4 +76,4 @@ void frmAbout::ShowAbout(AppContext &app, QWidget *parent)
     about.showModal();
 }
 
-} // namespace vortana::dialogs
+} // namespace vortana::screens

@@ -8,7 +8,7 @@ namespace vortana::ui {
 class SkinLabel;
 }
 
-namespace vortana::dialogs {
+namespace vortana::screens {
 
 // The about dialog: the product name, three information lines and OK.
 class frmAbout : public ui::Screen
@@ -27,4 +27,4 @@ public:
     std::array<ui::SkinLabel *, 3> lblInfo{};
 };
 
-} // namespace vortana::dialogs
+} // namespace vortana::screens

@@ -10,7 +10,7 @@
 #include "SkinnedButtons.h"
 #include "SkinsAndColors.h"
 
-namespace vortana::dialogs {
+namespace vortana::screens {
 
 namespace {
 
@@ -63,4 +63,4 @@ void frmMessageBox::ShowMessage(AppContext &app, const QString &text, QWidget *p
     box.showModal();
 }
 
-} // namespace vortana::dialogs
+} // namespace vortana::screens

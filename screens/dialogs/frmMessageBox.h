@@ -7,7 +7,7 @@ class ImageBox;
 class SkinLabel;
 } // namespace vortana::ui
 
-namespace vortana::dialogs {
+namespace vortana::screens {
 
 // The skinned message dialog: one centred line of text and OK. It loads
 // (layout, skin, colours) when created, so the text set afterwards stays.
@@ -30,4 +30,4 @@ public:
     ui::ImageBox *Image1 = nullptr;
 };
 
-} // namespace vortana::dialogs
+} // namespace vortana::screens

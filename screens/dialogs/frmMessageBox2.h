@@ -2,7 +2,7 @@
 
 #include "frmMessageBox.h"
 
-namespace vortana::dialogs {
+namespace vortana::screens {
 
 // A second message dialog, the same in look and behaviour, so two messages
 // can stand at once.
@@ -12,4 +12,4 @@ public:
     using frmMessageBox::frmMessageBox;
 };
 
-} // namespace vortana::dialogs
+} // namespace vortana::screens

@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace vortana::dialogs {
+namespace vortana::screens {
 
 namespace {
 
@@ -130,4 +130,4 @@ void frmQuestion::paintEvent(QPaintEvent *event)
     p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }
 
-} // namespace vortana::dialogs
+} // namespace vortana::screens

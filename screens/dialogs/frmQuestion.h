@@ -6,7 +6,7 @@ namespace vortana::ui {
 class SkinLabel;
 }
 
-namespace vortana::dialogs {
+namespace vortana::screens {
 
 // A YES / NO question asked over a screen, in that screen's skin: the scheme's
 // dialog background and button pictures, its colours, and the size, buttons and
@@ -36,4 +36,4 @@ private:
     bool m_yes = false;
 };
 
-} // namespace vortana::dialogs
+} // namespace vortana::screens

@@ -7,7 +7,7 @@
 #include "SkinnedButtons.h"
 #include "SkinsAndColors.h"
 
-namespace vortana::dialogs {
+namespace vortana::screens {
 
 namespace {
 
@@ -59,4 +59,4 @@ void frmSaveChanges::setMessage(const QString &text)
     lblMessage->setText(text);
 }
 
-} // namespace vortana::dialogs
+} // namespace vortana::screens

@@ -6,7 +6,7 @@ namespace vortana::ui {
 class SkinLabel;
 }
 
-namespace vortana::dialogs {
+namespace vortana::screens {
 
 // The confirmation dialog with YES, NO and CANCEL. Only CANCEL acts: it
 // closes the dialog; the pictures press and release but take no click.
@@ -22,4 +22,4 @@ public:
     ui::SkinLabel *lblMessage = nullptr;
 };
 
-} // namespace vortana::dialogs
+} // namespace vortana::screens

@@ -97,7 +97,7 @@ constexpr DesignPlace kDesign[] = {
 // The play bar of a review: play and speed left of CLOSE, the seek bar right of it.
 constexpr DesignPlace kReviewDesign[] = {
     {"imgButtons", 5, 390, 3930, 1035, kButtonHeight},
-    {"imgButtons", 6, 1500, 3930, 690, kButtonHeight},
+    {"imgButtons", 6, 1500, 3930, 1035, kButtonHeight},
     {"picSeek", -1, 4590, 3945, 2520, 315},
 };
 
@@ -400,12 +400,15 @@ void frmEngine::buildControls()
                                   row.max, row.start, kNotAvailable);
         if (m_gauges)
             m_gauges->set(i + 1, gauge->state());
-        gauge->setPeakHold(true);
         const int number = i + 1;
         connect(gauge->state(), &GaugeState::levelChanged, this, &frmEngine::levelsMoved);
-        connect(gauge, &ui::BarGauge::tapped, this,
-                [this, number] { showStats(number, statsText(number)); });
+        connect(gauge, &ui::BarGauge::tapped, this, [this, number] {
+            if (m_peakHold)
+                showStats(number, statsText(number));
+        });
         connect(gauge, &ui::BarGauge::longPressed, this, [this, number] {
+            if (!m_peakHold)
+                return;
             ProgressBar(number)->state()->resetSession();
             showStats(number, QStringLiteral("RESET"));
         });
@@ -569,6 +572,9 @@ void frmEngine::Load()
     for (int n = 1; n <= int(levels.size()); ++n)
         ProgressBar(n)->state()->setLevels(levels[n - 1]);
     m_shiftRpm = ReadShiftLightRpm(s.skin.LocalIniPath);
+    m_peakHold = ReadPeakHold(s.skin.LocalIniPath);
+    for (int n = 1; n <= EngineGauges::kCount; ++n)
+        ProgressBar(n)->setPeakHold(m_peakHold);
 
     holdSmallLayoutSize();
     placeShiftBorder();

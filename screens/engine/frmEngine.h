@@ -140,6 +140,7 @@ private:
     QTimer m_flash;
     bool m_flashOn = true;
     std::optional<double> m_shiftRpm;
+    bool m_peakHold = false; // [Gauges] PeakHold: the peak marks and the tap's figures
     bool m_shiftActive = false;
     std::array<QRect, 4> m_shiftBorder{};
     bool m_shiftLit = false;

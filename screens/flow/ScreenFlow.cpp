@@ -45,12 +45,12 @@ frmMenu *ScreenFlow::showDataMenu()
 
 void ScreenFlow::showColors()
 {
-    colors::ColorsServices services;
+    screens::ColorsServices services;
     services.showMainMenu = [this] { showMainMenu(); };
     services.showMessage = [this](const QString &text, QWidget *parent) {
-        dialogs::WithDefaultDialogs(m_services).showMessage(m_app, text, parent);
+        screens::WithDefaultDialogs(m_services).showMessage(m_app, text, parent);
     };
-    colors::ShowColorsScreen(m_app, std::move(services));
+    screens::ShowColorsScreen(m_app, std::move(services));
 }
 
 void ScreenFlow::mainMenuClosed(frmMain *screen)

@@ -93,7 +93,7 @@ QPixmap portPicture()
 
 frmMain::frmMain(AppContext &app, ScreenServices services, Hooks hooks, QWidget *parent)
     : ui::Screen(app, Unit::Twips, parent),
-      m_services(dialogs::WithDefaultDialogs(std::move(services))), m_hooks(std::move(hooks))
+      m_services(screens::WithDefaultDialogs(std::move(services))), m_hooks(std::move(hooks))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     if (m_services.makeLink)

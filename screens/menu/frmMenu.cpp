@@ -55,7 +55,7 @@ constexpr DesignPlace kDesign[] = {
 frmMenu::frmMenu(AppContext &app, ScreenServices services, std::function<void()> showMainMenu,
                  QWidget *parent)
     : ui::Screen(app, Unit::Twips, parent),
-      m_services(dialogs::WithDefaultDialogs(std::move(services))),
+      m_services(screens::WithDefaultDialogs(std::move(services))),
       m_showMainMenu(std::move(showMainMenu))
 {
     setAttribute(Qt::WA_DeleteOnClose);

@@ -110,6 +110,7 @@ void TestGaugeLevels::homeWithoutLevelsHasNone()
     QVERIFY(home.write(QStringLiteral("Local.Ini"), "[Skins]\r\nUseSkins=True\r\n"));
     for (const GaugeLevels &levels : ReadGaugeLevels(home.localIni(), true))
         QVERIFY(!levels.any());
+    QVERIFY(!ReadPeakHold(home.localIni())); // nor peak marks
 }
 
 void TestGaugeLevels::generatedHomeCarriesTheDefaults()
@@ -130,6 +131,7 @@ void TestGaugeLevels::generatedHomeCarriesTheDefaults()
     QVERIFY(!table[0].any()); // the redline waits for the user
     QVERIFY(!ReadShiftLightRpm(home.localIni()));
     QCOMPARE(home.local(QStringLiteral("ShiftLight"), QStringLiteral("Rpm")), QString());
+    QVERIFY(ReadPeakHold(home.localIni())); // a new home marks the peaks
 
     home.writeLocal(QStringLiteral("ShiftLight"), QStringLiteral("Rpm"), QStringLiteral("6500"));
     QCOMPARE(ReadShiftLightRpm(home.localIni()), 6500.0);

@@ -17,15 +17,15 @@ QByteArray ColorsHome::layoutText(const QString &resolution,
         const QString key = QLatin1String(row.key);
         double value = 0;
         if (row.property == P::FormWidth)
-            value = colors::kDesignWidth * scale;
+            value = screens::kDesignWidth * scale;
         else if (row.property == P::FormHeight)
-            value = colors::kDesignHeight * scale;
+            value = screens::kDesignHeight * scale;
         else if (row.property == P::FontSize)
             value = 8.25;
         else if (row.unit == layoutkeys::LayoutUnit::Pixels)
             value = 10;
         else
-            for (const colors::DesignPlace &place : colors::kColorsDesignPlaces)
+            for (const screens::DesignPlace &place : screens::kColorsDesignPlaces)
                 if (QLatin1String(place.control) == QLatin1String(row.control) &&
                     place.index == row.index)
                     value = scale * (row.property == P::Left    ? place.left

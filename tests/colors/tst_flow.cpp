@@ -23,10 +23,10 @@ using vortana::test::ScreenRig;
 
 namespace {
 
-colors::frmColors *openColors()
+screens::frmColors *openColors()
 {
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *c = qobject_cast<colors::frmColors *>(w); c && c->isVisible())
+        if (auto *c = qobject_cast<screens::frmColors *>(w); c && c->isVisible())
             return c;
     return nullptr;
 }
@@ -58,7 +58,7 @@ int index(QComboBox *list, const QString &text)
 // Picks a resolution, then a scheme, on the colour settings screen open now.
 void chooseSchemeAt(const QString &resolution, const QString &scheme)
 {
-    colors::frmColors *screen = openColors();
+    screens::frmColors *screen = openColors();
     QVERIFY(screen);
     auto *resolutions = screen->controlAs<QComboBox>(QStringLiteral("cmbAvailDisplay"));
     const int r = index(resolutions, resolution);
@@ -142,12 +142,12 @@ void TestColorsFlow::pickOkThenSchemeAndResolutionSurviveARestart()
 
     // SKINS: the colour settings screen replaces the main menu.
     pressSkins(*flow);
-    colors::frmColors *screen = openColors();
+    screens::frmColors *screen = openColors();
     QVERIFY(screen);
     QTRY_VERIFY(!flow->mainMenu());
 
     // Pick a label colour off the palette and press OK.
-    auto *palette = screen->controlAs<colors::PixelPicture>(QStringLiteral("picColorPalette"));
+    auto *palette = screen->controlAs<screens::PixelPicture>(QStringLiteral("picColorPalette"));
     QVERIFY(!palette->picture().isNull());
     const QPoint at(palette->width() / 3, palette->height() / 4);
     const QColor picked = palette->picture().pixelColor(at);
@@ -249,7 +249,7 @@ void TestColorsFlow::mainMenuBehindTwoSchemeChoicesIsWhole()
     chooseSchemeAt(resolution, scheme);
     QCOMPARE(rig.app.state.skin.SkinScheme, scheme);
     QCOMPARE(rig.app.state.skin.FormResolution, resolution);
-    colors::frmColors *screen = openColors();
+    screens::frmColors *screen = openColors();
     QVERIFY(screen);
     QTest::mouseClick(screen->control(QStringLiteral("lblExit")), Qt::LeftButton, {}, QPoint(2, 2));
     QVERIFY(rig.prompter.shown.isEmpty());
@@ -396,17 +396,17 @@ void TestColorsFlow::skinsBringsTheOneColourScreenForward()
     mainMenuBehindColours(rig, flow);
     if (QTest::currentTestFailed())
         return;
-    colors::frmColors *screen = openColors();
+    screens::frmColors *screen = openColors();
     QVERIFY(screen);
-    auto *palette = screen->controlAs<colors::PixelPicture>(QStringLiteral("picColorPalette"));
+    auto *palette = screen->controlAs<screens::PixelPicture>(QStringLiteral("picColorPalette"));
     QTest::mouseClick(palette, Qt::LeftButton, {}, QPoint(palette->width() / 3, 4));
 
     pressSkins(*flow);
-    QList<colors::frmColors *> shown;
+    QList<screens::frmColors *> shown;
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *c = qobject_cast<colors::frmColors *>(w); c && c->isVisible())
+        if (auto *c = qobject_cast<screens::frmColors *>(w); c && c->isVisible())
             shown << c;
-    QCOMPARE(shown, QList<colors::frmColors *>{screen});
+    QCOMPARE(shown, QList<screens::frmColors *>{screen});
     QVERIFY(rig.prompter.shown.isEmpty());
     // Its edit is still there: closing it asks about it, once.
     QTest::mouseClick(screen->control(QStringLiteral("lblExit")), Qt::LeftButton, {}, QPoint(2, 2));

@@ -23,7 +23,7 @@
 #include <sys/stat.h>
 
 using namespace vortana;
-using namespace vortana::colors;
+using namespace vortana::screens;
 using namespace vortana::layoutkeys;
 using vortana::test::ColorsHome;
 using vortana::test::FullDisk;

@@ -371,10 +371,10 @@ void TestCodesScreen::theEraseQuestionIsSkinnedAndNoItsDefault()
         bool insideTheScreen = false;
         QString text;
     } seen;
-    auto answerNext = [&](const std::function<void(dialogs::frmQuestion &)> &answer) {
+    auto answerNext = [&](const std::function<void(screens::frmQuestion &)> &answer) {
         QTimer::singleShot(0, [&, answer] {
             auto *question =
-                qobject_cast<dialogs::frmQuestion *>(QApplication::activeModalWidget());
+                qobject_cast<screens::frmQuestion *>(QApplication::activeModalWidget());
             if (!question)
                 return;
             seen.asked = true;
@@ -388,7 +388,7 @@ void TestCodesScreen::theEraseQuestionIsSkinnedAndNoItsDefault()
     };
 
     // Return takes the default: NO, and nothing is erased.
-    answerNext([](dialogs::frmQuestion &q) { QTest::keyClick(&q, Qt::Key_Return); });
+    answerNext([](screens::frmQuestion &q) { QTest::keyClick(&q, Qt::Key_Return); });
     ClickButton(*codes, 1);
     QVERIFY(seen.asked);
     QVERIFY2(seen.buttonHeight >= 48, qPrintable(QString::number(seen.buttonHeight)));
@@ -400,7 +400,7 @@ void TestCodesScreen::theEraseQuestionIsSkinnedAndNoItsDefault()
 
     // YES erases, and the screen says it was done.
     seen = {};
-    answerNext([](dialogs::frmQuestion &q) { ClickButton(q, 0); });
+    answerNext([](screens::frmQuestion &q) { ClickButton(q, 0); });
     ClickButton(*codes, 1);
     QVERIFY(seen.asked);
     QTRY_VERIFY(!codes->visiting());

@@ -76,6 +76,7 @@ private slots:
     void driveLogHasARowPerFrameAndAColumnPerStreamedGauge();
     void coolantLevelsShowAndClear_data();
     void coolantLevelsShowAndClear();
+    void tapShowsTheSessionAndLongPressResetsIt_data();
     void tapShowsTheSessionAndLongPressResetsIt();
     void shiftLightFlashesTheBorderAtItsSpeed();
 };
@@ -626,9 +627,20 @@ void TestEngineScreen::coolantLevelsShowAndClear()
     QTRY_VERIFY(!engine);
 }
 
+void TestEngineScreen::tapShowsTheSessionAndLongPressResetsIt_data()
+{
+    QTest::addColumn<QString>("peakHold"); // [Gauges] PeakHold; null: no such key
+    QTest::newRow("a new home's PeakHold=True") << QStringLiteral("True");
+    QTest::newRow("a home from before the key") << QString();
+    QTest::newRow("the key off") << QStringLiteral("False");
+}
+
 void TestEngineScreen::tapShowsTheSessionAndLongPressResetsIt()
 {
+    QFETCH(QString, peakHold);
     ScreenRig rig;
+    if (!peakHold.isNull())
+        rig.setLocal(QStringLiteral("Gauges"), QStringLiteral("PeakHold"), peakHold);
     auto menu = openDataMenu(rig, nullptr);
     QPointer<frmEngine> engine = streamTwoRegisters(rig, *menu);
     QVERIFY(engine);
@@ -641,6 +653,20 @@ void TestEngineScreen::tapShowsTheSessionAndLongPressResetsIt()
     }
     QCOMPARE(coolant->state()->PeakValue(), 110);
     QVERIFY(!engine->statsLabel()->isVisible());
+    if (peakHold != QLatin1String("True")) {
+        // Neither the mark nor the figures: a tap, a long press and a touch show nothing.
+        QVERIFY(!coolant->peakHold());
+        QTest::mouseClick(coolant, Qt::LeftButton);
+        QTest::mousePress(coolant, Qt::LeftButton);
+        QTest::qWait(ui::BarGauge::kLongPressMs + 200);
+        QTest::mouseRelease(coolant, Qt::LeftButton);
+        QVERIFY(!engine->statsLabel()->isVisible());
+        QCOMPARE(coolant->state()->PeakValue(), 110);
+        ClickButton(*engine, 4);
+        QTRY_VERIFY(!engine);
+        return;
+    }
+    QVERIFY(coolant->peakHold());
 
     QTest::mouseClick(coolant, Qt::LeftButton);
     QVERIFY(engine->statsLabel()->isVisible());

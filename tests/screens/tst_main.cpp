@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 using namespace vortana;
-using namespace vortana::dialogs;
+using namespace vortana::screens;
 using namespace vortana::test;
 using screens::frmMain;
 

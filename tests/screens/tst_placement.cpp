@@ -104,7 +104,7 @@ const Row kScreens[] = {
          frmCodes *codes = openedFromMenu(menu, 2)->codesScreen();
          if (!codes)
              return nullptr;
-         auto *question = new dialogs::frmQuestion(rig.app, frmCodes::eraseQuestion(), *codes);
+         auto *question = new screens::frmQuestion(rig.app, frmCodes::eraseQuestion(), *codes);
          question->show();
          return question;
      }},
@@ -117,21 +117,21 @@ const Row kScreens[] = {
      }},
     {"colour settings",
      [](ScreenRig &rig, frmMenu &) -> ui::Screen * {
-         colors::ColorsServices services;
+         screens::ColorsServices services;
          services.showMainMenu = [] {};
          services.showMessage = [](const QString &, QWidget *) {};
-         return colors::ShowColorsScreen(rig.app, std::move(services));
+         return screens::ShowColorsScreen(rig.app, std::move(services));
      }},
     {"message dialog",
      [](ScreenRig &rig, frmMenu &) -> ui::Screen * {
-         auto *box = new dialogs::frmMessageBox(rig.app);
+         auto *box = new screens::frmMessageBox(rig.app);
          box->setMessage(QStringLiteral("NOT IMPLEMENTED AT THIS TIME"));
          box->show();
          return box;
      }},
     {"about dialog",
      [](ScreenRig &rig, frmMenu &) -> ui::Screen * {
-         auto *about = new dialogs::frmAbout(rig.app);
+         auto *about = new screens::frmAbout(rig.app);
          about->show();
          return about;
      }},

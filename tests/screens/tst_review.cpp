@@ -15,8 +15,10 @@
 
 #include <QFile>
 #include <QListWidget>
+#include <QPaintEvent>
 #include <QTextEdit>
 #include <QtTest>
+#include <cmath>
 
 using namespace vortana;
 using namespace vortana::test;
@@ -62,6 +64,35 @@ QPointer<frmReview> openReview(ScreenRig &rig)
     return review;
 }
 
+// The contrast of two colours as WCAG 2 defines it.
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto lum = [](const QColor &c) {
+        const auto channel = [](double v) {
+            v /= 255.0;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+    };
+    const double x = lum(a), y = lum(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// A widget's paints, and the region of the last.
+struct PaintWatch : QObject
+{
+    int paints = 0;
+    QRegion last;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            last = static_cast<QPaintEvent *>(event)->region();
+        }
+        return false;
+    }
+};
+
 QString gaugeText(frmEngine &engine, int gauge)
 {
     return engine.ProgressBar(gauge)->Text();
@@ -83,6 +114,9 @@ private slots:
     void aChosenDrivePlaysOnTheGauges();
     void graphAndSummaryAgreeWithTheLog();
     void aCaptureReplaysThroughTheDecoders();
+    void seekBarTimeReadsOverAnyPartOfTheTrack_data();
+    void seekBarTimeReadsOverAnyPartOfTheTrack();
+    void seekBarRepaintsOnlyWhatMoves();
 };
 
 void TestReview::playbackKeepsTheDrivesPace()
@@ -407,6 +441,83 @@ void TestReview::aCaptureReplaysThroughTheDecoders()
     write(path, "# vortana wire capture\n0.000 > FF\n");
     QVERIFY(!OpenCaptureReplay(rig.app, path, &error));
     QVERIFY2(error.contains(path), qPrintable(error));
+}
+
+void TestReview::seekBarTimeReadsOverAnyPartOfTheTrack_data()
+{
+    QTest::addColumn<QColor>("track");
+    QTest::addColumn<QColor>("fill");
+    QTest::addColumn<QSize>("size");
+    // The schemes' own (list back, title, label text), and colours between.
+    QTest::newRow("Day, 500 x 300")
+        << QColor(0xF3, 0xF5, 0xF9) << QColor(0x0B, 0x3C, 0x91) << QSize(169, 21);
+    QTest::newRow("Night, 800 x 480")
+        << QColor(40, 40, 44) << QColor(230, 150, 30) << QSize(268, 44);
+    QTest::newRow("mid grey track")
+        << QColor(119, 119, 119) << QColor(255, 255, 255) << QSize(169, 21);
+    QTest::newRow("orange track") << QColor(255, 140, 0) << QColor(0, 0, 128) << QSize(268, 44);
+}
+
+// The time on its plate at 4.5 : 1 or better wherever the drive stands, and
+// the marker above and below the plate, never across it.
+void TestReview::seekBarTimeReadsOverAnyPartOfTheTrack()
+{
+    QFETCH(QColor, track);
+    QFETCH(QColor, fill);
+    QFETCH(QSize, size);
+    const QColor marker(0, 255, 0); // found nowhere else
+    SeekBar bar;
+    bar.resize(size);
+    bar.setColors(track, fill, marker);
+    const QColor ink = SeekBar::inkOn(track);
+    QVERIFY2(contrast(ink, track) >= 4.5, qPrintable(QString::number(contrast(ink, track))));
+    for (int step = 0; step <= 40; ++step) {
+        bar.setPosition(step * 15.0, 600.0);
+        const QImage image = bar.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect plate = bar.plateRect();
+        QVERIFY(!plate.isEmpty());
+        int inked = 0;
+        for (int y = plate.top(); y <= plate.bottom(); ++y) {
+            for (int x = plate.left(); x <= plate.right(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                QVERIFY2(pixel != marker,
+                         qPrintable(QStringLiteral("marker at %1,%2").arg(x).arg(y)));
+                inked += pixel == ink ? 1 : 0;
+            }
+        }
+        QVERIFY(inked > 10); // the glyphs' cores in the ink itself
+        // The marker shows above the plate.
+        const QRect mark = bar.markerRect();
+        QCOMPARE(image.pixelColor(mark.center().x(), 0), marker);
+    }
+}
+
+// At x1 the time changes once a second and the fill by a pixel now and then:
+// a change repaints that and nothing else.
+void TestReview::seekBarRepaintsOnlyWhatMoves()
+{
+    QWidget window;
+    window.resize(300, 60);
+    auto *bar = new SeekBar(&window);
+    bar->setGeometry(10, 10, 268, 44);
+    PaintWatch watch;
+    bar->installEventFilter(&watch);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    bar->setPosition(100.0, 600.0);
+    QCoreApplication::processEvents();
+    const int before = watch.paints;
+    bar->setPosition(100.04, 600.0); // neither the time nor a pixel of the fill moves
+    bar->setPosition(100.5, 600.0);
+    QCoreApplication::processEvents();
+    QCOMPARE(watch.paints, before);
+    bar->setPosition(101.0, 600.0); // "1:41": the plate alone
+    QTRY_COMPARE(watch.paints, before + 1);
+    QVERIFY(bar->plateRect().contains(watch.last.boundingRect()));
+    bar->setPosition(103.5, 600.0); // a pixel of fill and the time
+    QTRY_COMPARE(watch.paints, before + 2);
+    // The plate and the stretch about the fill's end (at 46 of 268 pixels).
+    QVERIFY((watch.last - QRegion(bar->plateRect()) - QRegion(QRect(36, 0, 20, 44))).isEmpty());
 }
 
 QTEST_MAIN(TestReview)

@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 using namespace vortana;
-using namespace vortana::dialogs;
+using namespace vortana::screens;
 using test::SkinHome;
 
 namespace {

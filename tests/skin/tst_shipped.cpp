@@ -13,7 +13,7 @@
 #include <QtTest>
 
 using namespace vortana;
-using namespace vortana::dialogs;
+using namespace vortana::screens;
 
 // The schemes the build lays out beside the program, checked as the program reads them.
 class TestShipped : public QObject

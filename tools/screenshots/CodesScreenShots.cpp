@@ -78,7 +78,7 @@ int main(int argc, char *argv[])
             codes->Read();
             failures += !visited() || !SavePng(*codes, out, QStringLiteral("codes_") + tag);
             {
-                dialogs::frmQuestion question(app, frmCodes::eraseQuestion(), *codes);
+                screens::frmQuestion question(app, frmCodes::eraseQuestion(), *codes);
                 question.show();
                 failures += !SavePng(question, out, QStringLiteral("codes_question_") + tag);
             }

@@ -41,7 +41,7 @@ int main(int argc, char *argv[])
             vortana::SkinsAndColors::LoadColors(app);
 
             for (const bool solid : {false, true}) {
-                auto *screen = vortana::colors::ShowColorsScreen(app, {});
+                auto *screen = vortana::screens::ShowColorsScreen(app, {});
                 if (solid) {
                     screen->toggleSolidColors();
                     screen->selectRow(6);

@@ -15,7 +15,7 @@
 #include <QTextStream>
 
 using namespace vortana;
-using namespace vortana::dialogs;
+using namespace vortana::screens;
 
 int main(int argc, char **argv)
 {
