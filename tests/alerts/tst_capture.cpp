@@ -1,6 +1,7 @@
 #include "AlertSession.h"
 #include "DriveLogReader.h"
 #include "EngineGaugeStates.h"
+#include "FileSizeLimit.h"
 #include "GaugeState.h"
 #include "ProcessPids.h"
 #include "Speaker.h"
@@ -10,9 +11,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
-
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace vortana;
 using namespace vortana::alerts;
@@ -237,19 +235,14 @@ void TestCapture::aFullDiskEndsTheCaptureOnAWholeLine()
     // The file size limit fails writes past it as a full disk does, without root.
     Course course;
     course.stream(35, [](double) { return 90.0; });
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit tiny = saved;
-    tiny.rlim_cur = 4000;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    test::FileSizeLimit limit(4000);
+    QVERIFY(limit.set());
     course.stream(36, [](double t) { return excursions(t, {35}); });
     for (int wait = 0; wait < 50 && course.lines.size() < 2; ++wait) {
         QTest::qWait(100);
         course.stream(course.now + 0.1, [](double) { return 90.0; });
     }
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    limit.lift();
     course.stream(50, [](double) { return 90.0; });
     course.session.reset();
 

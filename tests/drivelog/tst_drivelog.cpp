@@ -3,15 +3,13 @@
 #include "DriveLog.h"
 #include "DriveLogColumns.h"
 #include "EngineGauges.h"
+#include "FileSizeLimit.h"
 #include "GaugeState.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace vortana;
 using namespace vortana::drivelog;
@@ -236,12 +234,8 @@ void TestDriveLog::aFullDiskEndsTheLogOnAWholeLine()
     g.show(1, "750");
     auto log = DriveLog::Start(home.path(), kStart, {{1, QStringLiteral("RPM")}}, 1 << 30);
     QVERIFY(log);
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit tiny = saved;
-    tiny.rlim_cur = 1000;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    test::FileSizeLimit limit(1000);
+    QVERIFY(limit.set());
     for (int i = 0; i < 400; ++i)
         log->addRow(i * 0.022, g.all);
     std::optional<QString> failure;
@@ -249,8 +243,7 @@ void TestDriveLog::aFullDiskEndsTheLogOnAWholeLine()
         QTest::qWait(100);
         failure = log->takeFailure();
     }
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    limit.lift();
 
     QVERIFY(failure);
     QVERIFY2(failure->contains(log->path()), qPrintable(*failure));

@@ -1,3 +1,4 @@
+#include "CodesVisit.h"
 #include "EcuModel.h"
 #include "FakeClock.h"
 #include "FakeSerialLink.h"
@@ -111,6 +112,8 @@ private slots:
     void theQuietTimeFollowsTheLongestPause();
     void theSimulatorsMisbehaviours_data();
     void theSimulatorsMisbehaviours();
+    void aVisitInStepsReadsAndErasesAsTheBlockingOne();
+    void aCancelledVisitStopsTheUnitAndSaysNothing();
 };
 
 void TestLinkUnitExchange::exchanges_data()
@@ -433,6 +436,78 @@ void TestLinkUnitExchange::theSimulatorsMisbehaviours()
     ExchangeResult erase;
     QVERIFY(ErasedAsRead(EraseAndReadAgain(link, clock, &erase, limits)));
     QCOMPARE(unit.heard.mid(3), hex("D1F030D0F030C1F030D1F030D0F030"));
+}
+
+namespace {
+// Lets the event loop run the visit while the fake clock moves on as the real
+// one does: the visit looks at the line every 20 ms or sooner.
+void step(FakeClock &clock)
+{
+    clock.advance(20);
+    QTest::qWait(20);
+}
+
+bool runVisit(CodesVisit &visit, FakeClock &clock, bool &done)
+{
+    for (int i = 0; i < 500 && !done; ++i)
+        step(clock);
+    return done && !visit.running();
+}
+} // namespace
+
+void TestLinkUnitExchange::aVisitInStepsReadsAndErasesAsTheBlockingOne()
+{
+    ecusim::EcuOptions options;
+    options.codes = {{0x13, 0}, {0x08, 3}};
+    FakeClock clock;
+    FakeSerialLink link(&clock);
+    ModelUnit unit(options);
+    unit.attach(link, clock);
+    QVERIFY(link.open());
+    link.send(hex("FFFFEF"));
+    clock.advance(1000);
+
+    bool done = false;
+    CodesVisit read(link, clock, VisitPlan::Kind::Read);
+    connect(&read, &CodesVisit::finished, [&] { done = true; });
+    read.start();
+    QVERIFY(!done); // never from inside start()
+    QVERIFY(runVisit(read, clock, done));
+    QCOMPARE(read.reading().faults(), (QList<FaultCode>{{0x13, 0}, {0x08, 3}}));
+    QCOMPARE(IdentityPartNumber(read.reading().identity.frame), QStringLiteral("0488 23710-50F00"));
+
+    done = false;
+    CodesVisit erase(link, clock, VisitPlan::Kind::EraseAndRead);
+    connect(&erase, &CodesVisit::finished, [&] { done = true; });
+    erase.start();
+    QVERIFY(runVisit(erase, clock, done));
+    QVERIFY(erase.erase().ok());
+    QVERIFY(ErasedAsRead(erase.reading()));
+    QCOMPARE(unit.heard.mid(3), hex("D1F030D0F030C1F030D1F030D0F030"));
+}
+
+void TestLinkUnitExchange::aCancelledVisitStopsTheUnitAndSaysNothing()
+{
+    // A unit that echoes, then sends nothing: the visit waits for a frame.
+    FakeClock clock;
+    FakeSerialLink link(&clock);
+    TableUnit unit;
+    unit.answers = {{0xD1, hex("2E")}, {0x30, hex("CF")}};
+    unit.attach(link, clock);
+    QVERIFY(link.open());
+    bool done = false;
+    CodesVisit visit(link, clock, VisitPlan::Kind::Read);
+    connect(&visit, &CodesVisit::finished, [&] { done = true; });
+    visit.start();
+    for (int i = 0; i < 10; ++i)
+        step(clock);
+    QCOMPARE(link.written(), hex("D1F0"));
+    visit.cancel();
+    QCOMPARE(link.written(), hex("D1F030"));
+    QVERIFY(!visit.running());
+    QTest::qWait(50);
+    QVERIFY(!done);
+    QCOMPARE(link.written(), hex("D1F030"));
 }
 
 QTEST_GUILESS_MAIN(TestLinkUnitExchange)
