@@ -41,6 +41,8 @@ public:
         });
         open();
     }
+    // The socket says it closed as it goes: nothing of this one may hear it.
+    ~FastClient() override { m_socket.disconnect(this); }
 
 private:
     void open() { m_socket.connectToHost(QStringLiteral("127.0.0.1"), m_port); }
@@ -88,6 +90,7 @@ public:
         });
         open();
     }
+    ~HeldConnection() override { m_socket.disconnect(this); }
 
 private:
     void open() { m_socket.connectToHost(QStringLiteral("127.0.0.1"), m_port); }

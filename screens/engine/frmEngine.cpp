@@ -361,10 +361,15 @@ void frmEngine::publishLive()
             m_readSince[n - 1] = false;
             m_readAt[n - 1] = now;
         }
-        const GaugeDescription *description = DescribeGauge(n);
-        frame->gauges.push_back(liveGaugeOf(*ProgressBar(n)->state(), n,
-                                            captionWithoutUnit(description->caption),
-                                            description->unit(units), m_readAt[n - 1]));
+        // Named once: the units stay as they are while the screen is open.
+        auto &[caption, unit] = m_liveNames[n - 1];
+        if (caption.isEmpty()) {
+            const GaugeDescription *description = DescribeGauge(n);
+            caption = captionWithoutUnit(description->caption);
+            unit = description->unit(units);
+        }
+        frame->gauges.push_back(
+            liveGaugeOf(*ProgressBar(n)->state(), n, caption, unit, m_readAt[n - 1]));
     }
     // The car's readings are computed from every frame, where its facts are set.
     if (m_car) {

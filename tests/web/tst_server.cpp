@@ -226,6 +226,12 @@ void TestServer::liveIsTheBoardsLastFrame()
     const QJsonObject coolant = gauges.at(1).toObject();
     QCOMPARE(coolant.value(QLatin1String("unit")).toString(), QStringLiteral("C"));
     QCOMPARE(coolant.value(QLatin1String("level")).toString(), QStringLiteral("critical"));
+
+    // Texts are JSON strings whatever they hold.
+    auto odd = frameOf(*m_board, 900);
+    odd->title = QStringLiteral("REVIEW - \"a\\b\"\n\t\u00b0 drive.csv");
+    m_board->publishFrame(odd);
+    QCOMPARE(liveOf(get("/api/live")).value(QLatin1String("title")).toString(), odd->title);
 }
 
 void TestServer::liveGoesStaleWhenFramesStop()
