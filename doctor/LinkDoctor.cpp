@@ -1,5 +1,8 @@
 #include "LinkDoctor.h"
 
+#include "LinkVerdict.h"
+#include "StreamTally.h"
+
 #include "AppContext.h"
 #include "BitsOperation.h"
 #include "ChannelSteps.h"
@@ -41,9 +44,7 @@ namespace {
 
 using namespace NISSANRequestReceive;
 
-constexpr int kLineBytesPerSecond = 960;    // 9600 baud, 8N1: ten bits a byte
-constexpr int kSilenceLimitMs = 1000;       // no whole frame for this long: the stream stopped
-constexpr double kLineRateTolerance = 1.10; // more frames than this: not from one 9600 line
+constexpr int kLineBytesPerSecond = 960; // 9600 baud, 8N1: ten bits a byte
 constexpr int kTickMs = 50;
 constexpr int kQuietMs = 40;     // after the stop: the frame under way and the answer are in
 constexpr int kDrainMaxMs = 300; // after the stop: a unit that keeps talking is left alone
@@ -79,7 +80,10 @@ private:
     void fillWake(bool woke);
     void codes();
     void fillCodes(const NISSANRequestReceive::CodesReading &reading);
+    bool openStream();
     void stream();
+    void drainAfterStop();
+    void readGaugeValues();
     void stopUnit();
     void finish();
     void judge();
@@ -338,7 +342,9 @@ void Run::codes()
     tell(Step::Codes);
 }
 
-void Run::stream()
+// The stream channel opened and the request made, as DATA 1 does; false, with
+// the step filled in, where there is no stream to watch.
+bool Run::openStream()
 {
     StreamStep &step = m_report.stream;
     AppState &s = m_ctx.state;
@@ -353,8 +359,7 @@ void Run::stream()
             step.reopenFailure = why.failure;
             step.reopenReason = why.reason;
         }
-        tell(Step::Stream);
-        return;
+        return false;
     }
     const bool requested = start == StreamStart::Requested;
     for (int reg = 0; reg < kScanRegisterCount; ++reg) {
@@ -368,6 +373,17 @@ void Run::stream()
     step.lineFramesPerSecond = double(kLineBytesPerSecond) / step.frameBytes;
     if (!requested || step.requested.isEmpty()) {
         step.lineDropped = !m_link->isOpen();
+        return false;
+    }
+
+    return true;
+}
+
+void Run::stream()
+{
+    StreamStep &step = m_report.stream;
+    AppState &s = m_ctx.state;
+    if (!openStream()) {
         tell(Step::Stream);
         return;
     }
@@ -376,12 +392,11 @@ void Run::stream()
     m_link->setKeepLog(false);
     const qint64 readBase = m_link->bytesRead();
     const qint64 discardBase = m_link->bytesDiscarded();
-    qint64 readAtFirst = 0, discardedAtFirst = 0;
-    qint64 lastFrameMs = 0;
-    const qint64 startMs = m_clock->nowMs();
+    StreamCounts counts;
+    counts.startMs = m_clock->nowMs();
+    const qint64 startMs = counts.startMs;
     // Logged before it went out, so no byte of the stream can have come earlier.
-    const qint64 requestSentMs =
-        m_link->sent().isEmpty() ? startMs : m_link->sent().constLast().atMs;
+    counts.requestSentMs = m_link->sent().isEmpty() ? startMs : m_link->sent().constLast().atMs;
 
     bool counting = true;
     const auto onNotification = [&] {
@@ -394,10 +409,10 @@ void Run::stream()
         const bool frame = OnReceiveNotification(m_ctx, *m_link, m_gauges);
         const bool took = m_link->bytesRead() > readBefore;
         if (frame) {
-            lastFrameMs = m_clock->nowMs();
+            counts.lastFrameMs = m_clock->nowMs();
             if (step.frames++ == 0) {
-                readAtFirst = m_link->bytesRead() - readBase;
-                discardedAtFirst = m_link->bytesDiscarded() - discardBase;
+                counts.readAtFirst = m_link->bytesRead() - readBase;
+                counts.discardedAtFirst = m_link->bytesDiscarded() - discardBase;
             }
         } else if (took && step.frames > 0 && before == ReceiverState::Synced &&
                    m_link->lastByteRead() != kSyncByte &&
@@ -419,60 +434,55 @@ void Run::stream()
     loop.exec();
     tick.stop();
 
-    const qint64 endMs = m_clock->nowMs();
-    step.seconds = double(endMs - startMs) / 1000.0;
+    counts.endMs = m_clock->nowMs();
     step.lineDropped = !m_link->isOpen();
-    const qint64 read = m_link->bytesRead() - readBase;
-    const qint64 discarded = m_link->bytesDiscarded() - discardBase;
-    if (step.frames == 0) {
-        step.leadInBytes = read + discarded;
-        step.silentMs = endMs - startMs;
-    } else {
-        qint64 underway = 0; // bytes of a frame still coming when the watch ended
-        if (CurrentReceiverState(s.rx) == ReceiverState::Synced)
-            underway = 1;
-        else if (CurrentReceiverState(s.rx) == ReceiverState::Collecting)
-            underway = 2 + s.rx.FrameByteCount;
-        step.leadInBytes = readAtFirst - step.frameBytes + discardedAtFirst;
-        step.discardedBytes = (read - readAtFirst) - qint64(step.frames - 1) * step.frameBytes -
-                              underway + (discarded - discardedAtFirst);
-        step.silentMs = endMs - lastFrameMs;
-        // Every frame counted crossed the line after the request went out, so
-        // frames over the time from the request to the last of them is never
-        // more than the unit sent, however late the doctor took them. The rate
-        // between the first and the last frame taken is no such measure: a
-        // doctor held up for a moment (a busy computer) finds the frames that
-        // came meanwhile waiting and takes them in one go, faster than any line.
-        if (lastFrameMs > requestSentMs)
-            step.framesPerSecond = step.frames * 1000.0 / double(lastFrameMs - requestSentMs);
-        else
-            step.framesPerSecond = step.frames / qMax(step.seconds, 0.001);
-    }
+    counts.read = m_link->bytesRead() - readBase;
+    counts.discarded = m_link->bytesDiscarded() - discardBase;
+    if (CurrentReceiverState(s.rx) == ReceiverState::Synced)
+        counts.underway = 1;
+    else if (CurrentReceiverState(s.rx) == ReceiverState::Collecting)
+        counts.underway = 2 + s.rx.FrameByteCount;
+    TallyStream(step, counts);
 
     // Stop the unit, then let the receiver take the frame it was sending when
     // the stop came: the last frame the unit sent is the one the gauges show,
     // and the one a capture of this run ends with. Nothing more is counted.
     counting = false;
     stopUnit();
-    if (!interrupted() && m_link->isOpen()) {
-        qint64 lastRead = m_link->bytesRead();
-        qint64 quietSince = m_clock->nowMs();
-        const qint64 drainEnd = quietSince + kDrainMaxMs;
-        QTimer drain;
-        QObject::connect(&drain, &QTimer::timeout, [&] {
-            const qint64 now = m_clock->nowMs();
-            if (m_link->bytesRead() != lastRead) {
-                lastRead = m_link->bytesRead();
-                quietSince = now;
-            }
-            if (now - quietSince >= kQuietMs || now >= drainEnd || !m_link->isOpen())
-                loop.quit();
-        });
-        drain.start(kQuietMs / 4);
-        loop.exec();
-    }
+    if (!interrupted() && m_link->isOpen())
+        drainAfterStop();
     QObject::disconnect(connection);
+    readGaugeValues();
+    tell(Step::Stream);
+}
 
+// Until the line has been quiet a moment, or for a unit that keeps talking no longer
+// than the drain's bound.
+void Run::drainAfterStop()
+{
+    QEventLoop loop;
+    qint64 lastRead = m_link->bytesRead();
+    qint64 quietSince = m_clock->nowMs();
+    const qint64 drainEnd = quietSince + kDrainMaxMs;
+    QTimer drain;
+    QObject::connect(&drain, &QTimer::timeout, [&] {
+        const qint64 now = m_clock->nowMs();
+        if (m_link->bytesRead() != lastRead) {
+            lastRead = m_link->bytesRead();
+            quietSince = now;
+        }
+        if (now - quietSince >= kQuietMs || now >= drainEnd || !m_link->isOpen())
+            loop.quit();
+    });
+    drain.start(kQuietMs / 4);
+    loop.exec();
+}
+
+// What the gauges of the requested registers show at the end, by gauge number.
+void Run::readGaugeValues()
+{
+    const AppState &s = m_ctx.state;
+    StreamStep &step = m_report.stream;
     for (const ProcessPids::DecoderRow &row : ProcessPids::kDecoderRows) {
         if (row.gauge == 0 || !s.registers.RequestedRegisters[row.code])
             continue;
@@ -483,7 +493,6 @@ void Run::stream()
     }
     std::sort(step.values.begin(), step.values.end(),
               [](const GaugeReading &a, const GaugeReading &b) { return a.gauge < b.gauge; });
-    tell(Step::Stream);
 }
 
 // The stop byte goes out on the wrapped channel, which no interruption refuses.
@@ -517,69 +526,8 @@ void Run::finish()
 
 void Run::judge()
 {
-    QList<Failure> &failures = m_report.failures;
-    const OpenStep &open = m_report.open;
-    const WakeStep &wake = m_report.wake;
-    const ScanStep &scan = m_report.scan;
-    const StreamStep &stream = m_report.stream;
     m_report.interrupted = interrupted();
-
-    bool bytesLost = true; // a step after the open failed for want of bytes
-    if (!open.opened) {
-        bytesLost = false;
-        failures << open.failure.value_or(Failure::OpenFailed);
-    } else if (!wake.ok) {
-        if (m_report.interrupted)
-            failures << Failure::Interrupted;
-        else if (!m_paramsValid)
-            failures << Failure::BadParameters;
-        else if (wake.sent.size() < 3)
-            failures << Failure::LineDropped;
-        else if (!wake.lateReply.isEmpty() && wake.lateReply.contains(char(wake.expected)))
-            failures << Failure::LateAnswer;
-        else if (wake.reply.isEmpty() || wake.echoOnly)
-            failures << Failure::NoAnswer;
-        else
-            failures << Failure::WrongAnswer;
-    } else if (m_setup.codes) {
-        const CodesStep &codes = m_report.codes;
-        // Ctrl+C at the question ends the run with nothing erased: not a link that works.
-        if (!codes.read || (codes.clearConfirmed && !codes.cleared) ||
-            (m_report.interrupted && codes.clearAsked && !codes.clearConfirmed))
-            failures << (m_report.interrupted ? Failure::Interrupted
-                         : codes.read && codes.clearConfirmed && !codes.codes.isEmpty()
-                             ? Failure::CodesKept
-                             : Failure::NoCodes);
-    } else if (!scan.completed) {
-        failures << (m_report.interrupted ? Failure::Interrupted : Failure::LineDropped);
-    } else if (scan.offered.isEmpty()) {
-        failures << Failure::NoRegisters;
-    } else if (stream.frames == 0) {
-        if (m_report.interrupted)
-            failures << Failure::Interrupted;
-        else if (stream.reopenFailure)
-            failures << *stream.reopenFailure;
-        else if (stream.frameBytes > 0 && stream.requested.isEmpty())
-            // Offered registers that nothing reads leave the screen as empty as none.
-            failures << Failure::NoRegisters;
-        else
-            failures << (stream.lineDropped ? Failure::LineDropped : Failure::NoStream);
-    } else {
-        const bool bytesMissing = stream.discardedBytes > 0 || stream.wrongLengthFrames > 0;
-        if (bytesMissing ||
-            stream.framesPerSecond > stream.lineFramesPerSecond * kLineRateTolerance)
-            failures << Failure::GarbledStream;
-        // Bytes another reader took also show as a line that seems to hang up: the
-        // driver says bytes wait, and the read finds none.
-        bytesLost = bytesMissing || stream.framesPerSecond < stream.lineFramesPerSecond / 2 ||
-                    stream.lineDropped;
-        if (stream.lineDropped || (!m_report.interrupted && stream.silentMs > kSilenceLimitMs))
-            failures << Failure::LineDropped;
-    }
-    // A second reader shows as bytes that never came: a missing answer, a
-    // stream that stalls, frames cut short. Named only where the link failed so.
-    if (bytesLost && !open.otherHolders.isEmpty() && !m_report.interrupted)
-        failures << Failure::SecondReader;
+    JudgeLink(m_report, m_setup.codes, m_paramsValid);
     tell(Step::Verdict);
 }
 

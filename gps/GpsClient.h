@@ -18,6 +18,8 @@ struct GpsFix
     double speed = 0;     // metres per second over ground; NaN when the receiver gave none
     int mode = 0;         // 2 for a two-dimensional fix, 3 with height
     qint64 timeMs = -1;   // the fix's own UTC time in ms since 1970; -1 when it has none
+
+    bool operator==(const GpsFix &) const = default;
 };
 
 enum class GpsStatus

@@ -20,6 +20,9 @@ QStringList GpsReadings::headers() const
 
 void GpsReadings::show(const std::optional<GpsFix> &fix)
 {
+    if (fix == m_shown)
+        return;
+    m_shown = fix;
     if (!fix) {
         for (GaugeState &state : m_states)
             state.setText(QString());

@@ -28,10 +28,12 @@ public:
     QStringList headers() const;
     const GaugeState &state(int column) const { return m_states[size_t(column)]; }
 
+    // Called for every row; the texts are made again only when the fix changed.
     void show(const std::optional<GpsFix> &fix);
 
 private:
     const QString m_speedUnit;
+    std::optional<GpsFix> m_shown;
     std::array<GaugeState, kCount> m_states;
 };
 

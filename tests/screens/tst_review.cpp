@@ -114,6 +114,7 @@ private slots:
     void aChosenDrivePlaysOnTheGauges();
     void graphAndSummaryAgreeWithTheLog();
     void aCaptureReplaysThroughTheDecoders();
+    void theSummaryGivesTheGpsDistance();
     void seekBarTimeReadsOverAnyPartOfTheTrack_data();
     void seekBarTimeReadsOverAnyPartOfTheTrack();
     void seekBarRepaintsOnlyWhatMoves();
@@ -441,6 +442,27 @@ void TestReview::aCaptureReplaysThroughTheDecoders()
     write(path, "# vortana wire capture\n0.000 > FF\n");
     QVERIFY(!OpenCaptureReplay(rig.app, path, &error));
     QVERIFY2(error.contains(path), qPrintable(error));
+}
+
+void TestReview::theSummaryGivesTheGpsDistance()
+{
+    ScreenRig rig;
+    layOutHome(rig);
+    // The newest drive, north at 0.001 degree a second: 9 steps of 111.2 m.
+    QByteArray log = "seconds,RPM [rpm],SPEED [KPH],LAT [deg],LON [deg],GPS SPEED [KPH],GPS FIX,"
+                     "events\n";
+    for (int i = 0; i < 10; ++i)
+        log += QByteArray::number(i) + ".000,2000,400," +
+               QByteArray::number(52.5 + i * 0.001, 'f', 7) + ",13.4000000,400.3,3,\n";
+    log += "10.000,2000,0,,,,,\n"; // the fix lost: no step
+    write(rig.home.path(QStringLiteral("Logs/2027-01-03_12-00-00.csv")), log);
+    QPointer<frmReview> open = openReview(rig);
+    frmReview &review = *open;
+    ClickButton(review, 2);
+    QCOMPARE(review.view(), frmReview::View::Summary);
+    const QString text = review.txtSummary()->toPlainText();
+    QVERIFY2(text.contains(QStringLiteral("GPS DISTANCE 1.0 km")), qPrintable(text));
+    delete open.data();
 }
 
 void TestReview::seekBarTimeReadsOverAnyPartOfTheTrack_data()
