@@ -11,7 +11,7 @@ namespace {
 double storedNumber(const SettingsStore &store, const char *name)
 {
     bool ok = false;
-    const double value = store.value(QLatin1String(CarSession::kTripSection), QLatin1String(name))
+    const double value = store.value(QLatin1String(CarSession::kStoreSection), QLatin1String(name))
                              .value_or(QString())
                              .toDouble(&ok);
     return ok && std::isfinite(value) && value >= 0 ? value : 0.0;
@@ -79,7 +79,7 @@ void CarSession::saveTrip()
     if (!m_store || !m_computer.available(CarReading::Trip))
         return;
     const TripTotals trip = m_computer.trip();
-    m_store->setValues(QLatin1String(kTripSection),
+    m_store->setValues(QLatin1String(kStoreSection),
                        {{QLatin1String(kTripKmKey), QString::number(trip.km, 'f', 4)},
                         {QLatin1String(kTripLitresKey), QString::number(trip.litres, 'f', 4)}});
 }

@@ -24,7 +24,8 @@ class CarSession : public QObject
     Q_OBJECT
 public:
     static constexpr double kTripSaveSeconds = 30;
-    static constexpr const char *kTripSection = "Car";
+    // The section of the per-user store the car keeps its trip (and its page) in.
+    static constexpr const char *kStoreSection = "Car";
     static constexpr const char *kTripKmKey = "TripKm";
     static constexpr const char *kTripLitresKey = "TripLitres";
 

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QThreadPool>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <functional>
@@ -256,6 +257,66 @@ void DriveLog::addRow(double seconds, const EngineGauges &gauges)
     if (m_failed.load(std::memory_order_relaxed))
         return;
     queue(m_format.row(seconds, gauges));
+}
+
+void DriveLog::addComment(const QByteArray &line)
+{
+    if (m_failed.load(std::memory_order_relaxed))
+        return;
+    queue(line.endsWith('\n') ? line : line + '\n');
+}
+
+QByteArray DriveLog::CodesReadLine(const QDateTime &read, const QStringList &codes,
+                                   const QString &unit)
+{
+    QStringList parts;
+    for (const QString &code : codes)
+        parts << QString(code).replace(u';', u',').simplified();
+    if (!unit.isEmpty())
+        parts << QStringLiteral("unit ") + QString(unit).replace(u';', u',').simplified();
+    if (parts.isEmpty())
+        parts << QStringLiteral("no faults stored");
+    return kCodesReadPrefix +
+           read.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1() +
+           " UTC: " + parts.join(QStringLiteral("; ")).toUtf8() + '\n';
+}
+
+DriveLog::CodesRead DriveLog::ParseCodesRead(const QString &afterPrefix)
+{
+    CodesRead read;
+    const qsizetype colon = afterPrefix.indexOf(QLatin1String(" UTC: "));
+    QString rest = afterPrefix;
+    if (colon >= 0) {
+        read.read =
+            QDateTime::fromString(afterPrefix.left(colon), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        read.read.setTimeZone(QTimeZone::utc());
+        rest = afterPrefix.mid(colon + 6);
+    }
+    for (const QString &part : rest.split(QStringLiteral("; "), Qt::SkipEmptyParts)) {
+        if (part.startsWith(QLatin1String("unit ")))
+            read.unit = part.mid(5);
+        else if (part != QLatin1String("no faults stored"))
+            read.codes << part;
+    }
+    return read;
+}
+
+bool DriveLog::AppendToEnded(const QString &path, const QByteArray &line, QString *error)
+{
+    QFile file(path);
+    // The log's own: a regular file the program named, never one that is gone.
+    if (!QFileInfo(path).isFile() || QFileInfo(path).isSymLink() ||
+        !file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        if (error)
+            *error = QStringLiteral("cannot add to %1").arg(path);
+        return false;
+    }
+    if (file.write(line) != line.size() || !file.flush() || ::fdatasync(file.handle()) != 0) {
+        if (error)
+            *error = QStringLiteral("cannot write %1: %2").arg(path, errnoText(errno));
+        return false;
+    }
+    return true;
 }
 
 void DriveLog::addFormattedRow(double seconds, QByteArrayView afterSeconds)

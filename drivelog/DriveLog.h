@@ -56,6 +56,9 @@ public:
     // Events beyond the levels', added to each row from now on.
     void addEvents(EventSource source) { m_format.addEvents(std::move(source)); }
 
+    // A comment line between the rows (CodesReadLine's); ignored once the log has failed.
+    void addComment(const QByteArray &line);
+
     // One row (LogRowFormat::row); ignored once the log has failed.
     void addRow(double seconds, const EngineGauges &gauges);
     // One row a LogRowFormat of the same columns made, with other seconds: its
@@ -73,6 +76,24 @@ public:
     bool ended() const { return m_ended.load(); }
 
     QString path() const;
+
+    // The fault codes read during the drive's session, as a comment line of the log:
+    // "# codes read 2026-12-31 08:55:02 UTC: 13 engine coolant temperature sensor,
+    // present now; 08, last seen 3 starts ago; unit 0488 23710-50F00". Each code is
+    // "<code> <meaning>, <state>"; a ';' in a meaning becomes ','.
+    static QByteArray CodesReadLine(const QDateTime &read, const QStringList &codes,
+                                    const QString &unit);
+    static constexpr const char *kCodesReadPrefix = "# codes read ";
+    // Such a line read back, from after its prefix; an empty time where it has none.
+    struct CodesRead
+    {
+        QDateTime read; // UTC
+        QStringList codes;
+        QString unit;
+    };
+    static CodesRead ParseCodesRead(const QString &afterPrefix);
+    // Adds such a line to a log that has ended, in one write; false, with the reason.
+    static bool AppendToEnded(const QString &path, const QByteArray &line, QString *error);
 
     // The file name for a start time: 2026-12-31_09-50-12.csv.
     static QString FileName(const QDateTime &started);

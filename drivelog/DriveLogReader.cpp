@@ -168,7 +168,10 @@ void DriveLogParser::addLine(QByteArrayView line)
     if (line.isEmpty())
         return;
     if (line.startsWith('#')) {
-        if (!m_sawHeader && !m_record.started)
+        if (line.startsWith(DriveLog::kCodesReadPrefix))
+            m_record.codesRead << QString::fromUtf8(
+                line.sliced(qsizetype(qstrlen(DriveLog::kCodesReadPrefix))));
+        else if (!m_sawHeader && !m_record.started)
             m_record.started = ParseStartLine(line);
         return;
     }

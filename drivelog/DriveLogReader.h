@@ -53,6 +53,9 @@ struct DriveRecord
     std::vector<float> cells;      // the cells each row holds, row by row
     std::vector<size_t> rowStarts; // per row: where its cells begin in `cells`
     QList<LogEvent> events;
+    // The fault code readings of the drive's session, each as its comment line
+    // holds it after the prefix: "2026-12-31 08:55:02 UTC: 13 ..., present now; unit ...".
+    QStringList codesRead;
     QList<LogRun> runs;
     qsizetype skippedLines = 0; // lines that were no row (no time, or another kind)
 

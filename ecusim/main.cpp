@@ -58,20 +58,12 @@ void removeLink(const QString &link, const QString &target)
         QFile::remove(link);
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+void addOptions(QCommandLineParser &parser, const QCommandLineOption &versionOption)
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("vortana-ecusim"));
-
-    QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Simulated engine control unit served on a pseudo-terminal. Prints the "
                        "terminal's path as the first line and runs until interrupted."));
     parser.addHelpOption();
-    const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
-                                           QStringLiteral("Shows the version and ends."));
     parser.addOption(versionOption);
     AddEcuOptions(parser);
     parser.addOption({QStringLiteral("link"),
@@ -91,70 +83,70 @@ int main(int argc, char *argv[])
     parser.addOption({QStringLiteral("loop"),
                       QStringLiteral("With --replay: start again at the end of the capture "
                                      "rather than fall silent.")});
-    parser.process(app);
-    if (parser.isSet(versionOption)) {
-        std::printf("vortana-ecusim %s\n%s", vortana::kVersion, vortana::kLicenceNotice);
-        return 0;
-    }
+}
 
-    auto usageError = [](const QString &why) {
-        std::fprintf(stderr, "vortana-ecusim: %s\n", qPrintable(why));
-        return 2;
-    };
+int usageError(const QString &why)
+{
+    std::fprintf(stderr, "vortana-ecusim: %s\n", qPrintable(why));
+    return 2;
+}
+
+// The unit the options describe: the simulated engine, or the unit of a capture.
+// Nothing, with the exit code in *exitCode, for a mistake.
+std::optional<EcuModel> unitOf(const QCommandLineParser &parser, int *exitCode)
+{
     QString error;
     const std::optional<EcuOptions> options = EcuOptionsFromParser(parser, &error);
-    if (!options)
-        return usageError(error);
-
+    if (!options) {
+        *exitCode = usageError(error);
+        return std::nullopt;
+    }
     const bool replaying = parser.isSet(QStringLiteral("replay"));
     if (!replaying &&
-        (parser.isSet(QStringLiteral("line-rate")) || parser.isSet(QStringLiteral("loop"))))
-        return usageError(QStringLiteral("--line-rate and --loop go with --replay"));
-    std::optional<EcuModel> model;
-    if (replaying) {
-        // The capture decides what the unit offers; --wake may still override its wake-up.
-        if (parser.isSet(QStringLiteral("registers")))
-            return usageError(QStringLiteral("--registers does not go with --replay: the "
-                                             "capture tells which registers the unit offers"));
-        const std::optional<Capture> capture =
-            ReadCaptureFile(parser.value(QStringLiteral("replay")), &error);
-        if (!capture)
-            return usageError(error);
-        ReplayOptions replay;
-        replay.lineRate = parser.isSet(QStringLiteral("line-rate"));
-        replay.loop = parser.isSet(QStringLiteral("loop"));
-        if (parser.isSet(QStringLiteral("wake")))
-            replay.wakeBytes = options->wakeBytes;
-        QStringList offered;
-        for (int r = 0; r < 256; ++r) {
-            if (capture->offered.test(r))
-                offered << QStringLiteral("%1").arg(r, 2, 16, QLatin1Char('0')).toUpper();
-        }
-        std::fprintf(stderr, "vortana-ecusim: replaying %lld frames; registers offered: %s\n",
-                     static_cast<long long>(capture->frameCount()),
-                     qPrintable(offered.join(QLatin1Char(' '))));
-        model.emplace(ReplayModel(*capture, replay, *options));
-    } else {
-        model.emplace(*options);
+        (parser.isSet(QStringLiteral("line-rate")) || parser.isSet(QStringLiteral("loop")))) {
+        *exitCode = usageError(QStringLiteral("--line-rate and --loop go with --replay"));
+        return std::nullopt;
     }
+    if (!replaying)
+        return EcuModel(*options);
+    // The capture decides what the unit offers; --wake may still override its wake-up.
+    if (parser.isSet(QStringLiteral("registers"))) {
+        *exitCode = usageError(QStringLiteral("--registers does not go with --replay: the "
+                                              "capture tells which registers the unit offers"));
+        return std::nullopt;
+    }
+    const std::optional<Capture> capture =
+        ReadCaptureFile(parser.value(QStringLiteral("replay")), &error);
+    if (!capture) {
+        *exitCode = usageError(error);
+        return std::nullopt;
+    }
+    ReplayOptions replay;
+    replay.lineRate = parser.isSet(QStringLiteral("line-rate"));
+    replay.loop = parser.isSet(QStringLiteral("loop"));
+    if (parser.isSet(QStringLiteral("wake")))
+        replay.wakeBytes = options->wakeBytes;
+    QStringList offered;
+    for (int r = 0; r < 256; ++r) {
+        if (capture->offered.test(r))
+            offered << QStringLiteral("%1").arg(r, 2, 16, QLatin1Char('0')).toUpper();
+    }
+    std::fprintf(stderr, "vortana-ecusim: replaying %lld frames; registers offered: %s\n",
+                 static_cast<long long>(capture->frameCount()),
+                 qPrintable(offered.join(QLatin1Char(' '))));
+    return ReplayModel(*capture, replay, *options);
+}
 
-    PtyServer server(std::move(*model));
-    if (!server.open(&error)) {
-        std::fprintf(stderr, "vortana-ecusim: %s\n", qPrintable(error));
-        return 1;
-    }
-    const QString link = parser.value(QStringLiteral("link"));
-    if (!link.isEmpty() && !makeLink(link, server.slavePath(), &error)) {
-        std::fprintf(stderr, "vortana-ecusim: %s\n", qPrintable(error));
-        return 1;
-    }
-
+// SIGINT and SIGTERM end the event loop through a socket pair, so the terminal
+// and the link are taken away on the way out. False when the pair cannot be made.
+bool quitOnSignals(QCoreApplication &app, QSocketNotifier *&notifier)
+{
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0) {
         std::perror("vortana-ecusim: socketpair");
-        return 1;
+        return false;
     }
-    QSocketNotifier signalNotifier(g_signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(&signalNotifier, &QSocketNotifier::activated, &app, [] {
+    notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
         char byte;
         [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[0], &byte, 1);
         QCoreApplication::quit();
@@ -165,16 +157,57 @@ int main(int argc, char *argv[])
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGINT, &action, nullptr);
     ::sigaction(SIGTERM, &action, nullptr);
+    return true;
+}
 
-    if (parser.isSet(QStringLiteral("trace"))) {
-        auto hex = [](const QByteArray &bytes) { return bytes.toHex(' ').toUpper(); };
-        QObject::connect(&server, &PtyServer::bytesReceived, [hex](const QByteArray &bytes) {
-            std::fprintf(stderr, "<- %s\n", hex(bytes).constData());
-        });
-        QObject::connect(&server, &PtyServer::bytesSent, [hex](const QByteArray &bytes) {
-            std::fprintf(stderr, "-> %s\n", hex(bytes).constData());
-        });
+void traceBytes(PtyServer &server)
+{
+    auto hex = [](const QByteArray &bytes) { return bytes.toHex(' ').toUpper(); };
+    QObject::connect(&server, &PtyServer::bytesReceived, [hex](const QByteArray &bytes) {
+        std::fprintf(stderr, "<- %s\n", hex(bytes).constData());
+    });
+    QObject::connect(&server, &PtyServer::bytesSent, [hex](const QByteArray &bytes) {
+        std::fprintf(stderr, "-> %s\n", hex(bytes).constData());
+    });
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("vortana-ecusim"));
+
+    QCommandLineParser parser;
+    const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
+                                           QStringLiteral("Shows the version and ends."));
+    addOptions(parser, versionOption);
+    parser.process(app);
+    if (parser.isSet(versionOption)) {
+        std::printf("vortana-ecusim %s\n%s", vortana::kVersion, vortana::kLicenceNotice);
+        return 0;
     }
+    int exitCode = 0;
+    std::optional<EcuModel> model = unitOf(parser, &exitCode);
+    if (!model)
+        return exitCode;
+
+    QString error;
+    PtyServer server(std::move(*model));
+    if (!server.open(&error)) {
+        std::fprintf(stderr, "vortana-ecusim: %s\n", qPrintable(error));
+        return 1;
+    }
+    const QString link = parser.value(QStringLiteral("link"));
+    if (!link.isEmpty() && !makeLink(link, server.slavePath(), &error)) {
+        std::fprintf(stderr, "vortana-ecusim: %s\n", qPrintable(error));
+        return 1;
+    }
+    QSocketNotifier *signalNotifier = nullptr;
+    if (!quitOnSignals(app, signalNotifier))
+        return 1;
+    if (parser.isSet(QStringLiteral("trace")))
+        traceBytes(server);
     QObject::connect(&server, &PtyServer::hungUp, &app, [] {
         std::fprintf(stderr, "vortana-ecusim: line dropped\n");
         QCoreApplication::quit();
@@ -188,6 +221,7 @@ int main(int argc, char *argv[])
     if (!link.isEmpty())
         removeLink(link, server.slavePath());
     server.close();
+    delete signalNotifier;
     ::close(g_signalPipe[0]);
     ::close(g_signalPipe[1]);
     return code;

@@ -4,6 +4,7 @@
 // cell ever becomes markup.
 #include "DriveLogReader.h"
 #include "DriveSummary.h"
+#include "DriveTrack.h"
 #include "ReportPage.h"
 
 #include <cmath>
@@ -78,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray page = report::ReportHtml(record, summary, QStringLiteral("<b>fuzz</b>"));
     if (page.contains("<script") || page.contains("<b>fuzz"))
         fail("text of the log became markup");
-    if (page.count("<svg ") != graphs)
+    // And the track, for a log with positions.
+    if (page.count("<svg ") != graphs + int(drivelog::TrackOf(record).has_value()))
         fail("not one graph per gauge with readings");
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "ReportPage.h"
 
+#include "DriveLog.h"
 #include "DrivePresentation.h"
 #include "DriveTrack.h"
 #include "GaugeLevels.h"
@@ -281,13 +282,6 @@ QString trackSection(const DriveRecord &record, const drivelog::DriveTrack &trac
              esc(track.speedUnit.isEmpty() ? QString() : track.speedUnit), trackSvg(record, track));
 }
 
-// The GPS columns a graph over time would say nothing by.
-bool isPosition(const drivelog::LogColumn &column)
-{
-    return column.caption == QLatin1String("LAT") || column.caption == QLatin1String("LON") ||
-           column.caption == QLatin1String("GPS FIX");
-}
-
 const char *const kStyle = R"(
 body{font-family:sans-serif;margin:0;padding:12px;background:#f4f4f2;color:#111}
 h1{font-size:1.3em;margin:0 0 8px}
@@ -337,6 +331,31 @@ QString style()
                                        .arg(kWarningColour.name(), kCriticalColour.name());
 }
 
+// The fault codes read in the drive's session, each reading at its local time, and
+// the unit they came from when it told.
+QString codesSection(const DriveRecord &record)
+{
+    if (record.codesRead.isEmpty())
+        return {};
+    QString html = QStringLiteral("<section class=\"codes\"><h2>Codes read</h2>");
+    for (const QString &line : record.codesRead) {
+        const drivelog::DriveLog::CodesRead read = drivelog::DriveLog::ParseCodesRead(line);
+        html +=
+            QStringLiteral("<p><b>%1</b>%2</p><ul>")
+                .arg(read.read.isValid() ? esc(read.read.toLocalTime().toString(
+                                               QStringLiteral("yyyy-MM-dd HH:mm t")))
+                                         : QStringLiteral("Read"),
+                     read.unit.isEmpty() ? QString()
+                                         : QStringLiteral(" from the unit %1").arg(esc(read.unit)));
+        if (read.codes.isEmpty())
+            html += QStringLiteral("<li>no faults stored</li>");
+        for (const QString &code : read.codes)
+            html += QStringLiteral("<li>%1</li>").arg(esc(code));
+        html += QStringLiteral("</ul>");
+    }
+    return html + QStringLiteral("</section>\n");
+}
+
 } // namespace
 
 QByteArray ReportHtml(const DriveRecord &record, const DriveSummary &summary, const QString &title)
@@ -367,8 +386,11 @@ QByteArray ReportHtml(const DriveRecord &record, const DriveSummary &summary, co
         "warning or its critical level. A reading is one set of every gauge's numbers as the "
         "engine control unit sent them; each gauge's lowest, average and highest are of its "
         "readings, and its time at a level runs from a reading at that level to the next "
-        "reading.</p>\n<div class=\"table\"><table><tr><th>Gauge</th><th>Lowest</th>"
-        "<th>Average</th><th>Highest</th><th class=\"levels\">Time at each level</th></tr>\n");
+        "reading.</p>\n");
+    html += codesSection(record);
+    html += QStringLiteral("<div class=\"table\"><table><tr><th>Gauge</th><th>Lowest</th>"
+                           "<th>Average</th><th>Highest</th><th class=\"levels\">Time at each "
+                           "level</th></tr>\n");
     const QList<drivelog::SummaryRow> rows = SummaryRows(record, summary);
     for (const drivelog::SummaryRow &row : rows) {
         if (!row.read) {
@@ -392,7 +414,7 @@ QByteArray ReportHtml(const DriveRecord &record, const DriveSummary &summary, co
     html += QStringLiteral("<div class=\"graphs\">\n");
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const drivelog::SummaryRow &row = rows[i];
-        if (!row.read || isPosition(record.columns[summary.gauges[i].column]))
+        if (!row.read)
             continue;
         html += QStringLiteral("<section><h2>%1</h2><p>lowest %2, average %3, highest %4</p>%5"
                                "</section>\n")

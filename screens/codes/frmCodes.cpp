@@ -260,11 +260,8 @@ void frmCodes::showReading()
             rows << rowOf(fault, app().home);
         showRows(rows, true);
     }
-    if (m_reading && m_reading->identityRead()) {
-        const QByteArray &bytes = m_reading->identity.frame;
-        const QString part = IdentityPartNumber(bytes);
-        identity = QStringLiteral("UNIT ") + (part.isEmpty() ? IdentityHex(bytes) : part);
-    }
+    if (m_reading && m_reading->identityRead())
+        identity = QStringLiteral("UNIT ") + unitText();
     m_identity->setText(identity);
     if (LiveBoard *board = app().live) {
         auto codes = std::make_shared<LiveCodes>();
@@ -274,6 +271,29 @@ void frmCodes::showReading()
         codes->readAt = QDateTime::currentDateTimeUtc();
         board->publishCodes(std::move(codes));
     }
+    if (m_reading && m_reading->read())
+        emit codesRead();
+}
+
+QStringList frmCodes::codesText() const
+{
+    QStringList codes;
+    if (!m_reading)
+        return codes;
+    for (const FaultCode &fault : m_reading->faults())
+        codes << QStringLiteral("%1 %2, %3")
+                     .arg(fault.number(), FaultCodeMeaning(app().home, fault.number()),
+                          FaultCodeState(fault));
+    return codes;
+}
+
+QString frmCodes::unitText() const
+{
+    if (!m_reading || !m_reading->identityRead())
+        return {};
+    const QByteArray &bytes = m_reading->identity.frame;
+    const QString part = IdentityPartNumber(bytes);
+    return part.isEmpty() ? IdentityHex(bytes) : part;
 }
 
 void frmCodes::showRows(const QStringList &rows, bool selectable)

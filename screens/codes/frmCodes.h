@@ -57,6 +57,15 @@ public:
     // The question before an erase.
     static QString eraseQuestion();
 
+    // The codes of the reading shown, for the drive log: "13 engine coolant temperature
+    // sensor, present now"; and the unit's part number, else its identity in hex.
+    QStringList codesText() const;
+    QString unitText() const;
+
+signals:
+    // A reading of the codes came back whole (after READ, ERASE or the first).
+    void codesRead();
+
 private:
     void buildControls();
     void styleList();

@@ -1,13 +1,16 @@
 #include "CarPage.h"
 
+#include "AppContext.h"
 #include "BarGauge.h"
 #include "CarLayout.h"
 #include "CarSession.h"
 #include "ControlTags.h"
 #include "EngineGauges.h"
+#include "Flags.h"
 #include "LayoutPass.h"
 #include "Screen.h"
 #include "ScreenKit.h"
+#include "SettingsStore.h"
 #include "SkinLabel.h"
 #include "SkinnedButtons.h"
 
@@ -151,6 +154,24 @@ void CarPage::setShown(bool shown)
     if (shown)
         refresh();
     emit shownChanged(shown);
+}
+
+void CarPage::toggle()
+{
+    setShown(!m_shown);
+    if (SettingsStore *store = m_screen.app().settings)
+        store->setValue(QLatin1String(car::CarSession::kStoreSection), QLatin1String(kShownKey),
+                        FlagText(m_shown));
+}
+
+void CarPage::restoreShown()
+{
+    const SettingsStore *store = m_screen.app().settings;
+    const std::optional<QString> stored =
+        store
+            ? store->value(QLatin1String(car::CarSession::kStoreSection), QLatin1String(kShownKey))
+            : std::nullopt;
+    setShown(ParseFlag(stored.value_or(QString())).value_or(false));
 }
 
 QString CarPage::timeText(std::optional<double> seconds)

@@ -45,7 +45,12 @@ public:
 
     bool shown() const { return m_shown; }
     void setShown(bool shown);
-    void toggle() { setShown(!m_shown); }
+    // The CAR button: the other page, and the driver's choice kept in the
+    // per-user store, so the next drive opens on the page this one left.
+    void toggle();
+    // The page the last drive left, from the store.
+    void restoreShown();
+    static constexpr const char *kShownKey = "PageShown";
 
     ui::BarGauge *dutyGauge() const { return m_duty; }
     ui::SkinLabel *value(int part) const;

@@ -542,6 +542,8 @@ void frmEngine::Load()
 
     holdSmallLayoutSize();
     placeShiftBorder();
+    if (m_carPage)
+        m_carPage->restoreShown();
     if (m_playback) {
         m_lblCaption->setText(m_reviewTitle);
         m_speedCaption->setFont(m_playCaption->font());

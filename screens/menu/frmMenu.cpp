@@ -168,6 +168,8 @@ void frmMenu::Dtc()
     auto *codes = new frmCodes(app(), m_codes, m_services.confirm);
     m_codesScreen = codes;
     connect(codes, &ui::Screen::closed, this, [this] { show(); });
+    connect(codes, &frmCodes::codesRead, this,
+            [this, codes] { noteCodesRead(codes->codesText(), codes->unitText()); });
     // Laid out at the chosen resolution before it is shown, so it is placed whole on
     // the display; the first reading follows, with the screen in sight.
     codes->Load();
@@ -239,6 +241,23 @@ void frmMenu::startDriveLog()
     }
     for (drivelog::EventSource &events : sessionEvents())
         m_driveLog->addEvents(std::move(events));
+    m_lastLogPath = m_driveLog->path();
+    if (!m_pendingCodesLine.isEmpty())
+        m_driveLog->addComment(std::exchange(m_pendingCodesLine, QByteArray()));
+}
+
+void frmMenu::noteCodesRead(const QStringList &codes, const QString &unit)
+{
+    // Into the session's last drive log, or the next one when none was logged yet.
+    const QByteArray line =
+        drivelog::DriveLog::CodesReadLine(QDateTime::currentDateTime(), codes, unit);
+    if (m_lastLogPath.isEmpty()) {
+        m_pendingCodesLine = line;
+        return;
+    }
+    QString error;
+    if (!drivelog::DriveLog::AppendToEnded(m_lastLogPath, line, &error))
+        logDriveLogFailure(error);
 }
 
 QList<drivelog::Column> frmMenu::sessionColumns() const

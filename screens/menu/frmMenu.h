@@ -79,6 +79,8 @@ private:
     void closingSteps();
     void frameShown();
     void startDriveLog();
+    // The codes the fault code screen read, for the drive log of this session.
+    void noteCodesRead(const QStringList &codes, const QString &unit);
     void startAlerts();
     double sessionSeconds() const;
     void logDriveLogFailure(const QString &why);
@@ -100,6 +102,8 @@ private:
     QPointer<frmCodes> m_codesScreen;
     std::unique_ptr<car::CarSession> m_car;
     std::unique_ptr<drivelog::DriveLog> m_driveLog;
+    QString m_lastLogPath;         // the session's latest drive log
+    QByteArray m_pendingCodesLine; // codes read before the session logged a drive
     std::unique_ptr<alerts::AlertSession> m_alerts;
     std::unique_ptr<gps::GpsClient> m_gps; // with [GPS] Enabled, from the first session on
     std::unique_ptr<gps::GpsReadings> m_gpsReadings; // the session's GPS columns

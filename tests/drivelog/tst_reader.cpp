@@ -62,6 +62,7 @@ private slots:
     void olderAndDamagedLogs_data();
     void olderAndDamagedLogs();
     void whatTheWriterWritesReadsBack();
+    void codesReadDuringTheSessionReadBack();
     void carTripAndBestRuns();
     void splitsCells_data();
     void splitsCells();
@@ -222,6 +223,50 @@ void TestReader::carTripAndBestRuns()
                     }));
     // A log without the car's columns has none of it.
     QVERIFY(CarSummaryFacts(Summarise(DriveRecord{})).isEmpty());
+}
+
+void TestReader::codesReadDuringTheSessionReadBack()
+{
+    QTemporaryDir home;
+    const QDateTime started(QDate(2026, 12, 31), QTime(9, 50, 12));
+    const QDateTime read = started.addSecs(-60);
+    GaugeState rpm;
+    EngineGauges gauges;
+    gauges.set(1, &rpm);
+    QString path;
+    {
+        auto log =
+            DriveLog::Start(home.path(), started, {{1, QStringLiteral("RPM [rpm]")}}, 1 << 20);
+        QVERIFY(log);
+        path = log->path();
+        // Read before the drive: the log's first lines carry them.
+        log->addComment(DriveLog::CodesReadLine(
+            read, {QStringLiteral("13 engine coolant; sensor, present now")},
+            QStringLiteral("0488 23710-50F00")));
+        rpm.setText(QStringLiteral("750"));
+        log->addRow(0.022, gauges);
+        QVERIFY(!log->finish());
+    }
+    // Read after it: added to the log that ended.
+    QString error;
+    QVERIFY2(DriveLog::AppendToEnded(path, DriveLog::CodesReadLine(started.addSecs(600), {}, {}),
+                                     &error),
+             qPrintable(error));
+    QVERIFY(!DriveLog::AppendToEnded(home.filePath(QStringLiteral("gone.csv")), "# x\n", &error));
+
+    const auto record = ReadDriveLogFile(path);
+    QVERIFY(record);
+    QCOMPARE(record->rowCount(), 1);
+    QCOMPARE(record->codesRead.size(), 2);
+    const DriveLog::CodesRead first = DriveLog::ParseCodesRead(record->codesRead[0]);
+    QCOMPARE(first.read, read.toUTC());
+    // A ';' of the meaning cannot cut the code in two.
+    QCOMPARE(first.codes, QStringList{"13 engine coolant, sensor, present now"});
+    QCOMPARE(first.unit, QStringLiteral("0488 23710-50F00"));
+    const DriveLog::CodesRead second = DriveLog::ParseCodesRead(record->codesRead[1]);
+    QCOMPARE(second.codes, QStringList());
+    QVERIFY(second.unit.isEmpty());
+    QCOMPARE(second.read, started.addSecs(600).toUTC());
 }
 
 void TestReader::whatTheWriterWritesReadsBack()

@@ -56,6 +56,7 @@ private slots:
     void initTestCase();
     void pageHoldsTheSummaryAndFetchesNothing();
     void chromiumDrawsTheGraphs();
+    void theCodesReadAreOnThePage();
     void noSidewaysScrolling_data();
     void noSidewaysScrolling();
     void badInputIsOneLineAndNoPage_data();
@@ -171,6 +172,38 @@ void TestPage::chromiumDrawsTheGraphs()
     QVERIFY2(colours.size() > 50, qPrintable(QString::number(colours.size())));
     QVERIFY2(bands >= 5, qPrintable(QStringLiteral("%1 bands, %2 rows").arg(bands).arg(traceRows)));
     QVERIFY2(traceRows > 5 * 20, qPrintable(QString::number(traceRows)));
+}
+
+void TestPage::theCodesReadAreOnThePage()
+{
+    QFile fixture(kFixture);
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    QByteArray log = fixture.readAll();
+    QFile plain(m_page);
+    QVERIFY(plain.open(QIODevice::ReadOnly));
+    QVERIFY(!plain.readAll().contains("Codes read")); // a log without: no section
+    // As the program writes them when the fault code screen read codes in the drive's
+    // session: one reading with two codes and the unit, one with none.
+    log += "# codes read 2026-12-31 08:55:02 UTC: 13 engine coolant temperature sensor, "
+           "present now; 08 <b>CODE 08</b>, last seen 3 starts ago; unit 0488 23710-50F00\n"
+           "# codes read 2026-12-31 09:05:00 UTC: no faults stored\n";
+    const QString path = QDir(m_dir.path()).filePath(QStringLiteral("with-codes.csv"));
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly) && out.write(log) == log.size());
+    out.close();
+    const QString page = QDir(m_dir.path()).filePath(QStringLiteral("with-codes.html"));
+    QCOMPARE(vortana({"--report", path, "-o", page}, m_dir.path()).exitCode, 0);
+    QFile written(page);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(written.readAll());
+    QVERIFY(html.contains(QLatin1String("<h2>Codes read</h2>")));
+    QVERIFY(html.contains(QLatin1String(" from the unit 0488 23710-50F00</p>")));
+    QVERIFY(html.contains(QLatin1String("<li>13 engine coolant temperature sensor, present "
+                                        "now</li><li>08 &lt;b&gt;CODE 08&lt;/b&gt;, last seen 3 "
+                                        "starts ago</li>")));
+    QVERIFY(html.contains(QLatin1String("<li>no faults stored</li>")));
+    // The page's own sections stay: the readings' table after the codes.
+    QVERIFY(html.indexOf(QLatin1String("Codes read")) < html.indexOf(QLatin1String("<table>")));
 }
 
 void TestPage::noSidewaysScrolling_data()

@@ -7,6 +7,7 @@
 #include "SkinLabel.h"
 #include "WakeUnit.h"
 #include "frmCodes.h"
+#include "frmEngine.h"
 #include "frmMenu.h"
 #include "frmQuestion.h"
 
@@ -181,6 +182,7 @@ private slots:
     void aUnitWithoutCodesIsSaidSo();
     void anEraseThatLeftTheCodesSaysSo();
     void theEraseQuestionIsSkinnedAndNoItsDefault();
+    void theCodesGoIntoTheSessionsDriveLog();
 };
 
 void TestCodesScreen::dtcFollowsTheKey_data()
@@ -406,6 +408,52 @@ void TestCodesScreen::theEraseQuestionIsSkinnedAndNoItsDefault()
     QTRY_VERIFY(!codes->visiting());
     QVERIFY(rig.sim.received().contains(char(0xC1)));
     QCOMPARE(codes->rows(), QStringList{"ERASED\nNO FAULTS STORED NOW"});
+}
+
+void TestCodesScreen::theCodesGoIntoTheSessionsDriveLog()
+{
+    CodesRig rig(twoCodes());
+    rig.screenServices.logDrives = true;
+    QVERIFY(rig.begin());
+    const auto logs = [&] {
+        return QDir(rig.home.path(QStringLiteral("Logs")))
+            .entryInfoList({QStringLiteral("*.csv")}, QDir::Files);
+    };
+    const auto readLog = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    // Read before any drive of the session: they wait for its first log.
+    ClickButton(*rig.menu, 2);
+    QVERIFY(rig.menu->codesScreen());
+    QTRY_COMPARE(rig.menu->codesScreen()->rows(), kTwoRows);
+    ClickButton(*rig.menu->codesScreen(), 2);
+    QTRY_VERIFY(rig.menu->isVisible());
+    QVERIFY(logs().isEmpty());
+
+    for (const int r : {0x00, 0x01, 0x08, 0x0C}) // as a scan would have found them
+        rig.app.state.registers.AvailableRegisters[r] = true;
+    ClickButton(*rig.menu, 0); // DATA 1: a drive, logged
+    QPointer<frmEngine> engine = rig.menu->engineScreen();
+    QVERIFY(engine);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.sim.received().endsWith(char(0xF0)), 10000); // the request
+    ClickButton(*engine, 4);
+    QTRY_VERIFY(rig.menu->isVisible());
+    QTRY_VERIFY(!engine);
+    QCOMPARE(logs().size(), 1);
+    const QString log = logs().first().filePath();
+    QByteArray text = readLog(log);
+    QCOMPARE(text.count("# codes read "), 1);
+    QVERIFY2(text.contains(" UTC: 13 engine coolant temperature sensor, present now; 08 CODE 08, "
+                           "last seen 3 starts ago; unit 0488 23710-50F00\n"),
+             text.left(400).constData());
+
+    // Read again after it: added to that drive's log, which ended.
+    ClickButton(*rig.menu, 2);
+    QTRY_COMPARE(rig.menu->codesScreen()->rows(), kTwoRows);
+    text = readLog(log);
+    QCOMPARE(text.count("# codes read "), 2);
+    QVERIFY(text.endsWith("unit 0488 23710-50F00\n"));
 }
 
 QTEST_MAIN(TestCodesScreen)
