@@ -26,7 +26,7 @@ constexpr IntFlag kIntFlags[] = {
     {"flood-bytes", &EcuOptions::floodBytes, 0, "Fault flood: bytes in the burst."},
     {"flood-after", &EcuOptions::floodAfterFrames, 0, "Fault flood: frames sent before the burst."},
     {"hang-up-after", &EcuOptions::hangUpAfterFrames, 1,
-     "Fault hang-up: frames sent before the line drops."},
+     "Fault hang-up: frames of the data stream sent before the line drops."},
     {"write-batch", &EcuOptions::writeBatchMs, 0,
      "Milliseconds of due bytes sent in one write; 0 writes every byte on its own, "
      "as a serial line delivers them."},

@@ -334,7 +334,11 @@ void EcuModel::emitFrame()
         }
     }
 
-    if (m_options.fault == Fault::HangUp && m_framesInStream >= m_options.hangUpAfterFrames) {
+    // The line drops in the data stream. The fault code answers repeat until the stop
+    // byte, as many as the program takes to send it; counting them would make the drop
+    // come in the codes or in the stream depending on how busy the program's machine is.
+    if (m_options.fault == Fault::HangUp && !m_commandStream &&
+        m_framesInStream >= m_options.hangUpAfterFrames) {
         m_streaming = false;
         m_awake = false;
         m_dead = true;

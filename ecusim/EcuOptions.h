@@ -26,7 +26,7 @@ enum class Fault
     Garbage,        // stray bytes (never 0xFF) after every badFrameEvery-th frame
     WrongLength,    // every badFrameEvery-th frame carries a length byte one too high
     Flood,          // after floodAfterFrames frames, floodBytes of frames arrive at once
-    HangUp,         // drops the line after hangUpAfterFrames frames of a stream
+    HangUp,         // drops the line after hangUpAfterFrames frames of a data stream
     NoisyCodes,     // echoes 0xD1, then random bytes (0xFF among them) until the stop
     KeepsCodes,     // echoes 0xC1 and erases nothing
 };
