@@ -2,7 +2,8 @@
 // comes from the input, at times the input chooses, the cable perhaps pulled
 // mid-way. Whatever it says, the exchange ends within its bounds (fake time),
 // sent only its command, 0xF0 and the stop, in that order, and a frame it
-// calls right has the shape asked for.
+// calls right has the shape asked for: codes a unit can hold, an identity of
+// any length (its part number read only from the 22-byte shape).
 #include "FakeSerialLink.h"
 #include "FaultCodes.h"
 #include "FuzzInput.h"
@@ -71,8 +72,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (result.ok() && command == UnitCommand::ReadCodes &&
         (result.frame.isEmpty() || result.frame.size() % 2 != 0))
         fail("codes of no pairs taken", result.frame.size());
-    if (result.ok() && command == UnitCommand::ReadIdentity && result.frame.size() != 22)
-        fail("an identity of the wrong length taken", result.frame.size());
+    if (result.ok() && command == UnitCommand::ReadCodes && !PlausibleCodesFrame(result.frame))
+        fail("codes no unit holds taken", result.frame.size());
+    // Any length a frame carries is an identity; none is not.
+    if (result.ok() && command == UnitCommand::ReadIdentity && result.frame.isEmpty())
+        fail("an empty identity taken");
+    if (!IdentityPartNumber(result.frame).isEmpty() && result.frame.size() != 22)
+        fail("a part number read from an identity of unknown shape", result.frame.size());
     FaultCodesOf(result.frame);
     IdentityPartNumber(result.frame);
     ExchangeFailureText(result);

@@ -199,6 +199,40 @@ std::unique_ptr<web::WebService> startWebPage(AppContext &ctx, LiveBoard &board)
     return service;
 }
 
+// What the screens are given: drive logs on request, the speaker once made, and
+// channels on the ports' devices, each recording into the capture when there is one.
+screens::ScreenServices screenServices(const program::CommandLine &options, PortMap &ports,
+                                       const std::unique_ptr<capture::CaptureFile> &capture,
+                                       const std::unique_ptr<alerts::Speaker> &speaker)
+{
+    screens::ScreenServices services;
+    services.logDrives = options.log;
+    services.speaker = [&speaker] { return speaker.get(); };
+    services.makeLink = [&ports, &capture](QObject *parent) -> SerialLink * {
+        auto *link = new QtSerialLink([&ports](int port) { return ports.deviceFor(port); });
+        if (capture)
+            return new capture::CaptureLink(link, capture.get(), parent);
+        link->setParent(parent);
+        return link;
+    };
+    return services;
+}
+
+// An end signal closes the main menu and ends every running loop.
+void endOnSignals(program::EndSignals &endSignals, program::JournalPrompter &prompter,
+                  screens::ScreenFlow &flow)
+{
+    QObject::connect(&endSignals, &program::EndSignals::ending, qApp, [&prompter, &flow] {
+        prompter.setEnding();
+        if (screens::frmMain *menu = flow.mainMenu())
+            menu->close();
+        // exit(), not quit(): it ends every running loop, a message box's included,
+        // where quit() first asks the open windows, which a box may refuse. A start-up
+        // still under way then skips the main loop.
+        QCoreApplication::exit(0);
+    });
+}
+
 int runScreens(int argc, char *argv[], const QStringList &arguments,
                const program::CommandLine &options, const std::optional<capture::Capture> &replay)
 {
@@ -247,32 +281,14 @@ int runScreens(int argc, char *argv[], const QStringList &arguments,
         capture = openCapture(options.record, clock);
 
     std::unique_ptr<alerts::Speaker> speaker;
-    screens::ScreenServices services;
-    services.logDrives = options.log;
-    services.speaker = [&speaker] { return speaker.get(); };
-    services.makeLink = [&ports, &capture](QObject *parent) -> SerialLink * {
-        auto *link = new QtSerialLink([&ports](int port) { return ports.deviceFor(port); });
-        if (capture)
-            return new capture::CaptureLink(link, capture.get(), parent);
-        link->setParent(parent);
-        return link;
-    };
-    screens::ScreenFlow flow(app, services);
+    screens::ScreenFlow flow(app, screenServices(options, ports, capture, speaker));
     QObject::connect(&flow, &screens::ScreenFlow::finished, &application, &QApplication::quit,
                      Qt::QueuedConnection);
 
     std::unique_ptr<web::WebService> webPage;
 
     program::EndSignals endSignals;
-    QObject::connect(&endSignals, &program::EndSignals::ending, &application, [&] {
-        prompter.setEnding();
-        if (screens::frmMain *menu = flow.mainMenu())
-            menu->close();
-        // exit(), not quit(): it ends every running loop, a message box's included,
-        // where quit() first asks the open windows, which a box may refuse. A start-up
-        // still under way then skips the main loop.
-        QCoreApplication::exit(0);
-    });
+    endOnSignals(endSignals, prompter, flow);
 
     StartUp(app, {[](AppContext &ctx) { SkinsAndColors::LoadColors(ctx); },
                   [&](AppContext &ctx) {

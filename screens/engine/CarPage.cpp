@@ -5,6 +5,7 @@
 #include "CarLayout.h"
 #include "CarSession.h"
 #include "ControlTags.h"
+#include "DriveLogReader.h"
 #include "EngineGauges.h"
 #include "Flags.h"
 #include "LayoutPass.h"
@@ -13,6 +14,8 @@
 #include "SettingsStore.h"
 #include "SkinLabel.h"
 #include "SkinnedButtons.h"
+
+#include <cmath>
 
 namespace vortana::screens {
 
@@ -174,6 +177,94 @@ void CarPage::restoreShown()
     setShown(ParseFlag(stored.value_or(QString())).value_or(false));
 }
 
+bool CarPage::HasCarColumns(const drivelog::DriveRecord &record)
+{
+    for (const drivelog::LogColumn &column : record.columns) {
+        for (const car::CarReadingRow &row : car::kCarReadings) {
+            if (column.caption == row.caption())
+                return true;
+        }
+    }
+    return false;
+}
+
+void CarPage::showLogged(const drivelog::DriveRecord &record, qsizetype row, bool english,
+                         const QString &localIniPath)
+{
+    const auto column = [&](CarReading r) {
+        for (int c = 0; c < record.columns.size(); ++c) {
+            if (record.columns[c].caption == car::RowOf(r).caption())
+                return c;
+        }
+        return -1;
+    };
+    const auto number = [&](CarReading r) -> std::optional<double> {
+        const int c = column(r);
+        if (c < 0 || row < 0 || row >= record.rowCount() || std::isnan(record.value(row, c)))
+            return std::nullopt;
+        return record.value(row, c);
+    };
+    const auto text = [&](CarReading r) {
+        const int c = column(r);
+        const auto n = number(r);
+        return n ? withUnit(record.text(row, c), record.columns[c].unit) : kNotAvailable;
+    };
+    // The log keeps numbers: a gear cell without one was "N" moving, "-" standing.
+    const std::optional<double> speed = number(CarReading::TrueSpeed);
+    if (const auto gear = number(CarReading::Gear))
+        value(kGear)->setText(QString::number(qRound(*gear)));
+    else if (column(CarReading::Gear) >= 0 && speed)
+        value(kGear)->setText(*speed >= 1 ? QStringLiteral("N") : QStringLiteral("-"));
+    else
+        value(kGear)->setText(kNotAvailable);
+    value(kSpeed)->setText(text(CarReading::TrueSpeed));
+    value(kFlow)->setText(text(CarReading::FuelFlow));
+    value(kEconomy)->setText(text(CarReading::Economy));
+    value(kTripEconomy)->setText(kNotAvailable);
+    value(kTrip)->setText(text(CarReading::Trip));
+
+    if (!m_loggedDuty) {
+        m_loggedDuty = new GaugeState(this);
+        m_loggedDuty->setMin(0);
+        m_loggedDuty->setMax(100);
+        m_loggedDuty->setLevels(
+            car::ReadCarLevels(car::RowOf(CarReading::InjDutyLeft), localIniPath, english));
+        m_duty->setState(m_loggedDuty);
+    }
+    const auto left = number(CarReading::InjDutyLeft), right = number(CarReading::InjDutyRight);
+    const std::optional<double> duty = right && (!left || *right > *left) ? right : left;
+    if (duty) {
+        const CarReading side =
+            duty == right && right != left ? CarReading::InjDutyRight : CarReading::InjDutyLeft;
+        m_loggedDuty->setText(record.text(row, column(side)));
+        m_loggedDuty->setValue(qBound(0, qRound(*duty), 100));
+        m_loggedDuty->noteReading(*duty, true);
+    } else {
+        m_loggedDuty->setText(kNotAvailable);
+    }
+
+    // The runs finished by the row played: the last while it is still shown, the best so far.
+    const double now = row >= 0 && row < record.rowCount() ? record.seconds[size_t(row)] : 0;
+    const QString speedRun = english ? QStringLiteral("0-60 mph") : QStringLiteral("0-100 km/h");
+    const QString distanceRun = english ? QStringLiteral("1/4 mile") : QStringLiteral("400 m");
+    for (const auto &[part, name] :
+         {std::pair{kSpeedRun, speedRun}, std::pair{kDistanceRun, distanceRun}}) {
+        car::RunRecord run;
+        for (const drivelog::LogRun &logged : record.runs) {
+            if (logged.name != name || logged.seconds > now)
+                continue;
+            run.last = logged.time;
+            run.lastAt = logged.seconds;
+            run.best = std::min(run.best.value_or(logged.time), logged.time);
+        }
+        const bool recent = run.last && now - run.lastAt < car::CarComputer::kLastShownSeconds;
+        qobject_cast<ui::SkinLabel *>(m_screen.control(QStringLiteral("lblCarCaption"), part))
+            ->setText(name);
+        value(part)->setText(timeText(recent ? run.last : std::nullopt));
+        best(part)->setText(QStringLiteral("BEST ") + timeText(run.best));
+    }
+}
+
 QString CarPage::timeText(std::optional<double> seconds)
 {
     return seconds ? QString::number(*seconds, 'f', 2) + QStringLiteral(" s") : QStringLiteral("-");
@@ -192,6 +283,9 @@ void CarPage::refresh()
     if (!m_shown)
         return;
     if (!m_session) {
+        // A review's page holds what the row played left there.
+        if (m_loggedDuty)
+            return;
         for (int part :
              {kGear, kSpeed, kFlow, kEconomy, kTripEconomy, kTrip, kSpeedRun, kDistanceRun})
             value(part)->setText(kNotAvailable);

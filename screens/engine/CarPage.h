@@ -6,6 +6,10 @@
 
 #include <optional>
 
+namespace vortana {
+class GaugeState;
+}
+
 namespace vortana::ui {
 class BarGauge;
 class Screen;
@@ -16,6 +20,9 @@ namespace vortana::car {
 class CarSession;
 struct RunRecord;
 } // namespace vortana::car
+namespace vortana::drivelog {
+struct DriveRecord;
+}
 
 namespace vortana::screens {
 
@@ -56,6 +63,13 @@ public:
     ui::SkinLabel *value(int part) const;
     ui::SkinLabel *best(int part) const;
 
+    // A drive played back: the page shows the car's columns of the row played,
+    // the duty against the home's levels, the runs finished by then.
+    void showLogged(const drivelog::DriveRecord &record, qsizetype row, bool english,
+                    const QString &localIniPath);
+    // Whether a log has any of the car's columns to show.
+    static bool HasCarColumns(const drivelog::DriveRecord &record);
+
     // "6.53 s" for a time, "-" for none.
     static QString timeText(std::optional<double> seconds);
 
@@ -71,6 +85,8 @@ private:
     ui::BarGauge *m_duty = nullptr;
     bool m_shown = false;
     QTimer m_tripHold;
+    GaugeState *m_loggedDuty = nullptr; // a review's duty, levels and all
+    bool m_loggedLevelsRead = false;
 };
 
 } // namespace vortana::screens

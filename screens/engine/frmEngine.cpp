@@ -419,6 +419,11 @@ void frmEngine::LoadINISettings()
         m_carPage->layOut();
 }
 
+void frmEngine::makeCarReview()
+{
+    m_carReview = m_playback != nullptr;
+}
+
 void frmEngine::showCar(car::CarSession *session)
 {
     if (m_car)
@@ -514,7 +519,7 @@ void frmEngine::Load()
 {
     AppState &s = app().state;
     // A review plays what was logged; the car page follows a live stream.
-    if (!m_playback && !m_carPage && car::ReadCarFacts(s.skin.LocalIniPath).enabled) {
+    if (!m_carPage && (m_playback ? m_carReview : car::ReadCarFacts(s.skin.LocalIniPath).enabled)) {
         m_carPage = new CarPage(*this);
         // Its design stands in the gauges' frame as designed, its button right of CLOSE.
         const QRect frame = m_shape1->geometry();

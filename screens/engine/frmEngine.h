@@ -107,6 +107,9 @@ public:
     CarPage *carPage() const { return m_carPage; }
     // The session whose computed readings the car page shows.
     void showCar(car::CarSession *session);
+    // A review of a drive whose log holds the car's columns has the car page
+    // too, showing them as they were logged. Call before Load, after makeReview.
+    void makeCarReview();
     SeekBar *seekBar() const { return m_seek; }
     ui::SkinLabel *playCaption() const { return m_playCaption; }
     ui::SkinLabel *speedCaption() const { return m_speedCaption; }
@@ -152,6 +155,7 @@ private:
     ui::ShapeFrame *m_shape1 = nullptr;
 
     CarPage *m_carPage = nullptr;
+    bool m_carReview = false;
     QPointer<car::CarSession> m_car;
     QPointer<Playback> m_playback;
     QString m_reviewTitle;

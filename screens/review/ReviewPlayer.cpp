@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "Capture.h"
+#include "CarPage.h"
 #include "DriveLevels.h"
 #include "DriveLogReader.h"
 #include "EngineGauges.h"
@@ -53,10 +54,23 @@ frmEngine *OpenDriveReview(AppContext &app, std::shared_ptr<const drivelog::Driv
     auto *holder = new ReviewHolder;
     holder->record = std::move(record);
     const bool english = drivelog::RecordedInEnglish(*holder->record);
-    return open(
-        app, holder, DriveTimes(*holder->record),
-        [holder](qsizetype row) { ShowDriveRow(*holder->record, row, holder->gauges); }, driveName,
-        unitsOf(english));
+    const bool car = CarPage::HasCarColumns(*holder->record);
+    auto *engine = new frmEngine(app, nullptr, &holder->gauges);
+    holder->setParent(engine);
+    const QString localIni = app.state.skin.LocalIniPath;
+    auto *playback = new Playback(
+        DriveTimes(*holder->record),
+        [holder, engine, english, localIni](qsizetype row) {
+            ShowDriveRow(*holder->record, row, holder->gauges);
+            if (CarPage *page = engine->carPage())
+                page->showLogged(*holder->record, row, english, localIni);
+        },
+        engine);
+    engine->makeReview(driveName, playback, unitsOf(english));
+    if (car)
+        engine->makeCarReview();
+    engine->Load();
+    return engine;
 }
 
 std::optional<capture::Capture> ReadPlayableCapture(const QString &path, QString *error)

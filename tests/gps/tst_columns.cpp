@@ -1,6 +1,8 @@
 // The GPS columns' cells and the [GPS] settings they are switched on by.
 #include "GpsColumns.h"
 #include "GpsSettings.h"
+#include "HomeWriter.h"
+#include "IniFile.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -17,6 +19,7 @@ private slots:
     void cellsOfAReading();
     void settings_data();
     void settings();
+    void aNewHomeCarriesTheKeysSwitchedOff();
 };
 
 void TestColumns::cellsOfAReading_data()
@@ -86,6 +89,20 @@ void TestColumns::settings()
     QCOMPARE(settings.enabled, enabled);
     QCOMPARE(settings.host, host);
     QCOMPARE(int(settings.port), port);
+}
+
+void TestColumns::aNewHomeCarriesTheKeysSwitchedOff()
+{
+    QTemporaryDir home;
+    QVERIFY(vortana::assets::WriteHome(home.path(), vortana::assets::HomePart::LocalIni));
+    const QString ini = home.filePath(QStringLiteral("Local.Ini"));
+    const QString section = QLatin1String(kGpsSection);
+    QCOMPARE(vortana::FindIniValue(section, QStringLiteral("Enabled"), ini),
+             QStringLiteral("False"));
+    QCOMPARE(vortana::FindIniValue(section, QStringLiteral("Host"), ini),
+             QStringLiteral("localhost"));
+    QCOMPARE(vortana::FindIniValue(section, QStringLiteral("Port"), ini), QStringLiteral("2947"));
+    QVERIFY(!ReadGpsSettings(ini).enabled);
 }
 
 QTEST_MAIN(TestColumns)

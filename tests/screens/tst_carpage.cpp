@@ -4,8 +4,11 @@
 #include "BarGauge.h"
 #include "CarPage.h"
 #include "CarSession.h"
+#include "DriveLogReader.h"
 #include "EngineGauges.h"
 #include "GaugeState.h"
+#include "Playback.h"
+#include "ReviewPlayer.h"
 #include "ScreenRig.h"
 #include "SkinLabel.h"
 #include "frmEngine.h"
@@ -62,6 +65,7 @@ private slots:
     void carButtonSwitchesPages();
     void pageShowsTheSession();
     void longPressOnTripResetsIt();
+    void reviewShowsTheLoggedCar();
 };
 
 void TestCarPage::carButtonSwitchesPages()
@@ -168,6 +172,52 @@ void TestCarPage::longPressOnTripResetsIt()
     QCOMPARE(car->computer().trip().km, 0.0);
     QCOMPARE(rig.app.settings->value(QStringLiteral("Car"), QStringLiteral("TripKm")),
              std::optional(QStringLiteral("0.0000")));
+}
+
+void TestCarPage::reviewShowsTheLoggedCar()
+{
+    ScreenRig rig;
+    rig.setLocal(QStringLiteral("Levels"), QStringLiteral("InjDuty.CriticalAbove"),
+                 QStringLiteral("95"));
+    drivelog::DriveLogParser parser;
+    for (const char *line :
+         {"seconds,RPM [rpm],TRUE SPEED [KPH],GEAR,INJ DUTY (LH) [%],INJ DUTY (RH) [%],"
+          "FUEL FLOW [L/h],ECONOMY [L/100km],TRIP [km],events",
+          "0.000,800,0.0,,3.0,3.1,0.99,,12.00,", "1.000,3000,100.8,4,12.5,96.0,16.65,16.5,12.03,",
+          "2.000,3000,100.8,,12.5,12.4,16.65,16.5,12.06,0-100 km/h 6.53 s"})
+        parser.addLine(QByteArray(line));
+    auto record = std::make_shared<drivelog::DriveRecord>(parser.take());
+    QPointer<frmEngine> screen = OpenDriveReview(rig.app, record, QStringLiteral("drive"));
+    QVERIFY(screen && screen->carPage());
+    screen->show();
+    clickCar(*screen);
+    CarPage *page = screen->carPage();
+    Playback *playback = screen->findChild<Playback *>();
+    QVERIFY(playback);
+    QCOMPARE(page->value(0)->text(), QStringLiteral("-")); // standing, as the first row
+    playback->seek(1.0);
+    QCOMPARE(page->value(0)->text(), QStringLiteral("4"));
+    QCOMPARE(page->value(1)->text(), QStringLiteral("100.8 KPH"));
+    QCOMPARE(page->value(4)->text(), QStringLiteral("16.5 L/100km"));
+    // The right bank's 96.0 is the higher and critical by the home's level.
+    QCOMPARE(page->dutyGauge()->Text(), QStringLiteral("96.0"));
+    QCOMPARE(page->dutyGauge()->state()->level(), Level::Critical);
+    QCOMPARE(page->value(7)->text(), QStringLiteral("-"));
+    playback->seek(2.0);
+    QCOMPARE(page->value(0)->text(), QStringLiteral("N"));
+    QCOMPARE(page->value(6)->text(), QStringLiteral("12.06 km"));
+    QCOMPARE(page->value(7)->text(), QStringLiteral("6.53 s"));
+    QCOMPARE(page->best(7)->text(), QStringLiteral("BEST 6.53 s"));
+    delete screen;
+
+    // A log without the car's columns reviews as before.
+    drivelog::DriveLogParser plain;
+    plain.addLine("seconds,RPM [rpm],events");
+    plain.addLine("0.000,800,");
+    QPointer<frmEngine> old = OpenDriveReview(
+        rig.app, std::make_shared<drivelog::DriveRecord>(plain.take()), QStringLiteral("old"));
+    QVERIFY(old && !old->carPage());
+    delete old;
 }
 
 QTEST_MAIN(TestCarPage)
