@@ -417,6 +417,23 @@ void frmEngine::LoadINISettings()
         skin::RunLayoutPass(*this, layoutkeys::kReviewBarLayout);
     if (m_carPage)
         m_carPage->layOut();
+    if (m_carPage && m_seek)
+        placeCarButtonInReview();
+}
+
+void frmEngine::placeCarButtonInReview()
+{
+    // The play bar holds the place right of CLOSE: the CAR button takes the seek
+    // bar's far end, a third of it at most, and the seek bar keeps the rest.
+    QWidget *image = control(QStringLiteral("imgButtons"), CarPage::kCarButton);
+    if (!image)
+        return;
+    const QRect seek = m_seek->geometry();
+    const int gap = qMax(4, seek.height() / 4);
+    const int width = qMin(image->width(), seek.width() / 3);
+    m_seek->setGeometry(seek.x(), seek.y(), seek.width() - width - gap, seek.height());
+    image->setGeometry(seek.right() + 1 - width, image->y(), width, image->height());
+    CentreButtonCaption(*this, CarPage::kCarButton);
 }
 
 void frmEngine::makeCarReview()

@@ -131,6 +131,7 @@ private:
     void placeShiftBorder();
     void showPlayback();
     void centreCaptions();
+    void placeCarButtonInReview();
     void holdSmallLayoutSize();
 
     QPointer<SerialLink> m_streamLink;

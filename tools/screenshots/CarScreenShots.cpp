@@ -8,11 +8,14 @@
 #include "BarGauge.h"
 #include "CarCourse.h"
 #include "CarPage.h"
+#include "DriveLogReader.h"
 #include "EcuModel.h"
 #include "HomeWriter.h"
 #include "ListFile.h"
+#include "Playback.h"
 #include "PortMap.h"
 #include "QtSerialLink.h"
+#include "ReviewPlayer.h"
 #include "SavePng.h"
 #include "ShotStart.h"
 #include "SimulatorThread.h"
@@ -165,6 +168,29 @@ int main(int argc, char *argv[])
                 menu->close();
                 runEventsFor(100);
             }
+            // A logged drive's car on the review's page, its play bar beside.
+            drivelog::DriveLogParser parser;
+            for (const char *line :
+                 {"seconds,RPM [rpm],SPEED [KPH],TRUE SPEED [KPH],GEAR,INJ DUTY (LH) [%],"
+                  "INJ DUTY (RH) [%],FUEL FLOW [L/h],ECONOMY [L/100km],TRIP [km],events",
+                  "0.000,800,0,0.0,,3.0,3.1,0.99,,12.00,",
+                  "6.530,3000,100,100.8,3,12.5,88.0,16.65,16.5,12.03,0-100 km/h 6.53 s",
+                  "20.000,3000,100,100.8,4,12.5,12.4,16.65,16.5,12.40,"})
+                parser.addLine(QByteArray(line));
+            s.choices.SpeedUnit = QStringLiteral("KPH");
+            frmEngine *review =
+                OpenDriveReview(app, std::make_shared<drivelog::DriveRecord>(parser.take()),
+                                QStringLiteral("2027-01-03 16:00"));
+            review->show();
+            QTest::mouseClick(review->control(QStringLiteral("lblButtons"), CarPage::kCarButton),
+                              Qt::LeftButton);
+            review->findChild<Playback *>()->seek(8.0);
+            runEventsFor(300);
+            failures += !SavePng(*review, out, QStringLiteral("car_review_") + tag);
+            // The next drive would open on the car page: leave the gauges for it.
+            QTest::mouseClick(review->control(QStringLiteral("lblButtons"), CarPage::kCarButton),
+                              Qt::LeftButton);
+            delete review;
         }
     }
     return failures == 0 ? 0 : 1;
