@@ -36,6 +36,9 @@ struct LiveFrame
     QStringList critical; // short names, as the title names them
     qint64 frameAtMs = -1;
     std::vector<LiveGauge> gauges;
+    // The readings computed from the car's facts, when they are set (number: the
+    // reading's place, from 1).
+    std::vector<LiveGauge> car;
 };
 
 // The session's last fault code reading: the lines as the codes screen lists

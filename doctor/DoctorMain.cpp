@@ -15,6 +15,7 @@
 #include "ReportFormat.h"
 #include "SettingsStore.h"
 #include "Speech.h"
+#include "WebSettings.h"
 
 #include <cerrno>
 #include <csignal>
@@ -198,6 +199,12 @@ int RunDiagnosis(const DoctorOptions &options)
             if (!options.json)
                 print(QStringLiteral("GPS: %1\n").arg(check.text));
         }
+        // The phone page as the program would start it; the doctor itself serves none.
+        const web::PageState page =
+            web::PageStateOf(HomeFile(options.home, QStringLiteral("Local.Ini")));
+        report.web = {true, page.on, page.addresses, page.text};
+        if (!options.json)
+            print(page.text + u'\n');
     }
     if (options.json)
         print(QString::fromUtf8(ReportJsonText(report)));

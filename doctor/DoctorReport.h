@@ -142,6 +142,15 @@ struct GpsStep
     QString text;
 };
 
+// Whether the phone page is on, and where a phone finds it.
+struct WebStep
+{
+    bool ran = false;
+    bool on = false;
+    QStringList addresses; // "http://192.168.4.1:8080/", while on
+    QString text;          // "Phone page: on at http://192.168.4.1:8080/", "Phone page: off ..."
+};
+
 struct DoctorReport
 {
     QString units; // "metric" or "english"
@@ -153,6 +162,7 @@ struct DoctorReport
     CodesStep codes;
     StreamStep stream;
     SpeechStep speech;
+    WebStep web;
     QStringList car; // the car's facts as read and what each turns on, line by line
     GpsStep gps;
     bool stopSent = false; // the last byte the unit was sent is the stop byte

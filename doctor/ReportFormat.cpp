@@ -368,6 +368,11 @@ QJsonObject ReportJson(const DoctorReport &report)
                                                        : QJsonValue(report.speech.engine)},
                         {QStringLiteral("soundDevice"), report.speech.soundDevice},
                         {QStringLiteral("text"), report.speech.text}};
+    if (report.web.ran)
+        json[QStringLiteral("web")] = QJsonObject{
+            {QStringLiteral("on"), report.web.on},
+            {QStringLiteral("addresses"), QJsonArray::fromStringList(report.web.addresses)},
+            {QStringLiteral("text"), report.web.text}};
     json[QStringLiteral("stopSent")] = report.stopSent;
     json[QStringLiteral("interrupted")] = report.interrupted;
     json[QStringLiteral("verdict")] =

@@ -19,7 +19,8 @@ bool FrameStale(const LiveFrame *frame, qint64 nowMs);
 // The live object of /api/live and of every message of the page's socket:
 // {"title", "stale", "ageMs", "critical", "gauges": [{"number", "caption",
 // "unit", "text", "value", "level", "fill", "peak", "peakFill", "ageMs",
-// "stale"}]}; without a frame, stale with no gauges.
+// "stale"}], "car": [the car's computed readings, in the same shape]}; without a
+// frame, stale with no gauges.
 QByteArray LiveJson(const LiveFrame *frame, qint64 nowMs);
 
 // /api/codes: {"read", "identity", "lines", "readAt"}; before any reading, read

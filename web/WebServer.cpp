@@ -322,6 +322,8 @@ void WebServer::push()
         if (message.isEmpty())
             message = QString::fromUtf8(LiveJson(frame.get(), now));
         client.socket->sendTextMessage(message);
+        // Out now, in this wake-up, rather than in one more for each client.
+        client.socket->flush();
         client.sentAtMs = now;
     }
     if (changed) {

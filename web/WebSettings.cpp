@@ -68,4 +68,27 @@ QStringList PageAddresses(const WebSettings &settings, quint16 port)
     return urls;
 }
 
+PageState PageStateOf(const QString &localIniPath)
+{
+    QString problem;
+    const WebSettings settings = ReadWebSettings(localIniPath, &problem);
+    PageState state;
+    if (!problem.isEmpty()) {
+        state.text = QStringLiteral("Phone page: off: %1").arg(problem);
+        return state;
+    }
+    if (!settings.enabled) {
+        state.text =
+            QStringLiteral("Phone page: off ([Web] Enabled=True in Local.Ini turns it on)");
+        return state;
+    }
+    state.on = true;
+    state.addresses = PageAddresses(settings, settings.port);
+    state.text = QStringLiteral("Phone page: on at %1%2")
+                     .arg(state.addresses.join(QStringLiteral(", ")),
+                          settings.code.isEmpty() ? QStringLiteral(" (open to every client)")
+                                                  : QStringLiteral(" (asks for its code)"));
+    return state;
+}
+
 } // namespace vortana::web

@@ -30,4 +30,14 @@ WebSettings ReadWebSettings(const QString &localIniPath, QString *problem = null
 // the settings listen on (every interface's IPv4 address for an empty Listen).
 QStringList PageAddresses(const WebSettings &settings, quint16 port);
 
+// What the doctor says of the page: on and where (its addresses, whether it asks
+// for a code, never the code), or off and why.
+struct PageState
+{
+    bool on = false;
+    QStringList addresses;
+    QString text; // "Phone page: on at http://192.168.4.1:8080/ (asks for its code)"
+};
+PageState PageStateOf(const QString &localIniPath);
+
 } // namespace vortana::web

@@ -31,7 +31,6 @@
 #include <QLabel>
 #include <QPainter>
 
-#include <tuple>
 #include <utility>
 
 namespace vortana::screens {
@@ -262,26 +261,39 @@ void frmEngine::watchStream()
 void frmEngine::frameArrived()
 {
     m_watch.frameArrived();
-    publishLive();
+    // With the car's readings on, the frame is whole once the car has taken it.
+    if (!m_car)
+        publishLive();
 }
 
 namespace {
 
-// "COOLANT - {C}" -> "COOLANT" and "C"; "MAF (LH) - (Volts)" -> "MAF (LH)" and "Volts".
-std::pair<QString, QString> captionAndUnit(const QString &label)
+// "MAF (LH) - (Volts)" -> "MAF (LH)": the unit is the description's, in the units shown.
+QString captionWithoutUnit(const char *caption)
 {
-    const qsizetype dash = label.indexOf(QLatin1String(" - "));
-    if (dash < 0)
-        return {label, QString()};
-    QString unit = label.mid(dash + 3).trimmed();
-    if (unit.size() >= 2 && (unit.front() == u'(' || unit.front() == u'{'))
-        unit = unit.mid(1, unit.size() - 2);
-    return {label.left(dash), unit};
+    const QString text = QString::fromLatin1(caption);
+    const qsizetype dash = text.indexOf(QLatin1String(" - "));
+    return dash > 0 ? text.left(dash) : text;
 }
 
-double barFraction(qint32 value, qint32 min, qint32 max)
+LiveGauge liveGaugeOf(const GaugeState &state, int number, QString caption, QString unit,
+                      qint64 readAtMs)
 {
-    return ui::BarGauge::fillFraction(value, min, max);
+    LiveGauge gauge;
+    gauge.number = number;
+    gauge.caption = std::move(caption);
+    gauge.unit = std::move(unit);
+    gauge.text = state.Text();
+    if (readAtMs >= 0 && gauge.text != kNotAvailable)
+        gauge.value = state.Reading();
+    gauge.level = state.level();
+    gauge.fill = ui::BarGauge::fillFraction(state.Value(), state.Min(), state.Max());
+    if (state.session().count > 0)
+        gauge.peak = state.session().highest;
+    if (const std::optional<qint32> peak = state.PeakValue())
+        gauge.peakFill = ui::BarGauge::fillFraction(*peak, state.Min(), state.Max());
+    gauge.readAtMs = readAtMs;
+    return gauge;
 }
 
 } // namespace
@@ -301,27 +313,32 @@ void frmEngine::publishLive()
         frame->title =
             m_criticalGauges.isEmpty() ? m_title : criticalTitle(m_title, m_criticalGauges);
     frame->critical = m_criticalGauges;
+    const UserChoices &units = m_playback ? m_reviewUnits : app().state.choices;
     frame->gauges.reserve(EngineGauges::kCount);
     for (int n = 1; n <= EngineGauges::kCount; ++n) {
-        const GaugeState *state = ProgressBar(n)->state();
         if (m_readSince[n - 1]) {
             m_readSince[n - 1] = false;
             m_readAt[n - 1] = now;
         }
-        LiveGauge gauge;
-        gauge.number = n;
-        std::tie(gauge.caption, gauge.unit) = captionAndUnit(Label1(n - 1)->text());
-        gauge.text = state->Text();
-        if (m_readAt[n - 1] >= 0 && gauge.text != kNotAvailable)
-            gauge.value = state->Reading();
-        gauge.level = state->level();
-        gauge.fill = barFraction(state->Value(), state->Min(), state->Max());
-        if (state->session().count > 0)
-            gauge.peak = state->session().highest;
-        if (const std::optional<qint32> peak = state->PeakValue())
-            gauge.peakFill = barFraction(*peak, state->Min(), state->Max());
-        gauge.readAtMs = m_readAt[n - 1];
-        frame->gauges.push_back(std::move(gauge));
+        // Named once: the units stay as they are while the screen is open.
+        auto &[caption, unit] = m_liveNames[n - 1];
+        if (caption.isEmpty()) {
+            const GaugeDescription *description = DescribeGauge(n);
+            caption = captionWithoutUnit(description->caption);
+            unit = description->unit(units);
+        }
+        frame->gauges.push_back(
+            liveGaugeOf(*ProgressBar(n)->state(), n, caption, unit, m_readAt[n - 1]));
+    }
+    // The car's readings are computed from every frame, where its facts are set.
+    if (m_car) {
+        int number = 0;
+        for (const car::CarReadingRow &row : car::kCarReadings) {
+            const GaugeState *state = m_car->computer().state(row.reading);
+            frame->car.push_back(liveGaugeOf(*state, ++number, row.caption(),
+                                             row.description.unit(units),
+                                             state->Reading() ? now : -1));
+        }
     }
     board->publishFrame(std::move(frame));
 }
@@ -429,6 +446,8 @@ void frmEngine::showCar(car::CarSession *session)
     if (m_car)
         disconnect(m_car, nullptr, this, nullptr);
     m_car = session;
+    if (session && app().live)
+        connect(session, &car::CarSession::frameTaken, this, &frmEngine::publishLive);
     if (session) {
         for (const car::CarReadingRow &row : car::kCarReadings)
             connect(session->computer().state(row.reading), &GaugeState::levelChanged, this,

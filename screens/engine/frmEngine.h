@@ -12,6 +12,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
 class QLabel;
 
@@ -167,6 +168,7 @@ private:
     // while the phone page is on.
     std::array<qint64, 20> m_readAt{};
     bool m_readSince[20] = {};
+    std::array<std::pair<QString, QString>, 20> m_liveNames; // caption and unit
 };
 
 } // namespace vortana::screens

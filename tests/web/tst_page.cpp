@@ -60,11 +60,14 @@ public:
         }
     }
 
-    // Starts it and waits until its page listens; false when it does not.
-    bool start(const QStringList &arguments)
+    // Starts it and waits until its page listens; false when it does not. keys:
+    // more of Local.Ini, "Section/Key" to value.
+    bool start(const QStringList &arguments, const QMap<QString, QString> &keys = {})
     {
         if (!m_home.writeShipped(assets::HomePart::Skins | assets::HomePart::LocalIni))
             return false;
+        for (auto it = keys.cbegin(); it != keys.cend(); ++it)
+            m_home.writeLocal(it.key().section(u'/', 0, 0), it.key().section(u'/', 1), it.value());
         port = freePort();
         m_home.writeLocal(QStringLiteral("Web"), QStringLiteral("Enabled"), QStringLiteral("True"));
         m_home.writeLocal(QStringLiteral("Web"), QStringLiteral("Port"), QString::number(port));
@@ -189,7 +192,7 @@ public:
     bool open(const QString &url, int width)
     {
         call("Emulation.setDeviceMetricsOverride",
-             {{"width", width}, {"height", 900}, {"deviceScaleFactor", 1}, {"mobile", true}});
+             {{"width", width}, {"height", 1800}, {"deviceScaleFactor", 1}, {"mobile", true}});
         return !call("Page.navigate", {{"url", url}}).contains(QLatin1String("errorText"));
     }
 
@@ -256,7 +259,11 @@ void TestPage::initTestCase()
 void TestPage::theDemoIsLiveOnThePage()
 {
     Program program;
-    QVERIFY2(program.start({"--demo", "--auto-connect"}), qPrintable(program.errors()));
+    // The car's facts set: its computed readings come with the gauges.
+    QVERIFY2(
+        program.start({"--demo", "--auto-connect"},
+                      {{"Car/Enabled", "True"}, {"Car/Cylinders", "6"}, {"Car/InjectorCc", "370"}}),
+        qPrintable(program.errors()));
 
     // The page holds everything it needs: no address of anything outside it.
     const test::HttpAnswer page = test::GetHttp(program.port, "/");
@@ -299,6 +306,12 @@ void TestPage::theDemoIsLiveOnThePage()
         first = second;
     }
     QVERIFY(speedMoved);
+    bool trueSpeed = false;
+    for (const QJsonValue reading : first[QLatin1String("car")].toArray())
+        trueSpeed = trueSpeed ||
+                    (reading[QLatin1String("caption")].toString() == QLatin1String("TRUE SPEED") &&
+                     reading[QLatin1String("value")].isDouble());
+    QVERIFY(trueSpeed);
 
     if (m_chromium.isEmpty())
         QSKIP("chromium is not installed (scripts/install-deps installs it)");
@@ -313,6 +326,8 @@ void TestPage::theDemoIsLiveOnThePage()
                 width);
     }
     QCOMPARE(browser.evaluate(kState).toString(), QStringLiteral("LIVE"));
+    QVERIFY(browser.evaluate(QStringLiteral("document.querySelectorAll('#car .gauge').length"))
+                .toInt() > 0);
     const QImage before = browser.screenshot();
     QTest::qWait(1000);
     const QImage after = browser.screenshot();

@@ -84,6 +84,8 @@ private slots:
     void aQuietConnectionIsClosed();
     void theSocketPushesAtMost25ASecond();
     void theSocketAsksTheCodeToo();
+    void theDoctorSaysWhereThePageIs_data();
+    void theDoctorSaysWhereThePageIs();
 
 private:
     bool startServer(const QString &code = QString(), int maxClients = 8);
@@ -224,6 +226,12 @@ void TestServer::liveIsTheBoardsLastFrame()
     const QJsonObject coolant = gauges.at(1).toObject();
     QCOMPARE(coolant.value(QLatin1String("unit")).toString(), QStringLiteral("C"));
     QCOMPARE(coolant.value(QLatin1String("level")).toString(), QStringLiteral("critical"));
+
+    // Texts are JSON strings whatever they hold.
+    auto odd = frameOf(*m_board, 900);
+    odd->title = QStringLiteral("REVIEW - \"a\\b\"\n\t\u00b0 drive.csv");
+    m_board->publishFrame(odd);
+    QCOMPARE(liveOf(get("/api/live")).value(QLatin1String("title")).toString(), odd->title);
 }
 
 void TestServer::liveGoesStaleWhenFramesStop()
@@ -480,6 +488,41 @@ void TestServer::theSocketAsksTheCodeToo()
     other.setRawHeader("Authorization", "Bearer 1234");
     elsewhere.open(other);
     QVERIFY(goneElsewhere.wait(kTimeoutMs));
+}
+
+void TestServer::theDoctorSaysWhereThePageIs_data()
+{
+    QTest::addColumn<QByteArray>("web");
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("no section") << QByteArray() << false << "Phone page: off ([Web] Enabled=True";
+    QTest::newRow("not enabled") << QByteArray("[Web]\nEnabled=False\nPort=9000\n") << false
+                                 << "Phone page: off";
+    QTest::newRow("on, one address, a code")
+        << QByteArray("[Web]\nEnabled=True\nPort=9000\nListen=127.0.0.1\nCode=1234\n") << true
+        << "Phone page: on at http://127.0.0.1:9000/ (asks for its code)";
+    QTest::newRow("on, a bad port keeps 8080")
+        << QByteArray("[Web]\nEnabled=True\nPort=99999\nListen=127.0.0.1\n") << true
+        << "Phone page: on at http://127.0.0.1:8080/ (open to every client)";
+    QTest::newRow("a Listen that is no address")
+        << QByteArray("[Web]\nEnabled=True\nListen=car.local; rm -rf /\n") << false
+        << "Phone page: off: [Web] Listen=car.local; rm -rf / is no address";
+}
+
+void TestServer::theDoctorSaysWhereThePageIs()
+{
+    QFETCH(QByteArray, web);
+    QFETCH(bool, on);
+    QFETCH(QString, says);
+    QFile ini(m_home->filePath(QStringLiteral("Local.Ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write(web);
+    ini.close();
+    const web::PageState state = web::PageStateOf(ini.fileName());
+    QCOMPARE(state.on, on);
+    QVERIFY2(state.text.startsWith(says), qPrintable(state.text));
+    QVERIFY(!state.text.contains(QLatin1String("1234")));
+    QCOMPARE(state.addresses.isEmpty(), !on);
 }
 
 QTEST_GUILESS_MAIN(TestServer)
