@@ -105,6 +105,52 @@ void EcuModel::answer(std::initializer_list<quint8> bytes, qint64 nowTicks)
     m_lineFreeTicks = at;
 }
 
+// The last three bytes heard, to spot the wake-up wherever it falls.
+bool EcuModel::hearWakeUp(quint8 byte)
+{
+    if (m_windowFill < 3) {
+        m_window[m_windowFill++] = byte;
+    } else {
+        m_window[0] = m_window[1];
+        m_window[1] = m_window[2];
+        m_window[2] = byte;
+    }
+    return m_windowFill == 3 && m_window == m_options.wakeBytes;
+}
+
+// A byte heard awake, not streaming, between requests.
+void EcuModel::command(quint8 byte, qint64 nowTicks)
+{
+    switch (byte) {
+    case kReadRegister:
+        m_command = 0;
+        m_expectRegister = true;
+        answer({static_cast<quint8>(~byte)}, nowTicks);
+        break;
+    case kStop:
+        m_pending.clear();
+        m_command = 0;
+        answer({static_cast<quint8>(~byte)}, nowTicks);
+        break;
+    case kReadCodes:
+    case kEraseCodes:
+    case kReadIdentity:
+        if (!m_options.offersCodes || (byte == kReadIdentity && m_options.identity.isEmpty()))
+            break;
+        // A command stands on its own: a half-built register request is dropped.
+        m_pending.clear();
+        m_command = byte;
+        answer({static_cast<quint8>(~byte)}, nowTicks);
+        break;
+    case kStartStream:
+        if (m_command != 0 || !m_pending.isEmpty())
+            startStream(nowTicks);
+        break;
+    default:
+        break; // not a command this unit knows: no answer
+    }
+}
+
 void EcuModel::handle(quint8 byte, qint64 nowTicks)
 {
     if (m_dead || m_options.fault == Fault::Silent)
@@ -114,15 +160,7 @@ void EcuModel::handle(quint8 byte, qint64 nowTicks)
     if (nowTicks < ticksOf(qint64(m_options.silentForSeconds) * 1000))
         return;
 
-    // The last three bytes heard, to spot the wake-up wherever it falls.
-    if (m_windowFill < 3) {
-        m_window[m_windowFill++] = byte;
-    } else {
-        m_window[0] = m_window[1];
-        m_window[1] = m_window[2];
-        m_window[2] = byte;
-    }
-    const bool wakeUp = m_windowFill == 3 && m_window == m_options.wakeBytes;
+    const bool wakeUp = hearWakeUp(byte);
 
     if (!m_awake) {
         if (!wakeUp)
@@ -164,34 +202,7 @@ void EcuModel::handle(quint8 byte, qint64 nowTicks)
         return;
     }
 
-    switch (byte) {
-    case kReadRegister:
-        m_command = 0;
-        m_expectRegister = true;
-        answer({static_cast<quint8>(~byte)}, nowTicks);
-        break;
-    case kStop:
-        m_pending.clear();
-        m_command = 0;
-        answer({static_cast<quint8>(~byte)}, nowTicks);
-        break;
-    case kReadCodes:
-    case kEraseCodes:
-    case kReadIdentity:
-        if (!m_options.offersCodes || (byte == kReadIdentity && m_options.identity.isEmpty()))
-            break;
-        // A command stands on its own: a half-built register request is dropped.
-        m_pending.clear();
-        m_command = byte;
-        answer({static_cast<quint8>(~byte)}, nowTicks);
-        break;
-    case kStartStream:
-        if (m_command != 0 || !m_pending.isEmpty())
-            startStream(nowTicks);
-        break;
-    default:
-        break; // not a command this unit knows: no answer
-    }
+    command(byte, nowTicks);
 }
 
 void EcuModel::startStream(qint64 nowTicks)

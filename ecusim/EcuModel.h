@@ -76,6 +76,8 @@ private:
 
     void catchUp(qint64 nowTicks);
     void handle(quint8 byte, qint64 nowTicks);
+    bool hearWakeUp(quint8 byte);
+    void command(quint8 byte, qint64 nowTicks);
     qint64 answerStart(qint64 nowTicks) const;
     void answer(std::initializer_list<quint8> bytes, qint64 nowTicks);
     void startStream(qint64 nowTicks);

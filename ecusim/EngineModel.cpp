@@ -79,13 +79,9 @@ void EngineModel::advanceTo(qint64 ms)
         step();
 }
 
-void EngineModel::step()
+// Throttle: closed at idle, with a blip every few seconds: quick open, hold, close.
+double EngineModel::throttleAt(double t)
 {
-    ++m_steps;
-    const double t = m_steps * kDt;
-    EngineState &s = m_state;
-
-    // Throttle: closed at idle, with a blip every few seconds: quick open, hold, close.
     if (m_blipStart < 0 && t >= m_nextBlipAt) {
         m_blipStart = t;
         m_blipPeak = uniform(0.66, 0.80);
@@ -107,6 +103,45 @@ void EngineModel::step()
             m_nextBlipAt = t + uniform(5.0, 14.0);
         }
     }
+    return throttle;
+}
+
+void EngineModel::stepOxygenLoop(double t, double throttle)
+{
+    EngineState &s = m_state;
+    // Closed loop once warm enough and off full load: the oxygen sensors swing rich and
+    // lean about once a second at idle, faster with the revs, and the trims chase them.
+    s.closedLoop = s.coolantC >= 45.0 && throttle < 0.45;
+    const double o2Hz = 1.0 * std::pow(std::max(s.rpm, 300.0) / kWarmIdleRpm, 0.6);
+    m_o2PhaseLeft += o2Hz * kDt;
+    m_o2PhaseRight += 1.06 * o2Hz * kDt;
+    if (s.closedLoop) {
+        s.o2LeftVolts = 0.45 + 0.37 * std::tanh(3.0 * std::sin(kTwoPi * m_o2PhaseLeft));
+        s.o2RightVolts = 0.45 + 0.37 * std::tanh(3.0 * std::sin(kTwoPi * m_o2PhaseRight));
+        s.afLeftPct = 100.0 + 4.0 * std::cos(kTwoPi * m_o2PhaseLeft);
+        s.afRightPct = 100.0 + 4.0 * std::cos(kTwoPi * m_o2PhaseRight);
+    } else if (throttle >= 0.45) {
+        s.o2LeftVolts = follow(s.o2LeftVolts, 0.84, 0.15); // enriched at full load
+        s.o2RightVolts = follow(s.o2RightVolts, 0.83, 0.15);
+        s.afLeftPct = s.afRightPct = 100.0;
+    } else {
+        s.o2LeftVolts = 0.45 + uniform(-0.02, 0.02); // cold sensor sits at its bias
+        s.o2RightVolts = 0.45 + uniform(-0.02, 0.02);
+        s.afLeftPct = s.afRightPct = 100.0;
+    }
+    s.o2LeftVolts = std::max(0.0, s.o2LeftVolts + uniform(-0.01, 0.01));
+    s.o2RightVolts = std::max(0.0, s.o2RightVolts + uniform(-0.01, 0.01));
+    s.afSelfLeftPct = 100.0 + m_selfLearnLeft + 0.5 * std::sin(kTwoPi * t / 300.0);
+    s.afSelfRightPct = 100.0 + m_selfLearnRight + 0.5 * std::cos(kTwoPi * t / 300.0);
+}
+
+void EngineModel::step()
+{
+    ++m_steps;
+    const double t = m_steps * kDt;
+    EngineState &s = m_state;
+
+    const double throttle = throttleAt(t);
     s.throttle = throttle;
     s.throttleVolts = kClosedThrottleVolts +
                       (kOpenThrottleVolts - kClosedThrottleVolts) * throttle + uniform(-0.01, 0.01);
@@ -139,30 +174,7 @@ void EngineModel::step()
     s.mafLeftVolts = maf + uniform(-0.01, 0.01);
     s.mafRightVolts = 0.985 * maf + uniform(-0.01, 0.01);
 
-    // Closed loop once warm enough and off full load: the oxygen sensors swing rich and
-    // lean about once a second at idle, faster with the revs, and the trims chase them.
-    s.closedLoop = s.coolantC >= 45.0 && throttle < 0.45;
-    const double o2Hz = 1.0 * std::pow(std::max(s.rpm, 300.0) / kWarmIdleRpm, 0.6);
-    m_o2PhaseLeft += o2Hz * kDt;
-    m_o2PhaseRight += 1.06 * o2Hz * kDt;
-    if (s.closedLoop) {
-        s.o2LeftVolts = 0.45 + 0.37 * std::tanh(3.0 * std::sin(kTwoPi * m_o2PhaseLeft));
-        s.o2RightVolts = 0.45 + 0.37 * std::tanh(3.0 * std::sin(kTwoPi * m_o2PhaseRight));
-        s.afLeftPct = 100.0 + 4.0 * std::cos(kTwoPi * m_o2PhaseLeft);
-        s.afRightPct = 100.0 + 4.0 * std::cos(kTwoPi * m_o2PhaseRight);
-    } else if (throttle >= 0.45) {
-        s.o2LeftVolts = follow(s.o2LeftVolts, 0.84, 0.15); // enriched at full load
-        s.o2RightVolts = follow(s.o2RightVolts, 0.83, 0.15);
-        s.afLeftPct = s.afRightPct = 100.0;
-    } else {
-        s.o2LeftVolts = 0.45 + uniform(-0.02, 0.02); // cold sensor sits at its bias
-        s.o2RightVolts = 0.45 + uniform(-0.02, 0.02);
-        s.afLeftPct = s.afRightPct = 100.0;
-    }
-    s.o2LeftVolts = std::max(0.0, s.o2LeftVolts + uniform(-0.01, 0.01));
-    s.o2RightVolts = std::max(0.0, s.o2RightVolts + uniform(-0.01, 0.01));
-    s.afSelfLeftPct = 100.0 + m_selfLearnLeft + 0.5 * std::sin(kTwoPi * t / 300.0);
-    s.afSelfRightPct = 100.0 + m_selfLearnRight + 0.5 * std::cos(kTwoPi * t / 300.0);
+    stepOxygenLoop(t, throttle);
 
     // Injection follows air per revolution, enriched when cold, trimmed by the loop.
     const double baseMs = 0.5 + 0.58 * airGps / (std::max(s.rpm, 300.0) / 1000.0);

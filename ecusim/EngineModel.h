@@ -53,6 +53,8 @@ public:
 private:
     double uniform(double low, double high);
     void step();
+    double throttleAt(double t);
+    void stepOxygenLoop(double t, double throttle);
 
     quint64 m_random = 0;
     qint64 m_steps = 0;

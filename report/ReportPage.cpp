@@ -93,26 +93,19 @@ QString traces(const DriveRecord &record, int column, const Scale &s)
     return out;
 }
 
-QString graph(const DriveRecord &record, const GaugeSummary &gauge)
+QString label(double x, double y, const QString &anchor, const QString &text,
+              const QString &kind = QString())
 {
-    const drivelog::LogColumn &column = record.columns[gauge.column];
-    const int decimals = column.decimals;
-    const drivelog::ValueSpan span = drivelog::GraphSpan(gauge);
-    const double v0 = span.low, v1 = span.high;
-    const double pad = (v1 - v0) * 0.05;
-    const Scale s{0.0, std::max(record.length(), 1e-3), v0 - pad, v1 + pad};
+    return QStringLiteral("<text x=\"%1\" y=\"%2\" text-anchor=\"%3\"%4>%5</text>")
+        .arg(coord(x), coord(y), anchor,
+             kind.isEmpty() ? QString() : QStringLiteral(" class=\"%1\"").arg(kind), esc(text));
+}
 
-    QString svg = QStringLiteral("<svg viewBox=\"0 0 %1 %2\" role=\"img\" aria-label=\"%3\">")
-                      .arg(kWidth)
-                      .arg(kHeight)
-                      .arg(esc(drivelog::ColumnTitle(column)));
+// The gauge's events as upright lines, each titled with its caption and time.
+QString eventMarks(const DriveRecord &record, const GaugeSummary &gauge, const Scale &s)
+{
     const double plotBottom = kHeight - kBottom;
-    svg += QStringLiteral("<rect class=\"plot\" x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\"/>")
-               .arg(kLeft)
-               .arg(kTop)
-               .arg(kWidth - kLeft - kRight)
-               .arg(plotBottom - kTop);
-    // Events first, so the trace is drawn over them.
+    QString svg;
     for (const drivelog::LogEvent &event : record.events) {
         if (event.column != gauge.column || !event.start)
             continue;
@@ -126,13 +119,13 @@ QString graph(const DriveRecord &record, const GaugeSummary &gauge)
                         event.critical ? QStringLiteral("critical") : QStringLiteral("warning"),
                         drivelog::ReadingText(event.seconds, 1));
     }
-    // The minutes' marks, faint, under the trace.
-    const double step = drivelog::MinutesBetweenMarks(s.t1);
-    for (double m = step; step > 0 && m * 60 < s.t1; m += step)
-        svg += QStringLiteral("<line class=\"grid\" x1=\"%1\" y1=\"%2\" x2=\"%1\" y2=\"%3\"/>")
-                   .arg(coord(s.x(m * 60)))
-                   .arg(kTop)
-                   .arg(plotBottom);
+    return svg;
+}
+
+// A level line across the plot for each level the gauge went over.
+QString levelLines(const GaugeSummary &gauge, const Scale &s)
+{
+    QString svg;
     for (const drivelog::BoundTime &over : gauge.overLevels) {
         const double y = s.y(over.bound.value);
         svg +=
@@ -142,13 +135,14 @@ QString graph(const DriveRecord &record, const GaugeSummary &gauge)
                 .arg(coord(y))
                 .arg(kWidth - kRight);
     }
-    svg += traces(record, gauge.column, s);
-    const auto label = [&](double x, double y, const QString &anchor, const QString &text,
-                           const QString &kind = QString()) {
-        return QStringLiteral("<text x=\"%1\" y=\"%2\" text-anchor=\"%3\"%4>%5</text>")
-            .arg(coord(x), coord(y), anchor,
-                 kind.isEmpty() ? QString() : QStringLiteral(" class=\"%1\"").arg(kind), esc(text));
-    };
+    return svg;
+}
+
+// The highest, the lowest and each level's value, as text beside the plot.
+QString valueLabels(const GaugeSummary &gauge, const Scale &s, int decimals)
+{
+    const double plotBottom = kHeight - kBottom;
+    QString svg;
     // The highest and lowest beside the value axis, a line of text apart at least.
     double high = s.y(gauge.highest) + kText / 3, low = s.y(gauge.lowest) + kText / 3;
     if (low - high < kText) {
@@ -173,6 +167,40 @@ QString graph(const DriveRecord &record, const GaugeSummary &gauge)
                      over.bound.critical ? QStringLiteral("value critical")
                                          : QStringLiteral("value warning"));
     }
+    return svg;
+}
+
+QString graph(const DriveRecord &record, const GaugeSummary &gauge)
+{
+    const drivelog::LogColumn &column = record.columns[gauge.column];
+    const int decimals = column.decimals;
+    const drivelog::ValueSpan span = drivelog::GraphSpan(gauge);
+    const double v0 = span.low, v1 = span.high;
+    const double pad = (v1 - v0) * 0.05;
+    const Scale s{0.0, std::max(record.length(), 1e-3), v0 - pad, v1 + pad};
+
+    QString svg = QStringLiteral("<svg viewBox=\"0 0 %1 %2\" role=\"img\" aria-label=\"%3\">")
+                      .arg(kWidth)
+                      .arg(kHeight)
+                      .arg(esc(drivelog::ColumnTitle(column)));
+    const double plotBottom = kHeight - kBottom;
+    svg += QStringLiteral("<rect class=\"plot\" x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\"/>")
+               .arg(kLeft)
+               .arg(kTop)
+               .arg(kWidth - kLeft - kRight)
+               .arg(plotBottom - kTop);
+    // Events first, so the trace is drawn over them.
+    svg += eventMarks(record, gauge, s);
+    // The minutes' marks, faint, under the trace.
+    const double step = drivelog::MinutesBetweenMarks(s.t1);
+    for (double m = step; step > 0 && m * 60 < s.t1; m += step)
+        svg += QStringLiteral("<line class=\"grid\" x1=\"%1\" y1=\"%2\" x2=\"%1\" y2=\"%3\"/>")
+                   .arg(coord(s.x(m * 60)))
+                   .arg(kTop)
+                   .arg(plotBottom);
+    svg += levelLines(gauge, s);
+    svg += traces(record, gauge.column, s);
+    svg += valueLabels(gauge, s, decimals);
     // The time axis in minutes.
     for (double m = 0; step > 0 && m * 60 <= s.t1 + 1e-9; m += step)
         svg +=

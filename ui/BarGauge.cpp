@@ -208,7 +208,18 @@ int BarGauge::filledWidth() const
     return widthFor(Value());
 }
 
-QRect BarGauge::glyphRows() const
+QRect BarGauge::glyphRows()
+{
+    // Measuring the glyphs lays the text out again: kept per text, as its bounds are.
+    const auto known = m_glyphRowsOfText.constFind(m_shownText);
+    if (known != m_glyphRowsOfText.cend())
+        return *known;
+    if (m_glyphRowsOfText.size() >= kTextPicturesKept * 8)
+        m_glyphRowsOfText.clear();
+    return *m_glyphRowsOfText.insert(m_shownText, measuredGlyphRows());
+}
+
+QRect BarGauge::measuredGlyphRows() const
 {
     // As a centred line lays the text out: the line box centred on the gauge.
     const QFontMetrics metrics(font());

@@ -112,7 +112,8 @@ private:
     QRect peakMark() const; // empty: none shown
     // The rows the glyphs of the number shown cover, the whole width across: the
     // peak mark shows above and below them, also where the number stands.
-    QRect glyphRows() const;
+    QRect glyphRows();
+    QRect measuredGlyphRows() const;
     // The fill's look now: the level it is drawn at (a critical level in its
     // off phase draws as normal).
     Level shownLevel() const;
@@ -142,6 +143,7 @@ private:
     {
         m_textPictures.clear();
         m_boundsOfText.clear();
+        m_glyphRowsOfText.clear();
     }
 
     GaugeState m_ownState;
@@ -173,8 +175,9 @@ private:
         int peak = -1; // the peak mark's column within the place, where it crosses it
         QImage pixels;
     };
-    QList<TextPicture> m_textPictures;    // the most recently used first
-    QHash<QString, QRect> m_boundsOfText; // at the font, direction and size now
+    QList<TextPicture> m_textPictures;       // the most recently used first
+    QHash<QString, QRect> m_boundsOfText;    // at the font, direction and size now
+    QHash<QString, QRect> m_glyphRowsOfText; // likewise
 };
 
 } // namespace vortana::ui
