@@ -106,6 +106,43 @@ bool worthTelling(Step step, const DoctorReport &report)
     return false;
 }
 
+// Beside the link, the alerts' voice, the car's facts, the GPS and the phone page,
+// each printed as it is checked unless the report goes out as JSON.
+void checkServices(const DoctorOptions &options, DoctorReport &report)
+{
+    // The voice of the alerts, beside the link: a car computer set up once
+    // is checked once.
+    const alerts::SpeechCheck speech = alerts::CheckSpeech();
+    report.speech = {true, speech.engine, speech.soundDevice, speech.speechWorks(), speech.text()};
+    if (!options.json)
+        print(QStringLiteral("Alerts: %1\n").arg(speech.text()));
+    // The car's facts as the engine data screen would read them, judged
+    // against the registers this stream carried.
+    const car::CarFacts facts =
+        car::ReadCarFacts(HomeFile(options.home, QStringLiteral("Local.Ini")));
+    report.car = car::CarFactsReport(
+        facts, report.stream.ran ? std::optional(car::StreamedOfRegisters(report.stream.requested))
+                                 : std::nullopt);
+    if (!options.json)
+        print(report.car.join(u'\n') + u'\n');
+    // Positions, when the home takes them: gpsd away and gpsd without a fix
+    // have different remedies.
+    const gps::GpsSettings gpsSettings =
+        gps::ReadGpsSettings(HomeFile(options.home, QStringLiteral("Local.Ini")));
+    if (gpsSettings.enabled) {
+        const gps::GpsCheck check = gps::CheckGps(gpsSettings, std::chrono::seconds(3));
+        report.gps = {true, gps::StatusName(check.status), check.text};
+        if (!options.json)
+            print(QStringLiteral("GPS: %1\n").arg(check.text));
+    }
+    // The phone page as the program would start it; the doctor itself serves none.
+    const web::PageState page =
+        web::PageStateOf(HomeFile(options.home, QStringLiteral("Local.Ini")));
+    report.web = {true, page.on, page.addresses, page.text};
+    if (!options.json)
+        print(page.text + u'\n');
+}
+
 } // namespace
 
 int RunDiagnosis(const DoctorOptions &options)
@@ -171,41 +208,8 @@ int RunDiagnosis(const DoctorOptions &options)
         };
 
     DoctorReport report = RunLinkDoctor(options, services);
-    if (!options.codes) {
-        // The voice of the alerts, beside the link: a car computer set up once
-        // is checked once.
-        const alerts::SpeechCheck speech = alerts::CheckSpeech();
-        report.speech = {true, speech.engine, speech.soundDevice, speech.speechWorks(),
-                         speech.text()};
-        if (!options.json)
-            print(QStringLiteral("Alerts: %1\n").arg(speech.text()));
-        // The car's facts as the engine data screen would read them, judged
-        // against the registers this stream carried.
-        const car::CarFacts facts =
-            car::ReadCarFacts(HomeFile(options.home, QStringLiteral("Local.Ini")));
-        report.car = car::CarFactsReport(
-            facts, report.stream.ran
-                       ? std::optional(car::StreamedOfRegisters(report.stream.requested))
-                       : std::nullopt);
-        if (!options.json)
-            print(report.car.join(u'\n') + u'\n');
-        // Positions, when the home takes them: gpsd away and gpsd without a fix
-        // have different remedies.
-        const gps::GpsSettings gpsSettings =
-            gps::ReadGpsSettings(HomeFile(options.home, QStringLiteral("Local.Ini")));
-        if (gpsSettings.enabled) {
-            const gps::GpsCheck check = gps::CheckGps(gpsSettings, std::chrono::seconds(3));
-            report.gps = {true, gps::StatusName(check.status), check.text};
-            if (!options.json)
-                print(QStringLiteral("GPS: %1\n").arg(check.text));
-        }
-        // The phone page as the program would start it; the doctor itself serves none.
-        const web::PageState page =
-            web::PageStateOf(HomeFile(options.home, QStringLiteral("Local.Ini")));
-        report.web = {true, page.on, page.addresses, page.text};
-        if (!options.json)
-            print(page.text + u'\n');
-    }
+    if (!options.codes)
+        checkServices(options, report);
     if (options.json)
         print(QString::fromUtf8(ReportJsonText(report)));
     restoreSignals();
