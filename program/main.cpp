@@ -233,6 +233,30 @@ void endOnSignals(program::EndSignals &endSignals, program::JournalPrompter &pro
     });
 }
 
+// --port names the device of every port, as it does for the link doctor; --demo puts
+// the simulated unit on them, which runs as long as the returned thread.
+std::unique_ptr<ecusim::SimulatorThread> choosePorts(const program::CommandLine &options,
+                                                     PortMap &ports)
+{
+    if (!options.port.isEmpty())
+        ports.setOverride(options.port);
+    if (options.demo)
+        return startDemoUnit(ports);
+    return nullptr;
+}
+
+AppContext contextOf(const program::CommandLine &options, Clock &clock, SettingsStore &settings,
+                     Prompter &prompter)
+{
+    AppContext app;
+    app.home = options.home;
+    app.clock = &clock;
+    app.settings = &settings;
+    app.prompter = &prompter;
+    app.yieldEvents = ui::YieldHoldingPaints;
+    return app;
+}
+
 int runScreens(int argc, char *argv[], const QStringList &arguments,
                const program::CommandLine &options, const std::optional<capture::Capture> &replay)
 {
@@ -257,12 +281,7 @@ int runScreens(int argc, char *argv[], const QStringList &arguments,
     program::JournalPrompter prompter(boxes);
     // Before the context that points at it: the screens may publish until they go.
     LiveBoard board;
-    AppContext app;
-    app.home = options.home;
-    app.clock = &clock;
-    app.settings = &settings;
-    app.prompter = &prompter;
-    app.yieldEvents = ui::YieldHoldingPaints;
+    AppContext app = contextOf(options, clock, settings, prompter);
 
     // Before any screen is made: the first one already fills the display.
     ui::Backdrop::Enable(options.fullscreen);
@@ -270,12 +289,7 @@ int runScreens(int argc, char *argv[], const QStringList &arguments,
         QGuiApplication::setOverrideCursor(Qt::BlankCursor);
 
     PortMap ports;
-    // --port names the device of every port, as it does for the link doctor.
-    if (!options.port.isEmpty())
-        ports.setOverride(options.port);
-    std::unique_ptr<ecusim::SimulatorThread> simulator;
-    if (options.demo)
-        simulator = startDemoUnit(ports);
+    std::unique_ptr<ecusim::SimulatorThread> simulator = choosePorts(options, ports);
     std::unique_ptr<capture::CaptureFile> capture;
     if (!options.record.isEmpty())
         capture = openCapture(options.record, clock);
