@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QWidget>
 
+class QPainter;
+
 namespace vortana::screens {
 
 // Chosen gauges of a drive over its time, stacked: each trace with its levels
@@ -32,7 +34,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    struct Plot;
     QList<int> columnsWithReadings() const;
+    void paintGauge(QPainter &p, int column, const QRectF &area, const QPointF &titleAt,
+                    double length, const QFontMetrics &metrics) const;
+    void paintLevels(QPainter &p, const drivelog::GaugeSummary &gauge, const Plot &plot,
+                     int decimals, const QFontMetrics &metrics) const;
+    void paintTrace(QPainter &p, int column, const Plot &plot) const;
 
     const drivelog::DriveRecord *m_record = nullptr;
     const drivelog::DriveSummary *m_summary = nullptr;
