@@ -131,147 +131,140 @@ QString RegisterName(int reg)
     return captionOf(row->gauge);
 }
 
-QString StepText(Step step, const DoctorReport &report)
+namespace {
+
+QString openText(const DoctorReport &report)
 {
     QString text;
-    switch (step) {
-    case Step::Open: {
-        const OpenStep &open = report.open;
-        text += QStringLiteral("Device: %1")
-                    .arg(open.device.isEmpty() ? QStringLiteral("(none)") : open.device);
-        if (open.comPort > 0)
-            text += QStringLiteral(" (COM %1)").arg(open.comPort);
-        text += u'\n';
-        text += open.opened ? QStringLiteral("  opened, 9600 baud 8N1\n")
-                            : QStringLiteral("  did not open: %1\n").arg(open.reason);
-        if (!open.otherHolders.isEmpty())
-            text += QStringLiteral("  open in another program too, which may take its bytes: %1\n")
-                        .arg(open.otherHolders.join(QStringLiteral(", ")));
-        break;
-    }
-    case Step::Wake: {
-        const WakeStep &wake = report.wake;
-        text += QStringLiteral("Wake-up: sent %1, expecting %2\n")
-                    .arg(wake.sent.isEmpty() ? QStringLiteral("nothing") : hex(wake.sent),
-                         hexByte(wake.expected));
-        if (wake.reply.isEmpty()) {
-            text += QStringLiteral("  nothing came back within the pauses (D1 to D3)\n");
-        } else {
-            text += QStringLiteral("  answer %1").arg(hex(wake.reply));
-            if (wake.answerMs)
-                text += QStringLiteral(", first byte %1 ms after the last byte sent")
-                            .arg(*wake.answerMs);
-            text += u'\n';
-            if (wake.echoOnly)
-                text += QStringLiteral("  that is only the echo of the bytes sent\n");
-            else if (!wake.ok)
-                text += QStringLiteral("  the last byte %1 is not the answer %2\n")
-                            .arg(hexByte(quint8(wake.reply.back())), hexByte(wake.expected));
-        }
-        if (wake.lateMs)
-            text += QStringLiteral("  %1 came late, %2 ms after the last byte sent (the pause D3 "
-                                   "waits %3 ms)\n")
-                        .arg(hex(wake.lateReply))
-                        .arg(*wake.lateMs)
-                        .arg(report.pausesMs.value(2));
-        else if (wake.listenedMs > 0)
-            text += QStringLiteral("  nor in %1 ms more\n").arg(wake.listenedMs);
-        if (wake.ok)
-            text += QStringLiteral("  the unit is awake\n");
-        break;
-    }
-    case Step::Scan: {
-        const ScanStep &scan = report.scan;
-        text += QStringLiteral("Scan: %1 offered in %2 (the pauses alone take %3)\n")
-                    .arg(count(scan.offered.size(), "register", "registers"), seconds(scan.ms),
-                         seconds(scan.floorMs));
-        for (const int reg : scan.offered)
-            text += QStringLiteral("  %1 %2\n").arg(hexByte(reg), RegisterName(reg));
-        if (!scan.completed)
-            text += report.interrupted
-                        ? QStringLiteral("  interrupted before the scan was done\n")
-                        : QStringLiteral("  the line failed before the scan was done\n");
-        break;
-    }
-    case Step::Codes:
-        text += CodesText(report.codes);
-        break;
-    case Step::Stream: {
-        const StreamStep &stream = report.stream;
-        if (stream.frameBytes == 0) {
-            text += QStringLiteral("Stream: not requested: %1\n")
-                        .arg(stream.reopenFailure
-                                 ? QStringLiteral("the stream channel did not open: ") +
-                                       stream.reopenReason
-                             : report.interrupted ? QStringLiteral("interrupted")
-                                                  : QStringLiteral("the port is gone"));
-            break;
-        }
-        text += QStringLiteral("Stream: %1 requested, %2 a frame, watched %3 s\n")
-                    .arg(count(stream.requested.size(), "register", "registers"),
-                         count(stream.frameBytes, "byte", "bytes"),
-                         QString::number(stream.seconds, 'f', 1));
-        if (!stream.gaugesWithoutData.isEmpty()) {
-            QStringList names;
-            for (const int gauge : stream.gaugesWithoutData)
-                names << captionOf(gauge);
-            text +=
-                QStringLiteral("  the request leaves %1 without data: %2\n")
-                    .arg(count(names.size(), "gauge", "gauges"), names.join(QStringLiteral(", ")));
-            if (!stream.choseGauges)
-                text += QStringLiteral("  Choose=Gauges in the [Stream] section of Local.Ini asks "
-                                       "for the registers the gauges show instead\n");
-        }
-        text += QStringLiteral("  %1, %2 a second (the line carries %3)\n")
-                    .arg(count(stream.frames, "frame", "frames"),
-                         QString::number(stream.framesPerSecond, 'f', 1),
-                         QString::number(stream.lineFramesPerSecond, 'f', 1));
-        text += QStringLiteral("  %1 before the first frame, %2 discarded while hunting, "
-                               "%3 of the wrong length\n")
-                    .arg(count(stream.leadInBytes, "byte", "bytes"),
-                         QString::number(stream.discardedBytes),
-                         count(stream.wrongLengthFrames, "frame", "frames"));
+    const OpenStep &open = report.open;
+    text += QStringLiteral("Device: %1")
+                .arg(open.device.isEmpty() ? QStringLiteral("(none)") : open.device);
+    if (open.comPort > 0)
+        text += QStringLiteral(" (COM %1)").arg(open.comPort);
+    text += u'\n';
+    text += open.opened ? QStringLiteral("  opened, 9600 baud 8N1\n")
+                        : QStringLiteral("  did not open: %1\n").arg(open.reason);
+    if (!open.otherHolders.isEmpty())
+        text += QStringLiteral("  open in another program too, which may take its bytes: %1\n")
+                    .arg(open.otherHolders.join(QStringLiteral(", ")));
+    return text;
+}
 
-        if (stream.lineDropped)
-            text += QStringLiteral("  the line dropped\n");
-        else if (stream.frames > 0 && stream.silentMs > 1000)
-            text += QStringLiteral("  no frame for the last %1\n").arg(seconds(stream.silentMs));
-        if (stream.frames > 0) {
-            text += QStringLiteral("  last frame, as the gauges show it:\n");
-            for (const GaugeReading &reading : stream.values)
-                text += gaugeLine(reading);
-        }
-        break;
+QString wakeText(const DoctorReport &report)
+{
+    QString text;
+    const WakeStep &wake = report.wake;
+    text += QStringLiteral("Wake-up: sent %1, expecting %2\n")
+                .arg(wake.sent.isEmpty() ? QStringLiteral("nothing") : hex(wake.sent),
+                     hexByte(wake.expected));
+    if (wake.reply.isEmpty()) {
+        text += QStringLiteral("  nothing came back within the pauses (D1 to D3)\n");
+    } else {
+        text += QStringLiteral("  answer %1").arg(hex(wake.reply));
+        if (wake.answerMs)
+            text +=
+                QStringLiteral(", first byte %1 ms after the last byte sent").arg(*wake.answerMs);
+        text += u'\n';
+        if (wake.echoOnly)
+            text += QStringLiteral("  that is only the echo of the bytes sent\n");
+        else if (!wake.ok)
+            text += QStringLiteral("  the last byte %1 is not the answer %2\n")
+                        .arg(hexByte(quint8(wake.reply.back())), hexByte(wake.expected));
     }
-    case Step::Verdict:
-        if (report.linkWorks()) {
-            text += QStringLiteral("Verdict: the link works.\n");
-        } else {
-            text += QStringLiteral("Verdict: the link does not work.\n");
-            for (const Failure failure : report.failures)
-                text +=
-                    QStringLiteral("  %1: %2\n").arg(FailureName(failure), FailureAdvice(failure));
-        }
-        if (!report.stopSent && report.open.opened)
-            text += QStringLiteral("  (the stop byte could not be sent: the port was gone)\n");
-        break;
+    if (wake.lateMs)
+        text += QStringLiteral("  %1 came late, %2 ms after the last byte sent (the pause D3 "
+                               "waits %3 ms)\n")
+                    .arg(hex(wake.lateReply))
+                    .arg(*wake.lateMs)
+                    .arg(report.pausesMs.value(2));
+    else if (wake.listenedMs > 0)
+        text += QStringLiteral("  nor in %1 ms more\n").arg(wake.listenedMs);
+    if (wake.ok)
+        text += QStringLiteral("  the unit is awake\n");
+    return text;
+}
+
+QString scanText(const DoctorReport &report)
+{
+    QString text;
+    const ScanStep &scan = report.scan;
+    text += QStringLiteral("Scan: %1 offered in %2 (the pauses alone take %3)\n")
+                .arg(count(scan.offered.size(), "register", "registers"), seconds(scan.ms),
+                     seconds(scan.floorMs));
+    for (const int reg : scan.offered)
+        text += QStringLiteral("  %1 %2\n").arg(hexByte(reg), RegisterName(reg));
+    if (!scan.completed)
+        text += report.interrupted ? QStringLiteral("  interrupted before the scan was done\n")
+                                   : QStringLiteral("  the line failed before the scan was done\n");
+    return text;
+}
+
+QString streamText(const DoctorReport &report)
+{
+    QString text;
+    const StreamStep &stream = report.stream;
+    if (stream.frameBytes == 0) {
+        text +=
+            QStringLiteral("Stream: not requested: %1\n")
+                .arg(stream.reopenFailure
+                         ? QStringLiteral("the stream channel did not open: ") + stream.reopenReason
+                     : report.interrupted ? QStringLiteral("interrupted")
+                                          : QStringLiteral("the port is gone"));
+        return text;
+    }
+    text += QStringLiteral("Stream: %1 requested, %2 a frame, watched %3 s\n")
+                .arg(count(stream.requested.size(), "register", "registers"),
+                     count(stream.frameBytes, "byte", "bytes"),
+                     QString::number(stream.seconds, 'f', 1));
+    if (!stream.gaugesWithoutData.isEmpty()) {
+        QStringList names;
+        for (const int gauge : stream.gaugesWithoutData)
+            names << captionOf(gauge);
+        text += QStringLiteral("  the request leaves %1 without data: %2\n")
+                    .arg(count(names.size(), "gauge", "gauges"), names.join(QStringLiteral(", ")));
+        if (!stream.choseGauges)
+            text += QStringLiteral("  Choose=Gauges in the [Stream] section of Local.Ini asks "
+                                   "for the registers the gauges show instead\n");
+    }
+    text += QStringLiteral("  %1, %2 a second (the line carries %3)\n")
+                .arg(count(stream.frames, "frame", "frames"),
+                     QString::number(stream.framesPerSecond, 'f', 1),
+                     QString::number(stream.lineFramesPerSecond, 'f', 1));
+    text +=
+        QStringLiteral("  %1 before the first frame, %2 discarded while hunting, "
+                       "%3 of the wrong length\n")
+            .arg(count(stream.leadInBytes, "byte", "bytes"), QString::number(stream.discardedBytes),
+                 count(stream.wrongLengthFrames, "frame", "frames"));
+
+    if (stream.lineDropped)
+        text += QStringLiteral("  the line dropped\n");
+    else if (stream.frames > 0 && stream.silentMs > 1000)
+        text += QStringLiteral("  no frame for the last %1\n").arg(seconds(stream.silentMs));
+    if (stream.frames > 0) {
+        text += QStringLiteral("  last frame, as the gauges show it:\n");
+        for (const GaugeReading &reading : stream.values)
+            text += gaugeLine(reading);
     }
     return text;
 }
 
-QJsonObject ReportJson(const DoctorReport &report)
+QString verdictText(const DoctorReport &report)
 {
-    QJsonObject json;
-    json[QStringLiteral("device")] = report.open.device;
-    json[QStringLiteral("comPort")] =
-        report.open.comPort > 0 ? QJsonValue(report.open.comPort) : QJsonValue(QJsonValue::Null);
-    json[QStringLiteral("units")] = report.units;
-    json[QStringLiteral("initBytes")] = report.initBytes;
-    QJsonArray pauses;
-    for (const int ms : report.pausesMs)
-        pauses.append(ms);
-    json[QStringLiteral("pausesMs")] = pauses;
+    QString text;
+    if (report.linkWorks()) {
+        text += QStringLiteral("Verdict: the link works.\n");
+    } else {
+        text += QStringLiteral("Verdict: the link does not work.\n");
+        for (const Failure failure : report.failures)
+            text += QStringLiteral("  %1: %2\n").arg(FailureName(failure), FailureAdvice(failure));
+    }
+    if (!report.stopSent && report.open.opened)
+        text += QStringLiteral("  (the stop byte could not be sent: the port was gone)\n");
+    return text;
+}
 
+QJsonObject openJson(const DoctorReport &report, QJsonObject json)
+{
     const OpenStep &open = report.open;
     json[QStringLiteral("open")] = QJsonObject{
         {QStringLiteral("opened"), open.opened},
@@ -280,7 +273,11 @@ QJsonObject ReportJson(const DoctorReport &report)
         {QStringLiteral("reason"), open.reason},
         {QStringLiteral("otherHolders"), QJsonArray::fromStringList(open.otherHolders)},
     };
+    return json;
+}
 
+QJsonObject wakeJson(const DoctorReport &report, QJsonObject json)
+{
     const WakeStep &wake = report.wake;
     json[QStringLiteral("wake")] = QJsonObject{
         {QStringLiteral("ran"), wake.ran},
@@ -297,7 +294,11 @@ QJsonObject ReportJson(const DoctorReport &report)
         {QStringLiteral("listenedMs"), wake.listenedMs},
         {QStringLiteral("ok"), wake.ok},
     };
+    return json;
+}
 
+QJsonObject scanJson(const DoctorReport &report, QJsonObject json)
+{
     const ScanStep &scan = report.scan;
     QJsonArray registers;
     for (const int reg : scan.offered)
@@ -312,7 +313,11 @@ QJsonObject ReportJson(const DoctorReport &report)
         {QStringLiteral("ms"), scan.ms},
         {QStringLiteral("floorMs"), scan.floorMs},
     };
+    return json;
+}
 
+QJsonObject streamJson(const DoctorReport &report, QJsonObject json)
+{
     const StreamStep &stream = report.stream;
     QJsonArray requested;
     for (const int reg : stream.requested)
@@ -348,13 +353,12 @@ QJsonObject ReportJson(const DoctorReport &report)
 
         {QStringLiteral("values"), values},
     };
+    return json;
+}
 
-    json = codesJson(report.codes, json);
-
-    QJsonArray failures;
-    for (const Failure failure : report.failures)
-        failures.append(QJsonObject{{QStringLiteral("class"), FailureName(failure)},
-                                    {QStringLiteral("advice"), FailureAdvice(failure)}});
+// The car, GPS, speech and web checks, each only when it ran.
+QJsonObject servicesJson(const DoctorReport &report, QJsonObject json)
+{
     if (!report.car.isEmpty())
         json[QStringLiteral("car")] = QJsonArray::fromStringList(report.car);
     if (report.gps.ran)
@@ -373,6 +377,55 @@ QJsonObject ReportJson(const DoctorReport &report)
             {QStringLiteral("on"), report.web.on},
             {QStringLiteral("addresses"), QJsonArray::fromStringList(report.web.addresses)},
             {QStringLiteral("text"), report.web.text}};
+    return json;
+}
+
+} // namespace
+
+QString StepText(Step step, const DoctorReport &report)
+{
+    switch (step) {
+    case Step::Open:
+        return openText(report);
+    case Step::Wake:
+        return wakeText(report);
+    case Step::Scan:
+        return scanText(report);
+    case Step::Codes:
+        return CodesText(report.codes);
+    case Step::Stream:
+        return streamText(report);
+    case Step::Verdict:
+        return verdictText(report);
+    }
+    return QString();
+}
+
+QJsonObject ReportJson(const DoctorReport &report)
+{
+    QJsonObject json;
+    json[QStringLiteral("device")] = report.open.device;
+    json[QStringLiteral("comPort")] =
+        report.open.comPort > 0 ? QJsonValue(report.open.comPort) : QJsonValue(QJsonValue::Null);
+    json[QStringLiteral("units")] = report.units;
+    json[QStringLiteral("initBytes")] = report.initBytes;
+    QJsonArray pauses;
+    for (const int ms : report.pausesMs)
+        pauses.append(ms);
+    json[QStringLiteral("pausesMs")] = pauses;
+
+    json = openJson(report, json);
+    json = wakeJson(report, json);
+    json = scanJson(report, json);
+    json = streamJson(report, json);
+
+    json = codesJson(report.codes, json);
+
+    QJsonArray failures;
+    for (const Failure failure : report.failures)
+        failures.append(QJsonObject{{QStringLiteral("class"), FailureName(failure)},
+                                    {QStringLiteral("advice"), FailureAdvice(failure)}});
+    json = servicesJson(report, json);
     json[QStringLiteral("stopSent")] = report.stopSent;
     json[QStringLiteral("interrupted")] = report.interrupted;
     json[QStringLiteral("verdict")] =
