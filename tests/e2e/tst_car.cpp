@@ -7,6 +7,7 @@
 #include "DriveLogReader.h"
 #include "DriveRig.h"
 #include "frmEngine.h"
+#include "frmMain.h"
 #include "frmMenu.h"
 
 #include <QDir>
@@ -51,6 +52,25 @@ ecusim::SimulatorThread::ModelMaker unitOn(test::CarCourse::Course course)
     };
 }
 
+// MAIN MENU on the data menu once it is back, then EXIT: the drive ends as a driver ends
+// it, and no window of the screens is left when the test ends.
+void endTheDrive(Drive &d, const QPointer<frmMenu> &menu)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (menu && !menu->isVisible() && waited.elapsed() < kWaitMs)
+        QTest::qWait(50);
+    if (!menu)
+        return;
+    click(menu, 3); // MAIN MENU
+    QPointer<frmMain> mainMenu = d.flow->mainMenu();
+    if (!mainMenu)
+        return;
+    click(mainMenu, 3); // EXIT
+    while ((menu || mainMenu) && waited.elapsed() < 2 * kWaitMs)
+        QTest::qWait(50);
+}
+
 // Connects, opens DATA 1 and streams until the log holds what `enough` wants;
 // then closes the engine data screen and reads the log back.
 std::optional<drivelog::DriveRecord>
@@ -77,6 +97,7 @@ driveUntil(Drive &d, const std::function<bool(const drivelog::DriveRecord &)> &e
     click(engine, 4); // CLOSE: the log is finished whole
     for (waited.restart(); engine && waited.elapsed() < kWaitMs;)
         QTest::qWait(50);
+    endTheDrive(d, menu);
     return drivelog::ReadDriveLogFile(path);
 }
 
@@ -208,6 +229,9 @@ void TestCar::homeWithoutCarLogsAsBefore()
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(path).size() > 200, kWaitMs);
     click(engine, 4);
     QTRY_VERIFY_WITH_TIMEOUT(!engine, 5000);
+    endTheDrive(d, menu);
+    QVERIFY(!menu);
+    QCOMPARE(d.finished->count(), 1);
     const auto record = drivelog::ReadDriveLogFile(path);
     QVERIFY(record);
     QCOMPARE(headers(*record), (QStringList{"RPM [rpm]", "SPEED [KPH]", "BATT - (Volts) [V]",
