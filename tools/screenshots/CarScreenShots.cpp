@@ -17,6 +17,7 @@
 #include "QtSerialLink.h"
 #include "ReviewPlayer.h"
 #include "SavePng.h"
+#include "ShotScan.h"
 #include "ShotStart.h"
 #include "SimulatorThread.h"
 #include "SkinsAndColors.h"
@@ -107,22 +108,8 @@ int main(int argc, char *argv[])
     AppState &s = app.state;
     s.skin.LocalIniPath = home.localIni();
 
-    ScreenServices withPort;
-    withPort.makeLink = [&ports](QObject *parent) -> SerialLink * {
-        return new QtSerialLink([&ports](int port) { return ports.deviceFor(port); }, parent);
-    };
-    withPort.showMessage = [](AppContext &, const QString &text, QWidget *) {
-        std::printf("message: %s\n", qPrintable(text));
-    };
-    withPort.showAbout = [](AppContext &, QWidget *) {};
-    {
-        frmMain connect(app, withPort, {});
-        connect.setAttribute(Qt::WA_DeleteOnClose, false);
-        connect.Load();
-        connect.show();
-        connect.Connect();
-        connect.hide();
-    }
+    const ScreenServices withPort = ShotServicesWithPort(ports);
+    ScanOnce(app, withPort);
 
     int failures = 0;
     for (const QString &resolution : ListFileLines(home.path(QStringLiteral("DisplayList.ini")))) {

@@ -15,6 +15,7 @@
 #include "PortMap.h"
 #include "QtSerialLink.h"
 #include "SavePng.h"
+#include "ShotScan.h"
 #include "ShotStart.h"
 #include "SimulatorThread.h"
 #include "SkinsAndColors.h"
@@ -120,26 +121,11 @@ int main(int argc, char *argv[])
     s.choices.SpeedUnit = QStringLiteral("KPH");
     s.choices.TemperatureUnit = QStringLiteral("C");
 
-    ScreenServices withPort;
-    withPort.makeLink = [&ports](QObject *parent) -> SerialLink * {
-        return new QtSerialLink([&ports](int port) { return ports.deviceFor(port); }, parent);
-    };
-    withPort.showMessage = [](AppContext &, const QString &text, QWidget *) {
-        std::printf("message: %s\n", qPrintable(text));
-    };
-    withPort.showAbout = [](AppContext &, QWidget *) {};
+    const ScreenServices withPort = ShotServicesWithPort(ports);
     ScreenServices noPort = withPort;
     noPort.makeLink = [](QObject *) -> SerialLink * { return nullptr; };
 
-    // One scan fills the register table the engine data screens stream from.
-    {
-        frmMain connect(app, withPort, {});
-        connect.setAttribute(Qt::WA_DeleteOnClose, false);
-        connect.Load();
-        connect.show();
-        connect.Connect();
-        connect.hide();
-    }
+    ScanOnce(app, withPort);
 
     int failures = 0;
     for (const QString &resolution : ListFileLines(home.path(QStringLiteral("DisplayList.ini")))) {
