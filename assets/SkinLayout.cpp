@@ -106,15 +106,7 @@ Resolution small()
         .seek = {305, 264, 169, 21},
         .barFont = 8.25,
     };
-    r.codes = {
-        .list = {26, 32, 448, 206},
-        .identity = {26, 243},
-        .buttons = {{26, 263, 104, 23}, {198, 263, 104, 23}, {370, 263, 104, 23}},
-        .listFont = 9.75,
-        .identityFont = 8.25,
-        .buttonFont = 8.25,
-        .titleFont = 9.75,
-    };
+    r.codes = layoutkeys::kCodesDesign;
     r.car = {.button = {305, 263, 93, 23}, .fonts = layoutkeys::kCarDesignFonts};
     return r;
 }
@@ -209,15 +201,15 @@ Resolution large()
         .seek = {516, 420, 268, 44},
         .barFont = 14,
     };
-    r.codes = {
-        .list = {16, 44, 768, 326},
-        .identity = {16, 380},
-        .buttons = {{16, 416, 180, 52}, {310, 416, 180, 52}, {604, 416, 180, 52}},
-        .listFont = 14,
-        .identityFont = 12,
-        .buttonFont = 14,
-        .titleFont = 14,
-    };
+    r.codes = {{
+        {"lstCodes", -1, 16, 44, 768, 326, 14},
+        {"lblIdentity", -1, 16, 380, 0, 0, 12},
+        {"imgButtons", 0, 16, 416, 180, 52},
+        {"imgButtons", 1, 310, 416, 180, 52},
+        {"imgButtons", 2, 604, 416, 180, 52},
+        {"lblButtons", 0, 0, 0, 0, 0, 14},
+        {"lblCaption", -1, 0, 0, 0, 0, 14},
+    }};
     // The gear read from the corner of the eye, the rest at least 18 points.
     r.car = {.button = {510, 416, 200, 52}, .fonts = {12, 20, 120, 32}};
     return r;
@@ -426,17 +418,9 @@ QList<IniEntry> reviewKeys(const Resolution &r)
 
 QList<IniEntry> codesKeys(const Resolution &r)
 {
-    const CodesGeometry &g = r.codes;
     Places p;
-    Place list = placeOf(g.list);
-    list.font = g.listFont;
-    p("lstCodes") = list;
-    p("lblIdentity") = {double(g.identity.x), double(g.identity.y), 0, 0, g.identityFont};
-    static const char *const texts[3] = {"READ", "ERASE", "CLOSE"};
-    for (int i = 0; i < 3; ++i)
-        p.button("imgButtons", "lblButtons", i, g.buttons[i], QString::fromLatin1(texts[i]),
-                 g.buttonFont);
-    p("lblCaption").font = g.titleFont;
+    for (const layoutkeys::ControlPlace &c : r.codes)
+        p(c.control, c.index) = {c.left, c.top, c.width, c.height, c.points};
     return p.keys(layoutkeys::kCodesLayout, r.screen);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CarLayout.h"
+#include "CodesLayout.h"
 
 #include <QList>
 #include <QSize>
@@ -102,18 +103,6 @@ struct ReviewGeometry
     double barFont;
 };
 
-// The fault code screen: its list over the unit's identity and a row of three buttons.
-struct CodesGeometry
-{
-    Box list;
-    Spot identity;
-    Box buttons[3]; // READ, ERASE, CLOSE
-    double listFont;
-    double identityFont;
-    double buttonFont;
-    double titleFont;
-};
-
 struct ColorsGeometry
 {
     Spot palette;
@@ -158,7 +147,8 @@ struct Resolution
     EngineGeometry engine;
     ColorsGeometry colors;
     ReviewGeometry review;
-    CodesGeometry codes;
+    // The fault code screen: its list over the unit's identity and a row of three buttons.
+    layoutkeys::CodesPlaces codes;
     CarGeometry car;
 };
 

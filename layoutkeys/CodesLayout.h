@@ -2,6 +2,8 @@
 
 #include "LayoutRow.h"
 
+#include <QSize>
+
 #include <array>
 
 namespace vortana::layoutkeys {
@@ -34,6 +36,25 @@ inline constexpr std::array<LayoutRow, 24> kCodesLayout{{
     {"CODESCloseImageWidth", "imgButtons", 2, LayoutProperty::Width},
     {"CODESButtonLabelFontSize", "lblButtons", 0, LayoutProperty::FontSize},
     {"CODESTitleLabelFontSize", "lblCaption", -1, LayoutProperty::FontSize},
+}};
+
+// What the keys say at one resolution: the list, the identity, the three buttons, the
+// captions' and the title's sizes.
+using CodesPlaces = std::array<ControlPlace, 7>;
+
+// The screen at its design size, 500 x 300: the list over the unit's identity and a
+// row of buttons as wide as the list. The screen starts from these places, and the
+// 500 x 300 skins write them, so a skin that lacks the keys shows what the default
+// skins show.
+inline constexpr QSize kCodesDesignSize{500, 300};
+inline constexpr CodesPlaces kCodesDesign{{
+    {"lstCodes", -1, 26, 32, 448, 206, 9.75},
+    {"lblIdentity", -1, 26, 243, 0, 0, 8.25},
+    {"imgButtons", 0, 26, 263, 104, 23},
+    {"imgButtons", 1, 198, 263, 104, 23},
+    {"imgButtons", 2, 370, 263, 104, 23},
+    {"lblButtons", 0, 0, 0, 0, 0, 8.25},
+    {"lblCaption", -1, 0, 0, 0, 0, 9.75},
 }};
 
 } // namespace vortana::layoutkeys

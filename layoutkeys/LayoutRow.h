@@ -38,4 +38,18 @@ struct LayoutRow
     LayoutUnit unit = LayoutUnit::Screen;
 };
 
+// Where a control of a screen stands at one resolution, in pixels, and the size of its
+// text in points: what a screen's layout keys for that control say there. A size or a
+// font size the keys do not set is left 0.
+struct ControlPlace
+{
+    const char *control;
+    int index;
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+    double points = 0;
+};
+
 } // namespace vortana::layoutkeys

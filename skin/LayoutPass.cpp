@@ -17,11 +17,58 @@ namespace vortana::skin {
 
 namespace {
 
-// Converts and applies one key; false when the value fails or cannot be taken.
-bool apply(ui::Screen &screen, QWidget *target, const layoutkeys::LayoutRow &row,
-           const QString &text)
+using P = layoutkeys::LayoutProperty;
+
+bool applyFont(QWidget *target, double points)
 {
-    using P = layoutkeys::LayoutProperty;
+    if (points <= 0 || points > ui::kMaxFontPoints)
+        return false;
+    ui::SetFontPoints(target, points);
+    return true;
+}
+
+bool applyFormSize(ui::Screen &screen, P property, double twips)
+{
+    const double pixels = twips / layoutkeys::kTwipsPerPixel;
+    if (twips < 0 || !std::isfinite(pixels) || pixels > ui::kMaxScreenPixels)
+        return false;
+    if (property == P::FormWidth)
+        screen.setFormWidthTwips(twips);
+    else
+        screen.setFormHeightTwips(twips);
+    return true;
+}
+
+bool applyPlace(QWidget *target, P property, double pixels)
+{
+    const bool isSize = property == P::Width || property == P::Height;
+    // A size of 0 is a size a control can take (it is hidden); below 0 it has none.
+    if (!ui::FitsPixels(pixels) || (isSize && pixels < 0))
+        return false;
+    const int px = int(std::lround(pixels));
+    switch (property) {
+    case P::Left:
+        target->move(px, target->y());
+        break;
+    case P::Top:
+        target->move(target->x(), px);
+        break;
+    case P::Width:
+        target->resize(px, target->height());
+        break;
+    case P::Height:
+        target->resize(target->width(), px);
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+// The keys that are flags or whole numbers rather than places and sizes.
+std::optional<bool> applyFlag(QWidget *target, const layoutkeys::LayoutRow &row,
+                              const QString &text)
+{
     switch (row.property) {
     case P::BorderWidth: {
         const std::optional<qint16> width = ParseInteger(text);
@@ -47,54 +94,52 @@ bool apply(ui::Screen &screen, QWidget *target, const layoutkeys::LayoutRow &row
         return true;
     }
     default:
-        break;
+        return std::nullopt;
     }
+}
 
+// Converts and applies one key; false when the value fails or cannot be taken.
+bool apply(ui::Screen &screen, QWidget *target, const layoutkeys::LayoutRow &row,
+           const QString &text)
+{
+    if (const std::optional<bool> applied = applyFlag(target, row, text))
+        return *applied;
     const std::optional<float> number = ParseNumber(text);
     if (!number)
         return false;
     const double value = *number;
-    if (row.property == P::FontSize) {
-        if (value <= 0 || value > ui::kMaxFontPoints)
-            return false;
-        ui::SetFontPoints(target, value);
-        return true;
-    }
-    if (row.property == P::FormWidth || row.property == P::FormHeight) {
-        const double pixels = value / layoutkeys::kTwipsPerPixel;
-        if (value < 0 || !std::isfinite(pixels) || pixels > ui::kMaxScreenPixels)
-            return false;
-        if (row.property == P::FormWidth)
-            screen.setFormWidthTwips(value);
-        else
-            screen.setFormHeightTwips(value);
-        return true;
-    }
+    if (row.property == P::FontSize)
+        return applyFont(target, value);
+    if (row.property == P::FormWidth || row.property == P::FormHeight)
+        return applyFormSize(screen, row.property, value);
+    return applyPlace(target, row.property,
+                      row.unit == layoutkeys::LayoutUnit::Pixels ? value
+                                                                 : screen.unitsToPixels(value));
+}
 
-    const double pixels =
-        row.unit == layoutkeys::LayoutUnit::Pixels ? value : screen.unitsToPixels(value);
-    const bool isSize = row.property == P::Width || row.property == P::Height;
-    // A size of 0 is a size a control can take (it is hidden); below 0 it has none.
-    if (!ui::FitsPixels(pixels) || (isSize && value < 0))
-        return false;
-    const int px = int(std::lround(pixels));
-    switch (row.property) {
-    case P::Left:
-        target->move(px, target->y());
-        break;
-    case P::Top:
-        target->move(target->x(), px);
-        break;
-    case P::Width:
-        target->resize(px, target->height());
-        break;
-    case P::Height:
-        target->resize(target->width(), px);
-        break;
-    default:
-        return false;
+// A design place's value for one row: pixels, or points for a font size.
+std::optional<double> designValue(std::span<const layoutkeys::ControlPlace> places,
+                                  const layoutkeys::LayoutRow &row)
+{
+    for (const layoutkeys::ControlPlace &place : places) {
+        if (qstrcmp(place.control, row.control) != 0 || place.index != row.index)
+            continue;
+        switch (row.property) {
+        case P::Left:
+            return place.left;
+        case P::Top:
+            return place.top;
+        case P::Width:
+            return place.width;
+        case P::Height:
+            return place.height;
+        case P::FontSize:
+            return place.points;
+        default:
+            return std::nullopt;
+        }
     }
-    return true;
+    return std::nullopt;
 }
 
 } // namespace
@@ -128,6 +173,31 @@ LayoutResult LayoutPass(ui::Screen &screen, std::span<const layoutkeys::LayoutRo
 {
     screen.setTag2(screen.app().state.skin.FormResolution);
     return RunLayoutPass(screen, rows, atEnd);
+}
+
+LayoutResult ApplyDesign(ui::Screen &screen, std::span<const layoutkeys::LayoutRow> rows,
+                         std::span<const layoutkeys::ControlPlace> places, QSize size)
+{
+    LayoutResult result;
+    for (const layoutkeys::LayoutRow &row : rows) {
+        QWidget *target = row.control ? screen.control(QLatin1String(row.control), row.index)
+                                      : static_cast<QWidget *>(&screen);
+        bool applied = false;
+        if (row.property == P::FormWidth || row.property == P::FormHeight) {
+            const int pixels = row.property == P::FormWidth ? size.width() : size.height();
+            applied = applyFormSize(screen, row.property, pixels * layoutkeys::kTwipsPerPixel);
+        } else if (const std::optional<double> value = designValue(places, row); value && target) {
+            applied = row.property == P::FontSize ? applyFont(target, *value)
+                                                  : applyPlace(target, row.property, *value);
+        }
+        if (!applied) {
+            result.failedKey = QLatin1String(row.key);
+            return result;
+        }
+        ++result.applied;
+    }
+    result.complete = true;
+    return result;
 }
 
 void DialogLayoutPass(ui::Screen &screen)

@@ -2,6 +2,7 @@
 
 #include "LayoutRow.h"
 
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -32,6 +33,14 @@ LayoutResult RunLayoutPass(ui::Screen &screen, std::span<const layoutkeys::Layou
 // The layout pass of a main screen: Tag2 := FormResolution, then the rows.
 LayoutResult LayoutPass(ui::Screen &screen, std::span<const layoutkeys::LayoutRow> rows,
                         const std::function<void()> &atEnd = {});
+
+// A screen without a design table of its own starts from its layout rows with
+// the values of its design size: the places (pixels) and font sizes (points) of
+// the controls, and the screen's size. They are taken as a layout file's would
+// be, with the same limits; the first row without a value, or with one its
+// control cannot take, ends it.
+LayoutResult ApplyDesign(ui::Screen &screen, std::span<const layoutkeys::LayoutRow> rows,
+                         std::span<const layoutkeys::ControlPlace> places, QSize size);
 
 // The layout pass of the advanced settings screen and the dialogs: it only
 // sets Tag2 to their size class.

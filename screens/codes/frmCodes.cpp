@@ -23,6 +23,7 @@
 #include <QScroller>
 
 #include <algorithm>
+#include <string_view>
 
 namespace vortana::screens {
 
@@ -32,16 +33,23 @@ using namespace NISSANRequestReceive;
 
 constexpr const char *kCaptions[] = {"READ", "ERASE", "CLOSE"};
 
-constexpr DesignPlace kDesign[] = {
+// The chrome's places, as on the engine data and review screens. The rest of the screen
+// starts from its layout keys' values at the design size (layoutkeys::kCodesDesign).
+constexpr DesignPlace kChrome[] = {
     {"lblCaption", -1, 765, 75},
     kMinimizeBoxPlace,
     kCloseBoxPlace,
-    {"lstCodes", -1, 390, 480, 6720, 3090},
-    {"lblIdentity", -1, 390, 3630},
-    {"imgButtons", 0, 390, 3930, kButtonWidth, kButtonHeight},
-    {"imgButtons", 1, 2970, 3930, kButtonWidth, kButtonHeight},
-    {"imgButtons", 2, 5550, 3930, kButtonWidth, kButtonHeight},
 };
+
+// A control's size of text at the design size.
+constexpr double designPoints(std::string_view control)
+{
+    for (const layoutkeys::ControlPlace &place : layoutkeys::kCodesDesign) {
+        if (control == place.control)
+            return place.points;
+    }
+    return 0;
+}
 
 // The program's texts are capitals; a meaning is shown as the file has it, in capitals.
 QString rowOf(const FaultCode &fault, const QString &home)
@@ -93,11 +101,10 @@ frmCodes::~frmCodes()
 
 void frmCodes::buildControls()
 {
-    AddChromeAndTitle(*this, QStringLiteral("FAULT CODES"));
+    AddChromeAndTitle(*this, QStringLiteral("FAULT CODES"), designPoints("lblCaption"));
     m_list = addControl(new QListWidget, QStringLiteral("lstCodes"), -1,
                         QStringLiteral("nocolorchange"));
     m_list->setFont(QFont(layoutkeys::kDesignFont));
-    ui::SetFontPoints(m_list, 9.75);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setWordWrap(true);
@@ -105,10 +112,15 @@ void frmCodes::buildControls()
     m_list->setFocusPolicy(Qt::NoFocus);
     // A finger drags a long list.
     QScroller::grabGesture(m_list->viewport(), QScroller::LeftMouseButtonGesture);
-    m_identity = AddLabel(*this, QStringLiteral("lblIdentity"), -1, QString(), 8.25);
+    m_identity =
+        AddLabel(*this, QStringLiteral("lblIdentity"), -1, QString(), designPoints("lblIdentity"));
+    // One key sizes every caption (ShareButtonCaptionFont).
     for (int i = 0; i < int(std::size(kCaptions)); ++i)
-        skin::AddButtonPair(*this, i, QString::fromLatin1(kCaptions[i]), 8.25);
-    PlaceDesign(*this, kDesign);
+        skin::AddButtonPair(*this, i, QString::fromLatin1(kCaptions[i]),
+                            designPoints("lblButtons"));
+    PlaceDesign(*this, kChrome);
+    skin::ApplyDesign(*this, layoutkeys::kCodesLayout, layoutkeys::kCodesDesign,
+                      layoutkeys::kCodesDesignSize);
     skin::WireButtonArrays(*this, int(std::size(kCaptions)), [this](int i) { buttonClicked(i); });
 }
 

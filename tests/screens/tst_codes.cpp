@@ -183,6 +183,7 @@ private slots:
     void anEraseThatLeftTheCodesSaysSo();
     void theEraseQuestionIsSkinnedAndNoItsDefault();
     void theCodesGoIntoTheSessionsDriveLog();
+    void withoutItsKeysTheScreenStandsAsTheDefaultSkinShowsIt();
 };
 
 void TestCodesScreen::dtcFollowsTheKey_data()
@@ -457,4 +458,43 @@ void TestCodesScreen::theCodesGoIntoTheSessionsDriveLog()
 }
 
 QTEST_MAIN(TestCodesScreen)
+// A skin made before the screen has none of its keys: the screen keeps the places it
+// starts from, and they are the ones the 500 x 300 default skin gives it, control by
+// control, fonts too.
+void TestCodesScreen::withoutItsKeysTheScreenStandsAsTheDefaultSkinShowsIt()
+{
+    ScreenRig rig;
+    QVERIFY(rig.useSkin(QStringLiteral("Night"), QStringLiteral("500x300")));
+    const auto shown = [&rig] {
+        frmCodes codes(rig.app, nullptr);
+        codes.setAttribute(Qt::WA_DeleteOnClose, false);
+        codes.Load();
+        QStringList places{QStringLiteral("screen %1x%2").arg(codes.width()).arg(codes.height())};
+        for (const QWidget *control : codes.controls())
+            places << QStringLiteral("%1 %2,%3 %4x%5 %6px")
+                          .arg(control->objectName())
+                          .arg(control->x())
+                          .arg(control->y())
+                          .arg(control->width())
+                          .arg(control->height())
+                          .arg(control->font().pixelSize());
+        return places;
+    };
+    const QStringList skinned = shown();
+    QCOMPARE(skinned.filter(QStringLiteral("lblIdentity 26,243 ")).size(), 1);
+
+    const QString file =
+        TempHome::schemeFolder(QStringLiteral("Night"), QStringLiteral("500x300")) +
+        QStringLiteral("Night.Ini");
+    QByteArray withoutKeys;
+    const QList<QByteArray> lines = rig.home.read(file).split('\n');
+    for (const QByteArray &line : lines) {
+        if (!line.startsWith("CODES"))
+            withoutKeys += line + '\n';
+    }
+    QVERIFY(withoutKeys.size() < rig.home.read(file).size());
+    QVERIFY(rig.home.write(file, withoutKeys));
+    QCOMPARE(shown(), skinned);
+}
+
 #include "tst_codes.moc"

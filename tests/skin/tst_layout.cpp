@@ -1,4 +1,5 @@
 #include "BarGauge.h"
+#include "CodesLayout.h"
 #include "ControlTags.h"
 #include "DataMenuLayout.h"
 #include "ImageBox.h"
@@ -245,6 +246,32 @@ private slots:
             QCOMPARE(key.endsWith("Width") ? data2->width() : data2->height(), 0);
         if (value == QLatin1String("0") && key == QLatin1String("MENUFormHeight"))
             QCOMPARE(screen.height(), 0);
+    }
+
+    // A screen's own design values go through its rows as a file's would: pixels, points and
+    // its size; the first row the table has no value for ends it.
+    void designValuesGoThroughTheRows()
+    {
+        test::SkinHome home;
+        test::TableScreen screen(home.app, kCodesLayout);
+        const LayoutResult whole = ApplyDesign(screen, kCodesLayout, kCodesDesign, {640, 360});
+        QVERIFY(whole.complete);
+        QCOMPARE(whole.applied, int(kCodesLayout.size()));
+        QCOMPARE(screen.size(), QSize(640, 360));
+        QCOMPARE(screen.control("lstCodes")->geometry(), QRect(26, 32, 448, 206));
+        QCOMPARE(screen.control("lstCodes")->font().pixelSize(), 13); // 9.75 points
+        QCOMPARE(screen.control("lblIdentity")->pos(), QPoint(26, 243));
+        QCOMPARE(screen.control("imgButtons", 2)->geometry(), QRect(370, 263, 104, 23));
+
+        test::TableScreen partly(home.app, kCodesLayout);
+        const QRect button = partly.control("imgButtons", 0)->geometry();
+        CodesPlaces withoutIdentity = kCodesDesign;
+        withoutIdentity[1].control = "lblNothing";
+        const LayoutResult cut = ApplyDesign(partly, kCodesLayout, withoutIdentity, {500, 300});
+        QVERIFY(!cut.complete);
+        QCOMPARE(cut.failedKey, QStringLiteral("CODESIdentityLeft"));
+        QCOMPARE(partly.control("lstCodes")->geometry(), QRect(26, 32, 448, 206));
+        QCOMPARE(partly.control("imgButtons", 0)->geometry(), button);
     }
 
     void aLargeFileIsReadOncePerPass()
