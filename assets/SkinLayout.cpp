@@ -24,184 +24,187 @@ namespace layoutkeys = vortana::layoutkeys;
 namespace {
 
 // 500 x 300 keeps the design sizes of every control; only ragged positions are evened out.
-Resolution small()
-{
-    Resolution r;
-    r.name = QStringLiteral("500x300");
-    r.screen = {500, 300};
-    r.pictures = {{95, 23}, {15, 15}, {18, 13}, {18, 12}, {16, 12}, {200, 28}};
-    r.chrome = {24, {12, 4}, {474, 5}, {452, 6}};
-    r.main = {
-        .progress = {42, 253, 407, 29},
-        .portFrame = {42, 61, 261, 66},
-        .unitFrame = {309, 61, 143, 66},
-        .frameBorder = 2,
-        .portImage = {63, 76, 32, 32},
-        .buttons = {{103, 159, 93, 23},
-                    {204, 159, 93, 23},
-                    {304, 159, 93, 23},
-                    {103, 193, 93, 23},
-                    {204, 193, 93, 23},
-                    {304, 193, 93, 23}},
-        .portMarks = {{112, 74, 15, 15}, {201, 74, 15, 15}, {112, 99, 15, 15}, {201, 99, 15, 15}},
-        .unitMarks = {{321, 74, 15, 15}, {321, 99, 15, 15}},
-        .labelGap = 6,
-        .labelFont = 9.75,
-        .buttonFont = 8.25,
-        .titleFont = 9.75,
-    };
-    r.menu = {
-        .buttons = {{77, 59, 166, 84}, {258, 59, 166, 84}, {77, 158, 166, 84}, {258, 158, 166, 84}},
-        .buttonFont = 15.75,
-        .titleFont = 9.75,
-    };
-    r.engine = {
-        .frame = {26, 32, 448, 226},
-        .frameBorder = 2,
-        .close = {204, 263, 93, 23},
-        .gridLeft = 33,
-        .columnPitch = 112,
-        .gridTop = 50,
-        .rowPitch = 44,
-        .gaugeWidth = 94,
-        .gaugeHeight = 27,
-        .captionRise = 13,
-        .captionFont = 8.25,
-        .readingFont = 15.75,
-        .titleFont = 9.75,
-        .closeFont = 8.25,
-    };
-    r.colors = {
-        .palette = {36, 46},
-        .square = {4, 52},
-        .displayList = {376, 49},
-        .buttons = {{37, 260, 93, 23}, {208, 260, 93, 23}, {302, 260, 93, 23}, {396, 260, 93, 23}},
-        .markX = 258,
-        .sampleX = 284,
-        .rowTop = 53,
-        .rowPitch = 24,
-        .markSize = 15,
-        .buttonSample = {95, 21},
-        .toggleTop = 224,
-        .solidX = 258,
-        .autoApplyX = 394,
-        .labelGap = 5,
-        .buttonFont = 8.25,
-        .labelFont = 8.25,
-        .boxFont = 8.25,
-        .listFont = 8.25,
-        .displayFont = 9.75,
-    };
-    r.review = {
-        .list = {26, 32, 448, 226},
-        .buttons = {{26, 263, 104, 23},
-                    {141, 263, 104, 23},
-                    {256, 263, 104, 23},
-                    {370, 263, 104, 23}},
-        .listFont = 9.75,
-        .buttonFont = 8.25,
-        .titleFont = 9.75,
-        .play = {26, 263, 69, 23},
-        .speed = {100, 263, 69, 23},
-        .seek = {305, 264, 169, 21},
-        .barFont = 8.25,
-    };
-    r.codes = layoutkeys::kCodesDesign;
-    r.car = {.button = {305, 263, 93, 23}, .fonts = layoutkeys::kCarDesignFonts};
-    return r;
-}
+constexpr Resolution kSmall{
+    .name = QLatin1StringView("500x300"),
+    .screen = {500, 300},
+    .pictures = {{95, 23}, {15, 15}, {18, 13}, {18, 12}, {16, 12}, {200, 28}},
+    .chrome = {24, {12, 4}, {474, 5}, {452, 6}},
+    .main =
+        {
+            .progress = {42, 253, 407, 29},
+            .portFrame = {42, 61, 261, 66},
+            .unitFrame = {309, 61, 143, 66},
+            .frameBorder = 2,
+            .portImage = {63, 76, 32, 32},
+            .buttons = {{103, 159, 93, 23},
+                        {204, 159, 93, 23},
+                        {304, 159, 93, 23},
+                        {103, 193, 93, 23},
+                        {204, 193, 93, 23},
+                        {304, 193, 93, 23}},
+            .portMarks =
+                {{112, 74, 15, 15}, {201, 74, 15, 15}, {112, 99, 15, 15}, {201, 99, 15, 15}},
+            .unitMarks = {{321, 74, 15, 15}, {321, 99, 15, 15}},
+            .labelGap = 6,
+            .labelFont = 9.75,
+            .buttonFont = 8.25,
+            .titleFont = 9.75,
+        },
+    .menu =
+        {
+            .buttons =
+                {{77, 59, 166, 84}, {258, 59, 166, 84}, {77, 158, 166, 84}, {258, 158, 166, 84}},
+            .buttonFont = 15.75,
+            .titleFont = 9.75,
+        },
+    .engine =
+        {
+            .frame = {26, 32, 448, 226},
+            .frameBorder = 2,
+            .close = {204, 263, 93, 23},
+            .gridLeft = 33,
+            .columnPitch = 112,
+            .gridTop = 50,
+            .rowPitch = 44,
+            .gaugeWidth = 94,
+            .gaugeHeight = 27,
+            .captionRise = 13,
+            .captionFont = 8.25,
+            .readingFont = 15.75,
+            .titleFont = 9.75,
+            .closeFont = 8.25,
+        },
+    .colors =
+        {
+            .palette = {36, 46},
+            .square = {4, 52},
+            .displayList = {376, 49},
+            .buttons =
+                {{37, 260, 93, 23}, {208, 260, 93, 23}, {302, 260, 93, 23}, {396, 260, 93, 23}},
+            .markX = 258,
+            .sampleX = 284,
+            .rowTop = 53,
+            .rowPitch = 24,
+            .markSize = 15,
+            .buttonSample = {95, 21},
+            .toggleTop = 224,
+            .solidX = 258,
+            .autoApplyX = 394,
+            .labelGap = 5,
+            .buttonFont = 8.25,
+            .labelFont = 8.25,
+            .boxFont = 8.25,
+            .listFont = 8.25,
+            .displayFont = 9.75,
+        },
+    .review =
+        {
+            .list = {26, 32, 448, 226},
+            .buttons =
+                {{26, 263, 104, 23}, {141, 263, 104, 23}, {256, 263, 104, 23}, {370, 263, 104, 23}},
+            .listFont = 9.75,
+            .buttonFont = 8.25,
+            .titleFont = 9.75,
+            .play = {26, 263, 69, 23},
+            .speed = {100, 263, 69, 23},
+            .seek = {305, 264, 169, 21},
+            .barFont = 8.25,
+        },
+    .codes = layoutkeys::kCodesDesign,
+    .car = {.button = {305, 263, 93, 23}, .fonts = layoutkeys::kCarDesignFonts},
+};
 
 // 800 x 480 is a seven-inch panel: finger-sized buttons (>= 48 px), bigger gauges and text.
-Resolution large()
-{
-    Resolution r;
-    r.name = QStringLiteral("800x480");
-    r.screen = {800, 480};
-    r.pictures = {{190, 56}, {24, 24}, {36, 26}, {36, 24}, {32, 24}, {320, 48}};
-    r.chrome = {40, {20, 9}, {752, 7}, {708, 8}};
-    r.main = {
-        .progress = {40, 384, 720, 52},
-        .portFrame = {40, 60, 430, 140},
-        .unitFrame = {490, 60, 270, 140},
-        .frameBorder = 2,
-        .portImage = {62, 102, 56, 56},
-        .buttons = {{70, 224, 200, 60},
-                    {300, 224, 200, 60},
-                    {530, 224, 200, 60},
-                    {70, 300, 200, 60},
-                    {300, 300, 200, 60},
-                    {530, 300, 200, 60}},
-        .portMarks = {{150, 90, 24, 24}, {310, 90, 24, 24}, {150, 146, 24, 24}, {310, 146, 24, 24}},
-        .unitMarks = {{520, 90, 24, 24}, {520, 146, 24, 24}},
-        .labelGap = 10,
-        .labelFont = 14,
-        .buttonFont = 14,
-        .titleFont = 14,
-    };
-    r.menu = {
-        .buttons = {{108, 108, 280, 140},
-                    {412, 108, 280, 140},
-                    {108, 272, 280, 140},
-                    {412, 272, 280, 140}},
-        .buttonFont = 24,
-        .titleFont = 14,
-    };
-    r.engine = {
-        .frame = {16, 44, 768, 362},
-        .frameBorder = 2,
-        .close = {300, 416, 200, 52},
-        .gridLeft = 30,
-        .columnPitch = 188,
-        .gridTop = 68,
-        .rowPitch = 70,
-        .gaugeWidth = 176,
-        .gaugeHeight = 48,
-        .captionRise = 19,
-        // Readings a driver reads at a glance on a seven-inch display.
-        .captionFont = 12,
-        .readingFont = 20,
-        .titleFont = 14,
-        .closeFont = 14,
-    };
-    r.colors = {
-        .palette = {40, 112},
-        .square = {4, 52},
-        .displayList = {560, 60},
-        .buttons = {{40, 404, 170, 56},
-                    {230, 404, 170, 56},
-                    {420, 404, 170, 56},
-                    {610, 404, 170, 56}},
-        .markX = 280,
-        .sampleX = 316,
-        .rowTop = 60,
-        .rowPitch = 40,
-        .markSize = 24,
-        .buttonSample = {200, 34},
-        .toggleTop = 344,
-        .solidX = 280,
-        .autoApplyX = 520,
-        .labelGap = 8,
-        .buttonFont = 13,
-        .labelFont = 12,
-        .boxFont = 9,
-        .listFont = 8.25,
-        .displayFont = 11,
-    };
-    r.review = {
-        .list = {16, 44, 768, 362},
-        .buttons = {{16, 416, 180, 52},
-                    {212, 416, 180, 52},
-                    {408, 416, 180, 52},
-                    {604, 416, 180, 52}},
-        .listFont = 14,
-        .buttonFont = 14,
-        .titleFont = 14,
-        .play = {16, 416, 130, 52},
-        .speed = {156, 416, 100, 52},
-        .seek = {516, 420, 268, 44},
-        .barFont = 14,
-    };
-    r.codes = {{
+constexpr Resolution kLarge{
+    .name = QLatin1StringView("800x480"),
+    .screen = {800, 480},
+    .pictures = {{190, 56}, {24, 24}, {36, 26}, {36, 24}, {32, 24}, {320, 48}},
+    .chrome = {40, {20, 9}, {752, 7}, {708, 8}},
+    .main =
+        {
+            .progress = {40, 384, 720, 52},
+            .portFrame = {40, 60, 430, 140},
+            .unitFrame = {490, 60, 270, 140},
+            .frameBorder = 2,
+            .portImage = {62, 102, 56, 56},
+            .buttons = {{70, 224, 200, 60},
+                        {300, 224, 200, 60},
+                        {530, 224, 200, 60},
+                        {70, 300, 200, 60},
+                        {300, 300, 200, 60},
+                        {530, 300, 200, 60}},
+            .portMarks =
+                {{150, 90, 24, 24}, {310, 90, 24, 24}, {150, 146, 24, 24}, {310, 146, 24, 24}},
+            .unitMarks = {{520, 90, 24, 24}, {520, 146, 24, 24}},
+            .labelGap = 10,
+            .labelFont = 14,
+            .buttonFont = 14,
+            .titleFont = 14,
+        },
+    .menu =
+        {
+            .buttons = {{108, 108, 280, 140},
+                        {412, 108, 280, 140},
+                        {108, 272, 280, 140},
+                        {412, 272, 280, 140}},
+            .buttonFont = 24,
+            .titleFont = 14,
+        },
+    .engine =
+        {
+            .frame = {16, 44, 768, 362},
+            .frameBorder = 2,
+            .close = {300, 416, 200, 52},
+            .gridLeft = 30,
+            .columnPitch = 188,
+            .gridTop = 68,
+            .rowPitch = 70,
+            .gaugeWidth = 176,
+            .gaugeHeight = 48,
+            .captionRise = 19,
+            // Readings a driver reads at a glance on a seven-inch display.
+            .captionFont = 12,
+            .readingFont = 20,
+            .titleFont = 14,
+            .closeFont = 14,
+        },
+    .colors =
+        {
+            .palette = {40, 112},
+            .square = {4, 52},
+            .displayList = {560, 60},
+            .buttons =
+                {{40, 404, 170, 56}, {230, 404, 170, 56}, {420, 404, 170, 56}, {610, 404, 170, 56}},
+            .markX = 280,
+            .sampleX = 316,
+            .rowTop = 60,
+            .rowPitch = 40,
+            .markSize = 24,
+            .buttonSample = {200, 34},
+            .toggleTop = 344,
+            .solidX = 280,
+            .autoApplyX = 520,
+            .labelGap = 8,
+            .buttonFont = 13,
+            .labelFont = 12,
+            .boxFont = 9,
+            .listFont = 8.25,
+            .displayFont = 11,
+        },
+    .review =
+        {
+            .list = {16, 44, 768, 362},
+            .buttons =
+                {{16, 416, 180, 52}, {212, 416, 180, 52}, {408, 416, 180, 52}, {604, 416, 180, 52}},
+            .listFont = 14,
+            .buttonFont = 14,
+            .titleFont = 14,
+            .play = {16, 416, 130, 52},
+            .speed = {156, 416, 100, 52},
+            .seek = {516, 420, 268, 44},
+            .barFont = 14,
+        },
+    .codes = {{
         {"lstCodes", -1, 16, 44, 768, 326, 14},
         {"lblIdentity", -1, 16, 380, 0, 0, 12},
         {"imgButtons", 0, 16, 416, 180, 52},
@@ -209,11 +212,10 @@ Resolution large()
         {"imgButtons", 2, 604, 416, 180, 52},
         {"lblButtons", 0, 0, 0, 0, 0, 14},
         {"lblCaption", -1, 0, 0, 0, 0, 14},
-    }};
+    }},
     // The gear read from the corner of the eye, the rest at least 18 points.
-    r.car = {.button = {510, 416, 200, 52}, .fonts = {12, 20, 120, 32}};
-    return r;
-}
+    .car = {.button = {510, 416, 200, 52}, .fonts = {12, 20, 120, 32}},
+};
 
 // The screens draw their texts in this family at 96 dots per inch.
 QSizeF textSize(const QString &text, double points)
@@ -538,7 +540,7 @@ QList<IniEntry> colorKeys(const SkinScheme &s)
 
 const QList<Resolution> &DefaultResolutions()
 {
-    static const QList<Resolution> resolutions{small(), large()};
+    static const QList<Resolution> resolutions{kSmall, kLarge};
     return resolutions;
 }
 

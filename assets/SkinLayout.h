@@ -138,7 +138,7 @@ struct CarGeometry
 
 struct Resolution
 {
-    QString name; // folder, section and background picture name
+    QLatin1StringView name; // folder, section and background picture name
     QSize screen;
     PictureSizes pictures;
     ChromeGeometry chrome;
