@@ -45,7 +45,7 @@ AlertSession::AlertSession(const AlertSettings &settings, Speaker *speaker,
                                            capture.columns, capture.maxFolderBytes, capture.events);
 }
 
-void AlertSession::frame(double seconds, const EngineGauges &gauges)
+void AlertSession::frame(double seconds, const decode::EngineGauges &gauges)
 {
     QString trigger;
     for (qsizetype i = 0; i < m_columns.size(); ++i) {
@@ -65,7 +65,7 @@ void AlertSession::frame(double seconds, const EngineGauges &gauges)
     }
     bool shiftLit = false;
     if (m_shiftRpm)
-        if (const GaugeState *rpm = gauges.gauge(EngineSpeedGauge()); rpm && rpm->Reading())
+        if (const GaugeState *rpm = gauges.gauge(decode::EngineSpeedGauge()); rpm && rpm->Reading())
             shiftLit = *rpm->Reading() >= *m_shiftRpm;
     if (m_capture)
         m_capture->addRow(seconds, gauges, trigger);

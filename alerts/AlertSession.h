@@ -11,9 +11,9 @@
 #include <optional>
 #include <vector>
 
-namespace vortana {
+namespace vortana::decode {
 struct EngineGauges;
-}
+} // namespace vortana::decode
 
 namespace vortana::alerts {
 
@@ -41,7 +41,7 @@ public:
                  std::function<void(const QString &)> line, const Capture &capture,
                  std::optional<double> shiftRpm = std::nullopt);
 
-    void frame(double seconds, const EngineGauges &gauges);
+    void frame(double seconds, const decode::EngineGauges &gauges);
     void tick(double seconds);
 
 private:

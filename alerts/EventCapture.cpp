@@ -35,7 +35,8 @@ EventCapture::Row &EventCapture::push(double seconds)
     return row;
 }
 
-void EventCapture::addRow(double seconds, const EngineGauges &gauges, const QString &trigger)
+void EventCapture::addRow(double seconds, const decode::EngineGauges &gauges,
+                          const QString &trigger)
 {
     const QByteArray &line = m_format.row(seconds, gauges);
     const qsizetype comma = line.indexOf(',');

@@ -11,9 +11,9 @@
 #include <optional>
 #include <vector>
 
-namespace vortana {
+namespace vortana::decode {
 struct EngineGauges;
-}
+} // namespace vortana::decode
 
 namespace vortana::alerts {
 
@@ -42,7 +42,7 @@ public:
 
     // One decoded frame, the gauges as they show now; trigger, when this row
     // starts a critical level, names it for the file ("coolant critical").
-    void addRow(double seconds, const EngineGauges &gauges, const QString &trigger = {});
+    void addRow(double seconds, const decode::EngineGauges &gauges, const QString &trigger = {});
     // The stream has stopped: a row of empty cells saying event starts or
     // extends a capture at seconds.
     void addLoss(double seconds, const QString &event);

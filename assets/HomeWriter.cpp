@@ -289,7 +289,7 @@ IniSection levelDefaults()
              {LevelKey(9, "WarningAbove"), QStringLiteral("14.8")},
              {LevelKey(9, "CriticalAbove"), QStringLiteral("15.5")},
              {LevelKey(13, "WarningAbove"), QStringLiteral("60")},
-             {LevelKey(vortana::EngineSpeedGauge(), "CriticalAbove"), QString()},
+             {LevelKey(vortana::decode::EngineSpeedGauge(), "CriticalAbove"), QString()},
              // Injectors open 85 % of the time are near their limit; at 95 % they run out.
              {CarLevelKey(RowOf(CarReading::InjDutyLeft), "WarningAbove"), QStringLiteral("85")},
              {CarLevelKey(RowOf(CarReading::InjDutyLeft), "CriticalAbove"), QStringLiteral("95")}}};

@@ -69,14 +69,14 @@ void BM_QtSerialLinkPerByte(benchmark::State &state)
         state.SkipWithError("no pseudo-terminal");
         return;
     }
-    QtSerialLink link([&line](int) { return line.path; });
+    link::QtSerialLink link([&line](int) { return line.path; });
     if (!link.open()) {
         state.SkipWithError("the channel did not open");
         return;
     }
     qint64 received = 0;
     qint64 notifications = 0;
-    QObject::connect(&link, &SerialLink::receiveNotification, [&] {
+    QObject::connect(&link, &link::SerialLink::receiveNotification, [&] {
         ++notifications;
         if (link.waitingCount().value_or(0) > 900) // the receiver's backlog check
             return;

@@ -48,13 +48,13 @@ QString writeTenMinuteDrive(const QString &folder)
         s.registers.RequestedRegisters[r] = true;
     const QList<drivelog::Column> columns =
         drivelog::StreamedColumns(s.registers, s.choices, [](int gauge) {
-            return QString::fromLatin1(kEngineGauges[gauge - 1].caption);
+            return QString::fromLatin1(decode::kEngineGauges[gauge - 1].caption);
         });
     const QDateTime start(QDate(2026, 1, 1), QTime(8, 0), Qt::UTC);
     auto log = drivelog::DriveLog::Start(folder, start, columns, qint64(1) << 40);
-    EngineGaugeStates gauges;
+    decode::EngineGaugeStates gauges;
     for (int row = 0; row < kRowsPerTenMinutes; ++row) {
-        for (int g = 1; g <= EngineGauges::kCount; ++g)
+        for (int g = 1; g <= decode::EngineGauges::kCount; ++g)
             gauges.at(g).setText(QString::number(std::lround(50 + 40 * std::sin(row * 0.01 + g))));
         log->addRow(row * 0.022, gauges.gauges());
     }

@@ -40,7 +40,7 @@ struct Program : test::TestServices
     screens::ScreenServices services()
     {
         screens::ScreenServices s;
-        s.makeLink = [this](QObject *parent) -> SerialLink * {
+        s.makeLink = [this](QObject *parent) -> link::SerialLink * {
             return new test::FakeSerialLink(&clock, parent);
         };
         s.showMessage = [](AppContext &, const QString &, QWidget *) {};
@@ -63,7 +63,7 @@ void BM_FrameIntoPaintedGauges(benchmark::State &st)
     s.rx.ExpectedLength = 19;
 
     test::FakeSerialLink link;
-    EngineGauges gauges;
+    decode::EngineGauges gauges;
     screens::frmEngine screen(p.app, &link, &gauges);
     screen.setAttribute(Qt::WA_DeleteOnClose, false);
     screen.Load();

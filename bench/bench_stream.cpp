@@ -29,8 +29,8 @@ constexpr double kLineBytesPerSecond = 960.0;
 struct Fixture : test::TestServices
 {
     AppContext ctx;
-    EngineGaugeStates states;
-    EngineGauges &gauges = states.gauges();
+    decode::EngineGaugeStates states;
+    decode::EngineGauges &gauges = states.gauges();
     test::FakeSerialLink link;
 
     Fixture()

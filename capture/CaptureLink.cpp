@@ -2,8 +2,8 @@
 
 namespace vortana::capture {
 
-CaptureLink::CaptureLink(SerialLink *inner, CaptureFile *capture, QObject *parent)
-    : ForwardingLink(inner, parent), m_capture(capture)
+CaptureLink::CaptureLink(link::SerialLink *inner, CaptureFile *capture, QObject *parent)
+    : link::ForwardingLink(inner, parent), m_capture(capture)
 {}
 
 void CaptureLink::poll()

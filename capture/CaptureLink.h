@@ -21,12 +21,12 @@ namespace vortana::capture {
 // backlog) were still said by the unit, so they are read out and recorded before
 // they go. Bytes still waiting when the channel closes are not: the capture ends on
 // the last byte the program took, so a replay ends on the frame it showed last.
-class CaptureLink final : public ForwardingLink
+class CaptureLink final : public link::ForwardingLink
 {
     Q_OBJECT
 public:
     // Takes ownership of inner. A capture that is gone, or failed, records nothing.
-    CaptureLink(SerialLink *inner, CaptureFile *capture, QObject *parent = nullptr);
+    CaptureLink(link::SerialLink *inner, CaptureFile *capture, QObject *parent = nullptr);
 
     bool open() override;
     void close() override;

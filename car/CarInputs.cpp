@@ -10,7 +10,7 @@ namespace vortana::car {
 namespace {
 constexpr double kLineBytesPerSecond = 960;
 
-std::optional<double> readingOf(const EngineGauges &gauges, int number)
+std::optional<double> readingOf(const decode::EngineGauges &gauges, int number)
 {
     const GaugeState *gauge = gauges.gauge(number);
     return gauge ? gauge->Reading() : std::nullopt;
@@ -27,9 +27,9 @@ bool streams(const RegisterTables &registers, int gauge)
 const InputGauges &CarInputGauges()
 {
     static const InputGauges gauges = [] {
-        InputGauges found{EngineSpeedGauge(), SpeedGauge(), 0, 0};
+        InputGauges found{decode::EngineSpeedGauge(), decode::SpeedGauge(), 0, 0};
         // The injection times in gauge order: the left bank's first.
-        for (int n = 1; n <= EngineGauges::kCount; ++n) {
+        for (int n = 1; n <= decode::EngineGauges::kCount; ++n) {
             const ProcessPids::DecoderRow *row = ProcessPids::DecoderOfGauge(n);
             if (!row || row->formula != ProcessPids::Formula::InjectionMs)
                 continue;
@@ -40,7 +40,7 @@ const InputGauges &CarInputGauges()
     return gauges;
 }
 
-FrameInputs InputsOfFrame(const EngineGauges &gauges, double seconds)
+FrameInputs InputsOfFrame(const decode::EngineGauges &gauges, double seconds)
 {
     const InputGauges &in = CarInputGauges();
     return {seconds, readingOf(gauges, in.rpm), readingOf(gauges, in.speed),

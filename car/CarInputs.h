@@ -3,9 +3,12 @@
 #include "CarComputer.h"
 
 namespace vortana {
-struct EngineGauges;
 struct RegisterTables;
 } // namespace vortana
+
+namespace vortana::decode {
+struct EngineGauges;
+} // namespace vortana::decode
 
 namespace vortana::car {
 
@@ -21,7 +24,7 @@ struct InputGauges
 const InputGauges &CarInputGauges();
 
 // The inputs of one frame as its gauges show them after decoding.
-FrameInputs InputsOfFrame(const EngineGauges &gauges, double seconds);
+FrameInputs InputsOfFrame(const decode::EngineGauges &gauges, double seconds);
 
 // Which inputs the stream request carries (both bytes of a two-byte register).
 StreamedInputs StreamedOf(const RegisterTables &registers);

@@ -28,7 +28,7 @@ enum class CarReading
 struct CarReadingRow
 {
     CarReading reading;
-    GaugeDescription description;
+    decode::GaugeDescription description;
     const char *levelsKey;
     int decimals;
     int min;

@@ -50,7 +50,7 @@ TripTotals CarSession::StoredTrip(const SettingsStore &store)
     return {storedNumber(store, kTripKmKey), storedNumber(store, kTripLitresKey)};
 }
 
-void CarSession::frameDecoded(const EngineGauges &gauges, int dataBytes)
+void CarSession::frameDecoded(const decode::EngineGauges &gauges, int dataBytes)
 {
     m_seconds += FrameLineSeconds(dataBytes);
     m_computer.takeFrame(InputsOfFrame(gauges, m_seconds));

@@ -9,9 +9,12 @@
 
 namespace vortana {
 class SettingsStore;
-struct EngineGauges;
 struct RegisterTables;
 } // namespace vortana
+
+namespace vortana::decode {
+struct EngineGauges;
+} // namespace vortana::decode
 
 namespace vortana::car {
 
@@ -37,7 +40,7 @@ public:
     ~CarSession() override;
 
     // After each decoded frame of dataBytes data bytes.
-    void frameDecoded(const EngineGauges &gauges, int dataBytes);
+    void frameDecoded(const decode::EngineGauges &gauges, int dataBytes);
     void resetTrip();
     // Keeps the trip in the store now.
     void finish();

@@ -2,7 +2,7 @@
 
 #include "EngineGaugeTable.h"
 
-namespace vortana {
+namespace vortana::decode {
 
 EngineGaugeStates::EngineGaugeStates()
 {
@@ -23,4 +23,4 @@ void EngineGaugeStates::takeScreenRanges()
     }
 }
 
-} // namespace vortana
+} // namespace vortana::decode

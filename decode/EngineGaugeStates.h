@@ -6,7 +6,7 @@
 #include <array>
 #include <memory>
 
-namespace vortana {
+namespace vortana::decode {
 
 // Twenty gauge states in the engine data screen's twenty slots, for what
 // decodes a stream without the screen: the link doctor, the tests, the
@@ -33,4 +33,4 @@ private:
     EngineGauges m_gauges;
 };
 
-} // namespace vortana
+} // namespace vortana::decode

@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace vortana {
+namespace vortana::decode {
 
 // One gauge of the engine data screen and the caption above it; the bounds
 // never change, whatever the layout file says. Kept beside the decoders, which
@@ -40,4 +40,4 @@ inline constexpr std::array<EngineGaugeRow, 20> kEngineGauges{{
     {"A/F SELF (RH) - (%)", 0, 256, 0},
 }};
 
-} // namespace vortana
+} // namespace vortana::decode

@@ -6,7 +6,7 @@
 
 #include <array>
 
-namespace vortana {
+namespace vortana::decode {
 
 // The twenty gauges of the engine data screen, ProgressBar1 to ProgressBar20.
 // The screen fills the slots when it opens and sets them to null when it
@@ -32,4 +32,4 @@ struct EngineGauges
     void clear() { ProgressBar.fill(nullptr); }
 };
 
-} // namespace vortana
+} // namespace vortana::decode

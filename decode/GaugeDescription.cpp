@@ -5,7 +5,7 @@
 #include "EnglishUnits.h"
 #include "ProcessPids.h"
 
-namespace vortana {
+namespace vortana::decode {
 
 namespace {
 
@@ -172,4 +172,4 @@ bool IsTemperatureGauge(int number)
     return gauge && gauge->role == GaugeRole::Temperature;
 }
 
-} // namespace vortana
+} // namespace vortana::decode

@@ -5,8 +5,10 @@
 #include <array>
 
 namespace vortana {
-
 struct UserChoices;
+} // namespace vortana
+
+namespace vortana::decode {
 
 // What a gauge's number is: the engine speed, the road speed, a temperature,
 // or another reading. The speed and the temperatures turn with the units.
@@ -54,4 +56,4 @@ int EngineSpeedGauge();
 int SpeedGauge();
 bool IsTemperatureGauge(int number);
 
-} // namespace vortana
+} // namespace vortana::decode

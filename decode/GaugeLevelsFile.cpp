@@ -3,7 +3,7 @@
 #include "GaugeDescription.h"
 #include "IniFile.h"
 
-namespace vortana {
+namespace vortana::decode {
 
 LevelTable ReadGaugeLevels(const QString &localIniPath, bool english)
 {
@@ -26,4 +26,4 @@ LevelTable ReadGaugeLevels(const QString &localIniPath, bool english)
     return table;
 }
 
-} // namespace vortana
+} // namespace vortana::decode

@@ -2,7 +2,7 @@
 
 #include "GaugeLevels.h"
 
-namespace vortana {
+namespace vortana::decode {
 
 // [Levels] of Local.Ini: one key per gauge and bound (LevelKey), Bound one of
 // WarningAbove, CriticalAbove, WarningBelow, CriticalBelow; the value a metric
@@ -11,4 +11,4 @@ namespace vortana {
 // its numbers do.
 LevelTable ReadGaugeLevels(const QString &localIniPath, bool english);
 
-} // namespace vortana
+} // namespace vortana::decode

@@ -154,7 +154,7 @@ std::optional<FixedNumber> numberOf(const DecoderRow &row, double raw, double b,
 }
 
 // The text and the number it reads as onto the row's gauge.
-void showOnGauge(const DecoderRow &row, const EngineGauges &gauges, const QString &text,
+void showOnGauge(const DecoderRow &row, const decode::EngineGauges &gauges, const QString &text,
                  double shown)
 {
     // The bar follows the number as shown, not the unrounded value.
@@ -171,18 +171,19 @@ quint16 AssembleTwoBytes(const QString &high, const QString &low)
                                 16 * hexDigitOrZero(low, 0) + hexDigitOrZero(low, 1));
 }
 
-void ShowReading(const DecoderRow &row, const EngineGauges &gauges, const QString &text)
+void ShowReading(const DecoderRow &row, const decode::EngineGauges &gauges, const QString &text)
 {
     showOnGauge(row, gauges, text, ReadBackNumber(text));
 }
 
-void ShowNumber(const DecoderRow &row, const EngineGauges &gauges, const FixedNumber &number)
+void ShowNumber(const DecoderRow &row, const decode::EngineGauges &gauges,
+                const FixedNumber &number)
 {
     showOnGauge(row, gauges, FormatFixed(number), number.value());
 }
 
 void DecodeBytes(const DecoderRow &row, quint8 high, quint8 low, const UserChoices &units,
-                 const EngineGauges &gauges)
+                 const decode::EngineGauges &gauges)
 {
     const double raw = row.bytes == 2 ? double(high * 256 + low) : 0.0;
     const double b = row.bytes == 2 ? 0.0 : double(high);
@@ -200,7 +201,7 @@ const DecoderRow *DecoderOfGauge(int gauge)
 }
 
 void DecodeRegister(const RegisterUnderDecoding &record, const UserChoices &units,
-                    const EngineGauges &gauges, quint8 code,
+                    const decode::EngineGauges &gauges, quint8 code,
                     const std::function<void()> &yieldEvents)
 {
     const DecoderRow *row = FindDecoder(code);

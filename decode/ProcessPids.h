@@ -69,24 +69,25 @@ const DecoderRow *DecoderOfGauge(int gauge);
 // Writes a number's text onto the row's gauge and, within the accepted range,
 // moves its bar to it; what a decoder does with the number it computed, and
 // what a drive played back does with a number it logged.
-void ShowReading(const DecoderRow &row, const EngineGauges &gauges, const QString &text);
+void ShowReading(const DecoderRow &row, const decode::EngineGauges &gauges, const QString &text);
 
 // A decoded number onto the row's gauge: its text formatted once, and the
 // number that text reads as for the bar, the level and the session.
-void ShowNumber(const DecoderRow &row, const EngineGauges &gauges, const FixedNumber &number);
+void ShowNumber(const DecoderRow &row, const decode::EngineGauges &gauges,
+                const FixedNumber &number);
 
 // Decodes a register from its bytes (the second ignored for a one-byte
 // register) onto its gauge, in the chosen units: what DecodeRegister does
 // with the same bytes as text, without the text.
 void DecodeBytes(const DecoderRow &row, quint8 high, quint8 low, const UserChoices &units,
-                 const EngineGauges &gauges);
+                 const decode::EngineGauges &gauges);
 
 // Decodes the register in the record (RegisterHex / RegisterDec) onto its
 // gauge, in the chosen units: writes Text, reads the shown number back and,
 // within the accepted range, sets Value. Always ends by letting pending window
 // events run. A code without an operation only yields.
 void DecodeRegister(const RegisterUnderDecoding &record, const UserChoices &units,
-                    const EngineGauges &gauges, quint8 code,
+                    const decode::EngineGauges &gauges, quint8 code,
                     const std::function<void()> &yieldEvents);
 
 } // namespace vortana::ProcessPids

@@ -193,8 +193,8 @@ int RunDiagnosis(const DoctorOptions &options)
     DoctorServices services;
     services.clock = &clock;
     services.settings = &settings;
-    services.makeLink = [&capture](std::function<QString(int)> resolver) -> SerialLink * {
-        auto *link = new QtSerialLink(std::move(resolver));
+    services.makeLink = [&capture](std::function<QString(int)> resolver) -> link::SerialLink * {
+        auto *link = new link::QtSerialLink(std::move(resolver));
         if (capture)
             return new capture::CaptureLink(link, capture.get());
         return link;

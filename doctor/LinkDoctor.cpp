@@ -59,7 +59,7 @@ public:
 QString unitOfGauge(int gauge, const UserChoices &choices)
 {
     // The report names only the units that turn with the choice.
-    const GaugeDescription *description = DescribeGauge(gauge);
+    const decode::GaugeDescription *description = decode::DescribeGauge(gauge);
     return description && description->turnsForEnglish() ? description->unit(choices) : QString();
 }
 
@@ -108,8 +108,8 @@ private:
     ObservedLink *m_link = nullptr;
     std::unique_ptr<ObservedLink> m_linkOwner;
     std::unique_ptr<WatchingClock> m_clock;
-    EngineGaugeStates m_gaugeStates;
-    EngineGauges &m_gauges = m_gaugeStates.gauges();
+    decode::EngineGaugeStates m_gaugeStates;
+    decode::EngineGauges &m_gauges = m_gaugeStates.gauges();
     bool m_paramsValid = true;
     bool m_stopped = false;
 };
@@ -155,7 +155,8 @@ bool Run::openPort()
     OpenStep &step = m_report.open;
     step.ran = true;
     const PortMap &ports = m_ports;
-    SerialLink *inner = m_services.makeLink([&ports](int port) { return ports.deviceFor(port); });
+    link::SerialLink *inner =
+        m_services.makeLink([&ports](int port) { return ports.deviceFor(port); });
     m_linkOwner =
         std::make_unique<ObservedLink>(inner, *m_services.clock, [this] { return interrupted(); });
     m_link = m_linkOwner.get();
@@ -165,7 +166,7 @@ bool Run::openPort()
     // As the main menu does on choosing the port.
     step.opened = OpenMainChannel(m_ctx, *m_link, m_ctx.state.choices.ComPort);
     if (step.opened)
-        step.otherHolders = HoldersOf(step.device);
+        step.otherHolders = link::HoldersOf(step.device);
     if (!step.opened) {
         const OpenFailureReason why = ClassifyOpenFailure(LookAtDevice(step.device));
         step.failure = why.failure;
@@ -421,7 +422,7 @@ void Run::stream()
         }
     };
     const QMetaObject::Connection connection =
-        QObject::connect(m_link, &SerialLink::receiveNotification, onNotification);
+        QObject::connect(m_link, &link::SerialLink::receiveNotification, onNotification);
 
     QEventLoop loop;
     QTimer tick;
@@ -488,7 +489,7 @@ void Run::readGaugeValues()
             continue;
         const GaugeState *gauge = m_gauges.gauge(row.gauge);
         step.values << GaugeReading{
-            row.gauge, QString::fromLatin1(kEngineGauges[row.gauge - 1].caption),
+            row.gauge, QString::fromLatin1(decode::kEngineGauges[row.gauge - 1].caption),
             gauge ? gauge->Text() : QString(), unitOfGauge(row.gauge, s.choices)};
     }
     std::sort(step.values.begin(), step.values.end(),
@@ -498,7 +499,7 @@ void Run::readGaugeValues()
 // The stop byte goes out on the wrapped channel, which no interruption refuses.
 void Run::stopUnit()
 {
-    SerialLink *channel = m_link->inner();
+    link::SerialLink *channel = m_link->inner();
     m_stopped = true;
     m_report.stopSent = channel->isOpen() && channel->sendByte(kStopByte);
 }
@@ -508,7 +509,7 @@ void Run::finish()
 {
     if (!m_link)
         return;
-    SerialLink *channel = m_link->inner();
+    link::SerialLink *channel = m_link->inner();
     if (!m_stopped) {
         // A port the scan's hand-over closed has already told the unit to stop.
         m_report.stopSent = m_link->lastByteSent() == kStopByte;

@@ -9,9 +9,12 @@
 
 namespace vortana {
 class Clock;
-class SerialLink;
 class SettingsStore;
 } // namespace vortana
+
+namespace vortana::link {
+class SerialLink;
+} // namespace vortana::link
 
 namespace vortana::doctor {
 
@@ -32,7 +35,7 @@ struct DoctorServices
     const SettingsStore *settings = nullptr; // the per-user store with the link parameters
     // Makes the channel to check, on the device the resolver gives for a port
     // number (a capture may be wrapped around it). The doctor owns it.
-    std::function<SerialLink *(std::function<QString(int port)> resolver)> makeLink;
+    std::function<link::SerialLink *(std::function<QString(int port)> resolver)> makeLink;
     std::function<bool()> interrupted; // Ctrl+C: end as soon as the unit is stopped
     // Asks whether to erase the stored codes, once they have been read; unset: yes.
     std::function<bool(const DoctorReport &)> confirmClear;

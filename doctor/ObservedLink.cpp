@@ -4,9 +4,9 @@
 
 namespace vortana::doctor {
 
-ObservedLink::ObservedLink(SerialLink *inner, const Clock &clock, std::function<bool()> interrupted,
-                           QObject *parent)
-    : ForwardingLink(inner, parent), m_clock(clock), m_interrupted(std::move(interrupted))
+ObservedLink::ObservedLink(link::SerialLink *inner, const Clock &clock,
+                           std::function<bool()> interrupted, QObject *parent)
+    : link::ForwardingLink(inner, parent), m_clock(clock), m_interrupted(std::move(interrupted))
 {}
 
 bool ObservedLink::open()

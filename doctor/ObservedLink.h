@@ -20,7 +20,7 @@ namespace vortana::doctor {
 // Once interrupted() says so, every operation that talks to the unit fails at
 // once: the handshake, the scan and the stream then end by their own failure
 // paths within one call, and the doctor stops the unit through inner().
-class ObservedLink final : public ForwardingLink
+class ObservedLink final : public link::ForwardingLink
 {
     Q_OBJECT
 public:
@@ -38,7 +38,7 @@ public:
     };
 
     // Takes ownership of inner.
-    ObservedLink(SerialLink *inner, const Clock &clock, std::function<bool()> interrupted,
+    ObservedLink(link::SerialLink *inner, const Clock &clock, std::function<bool()> interrupted,
                  QObject *parent = nullptr);
 
     bool open() override;

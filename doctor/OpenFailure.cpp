@@ -4,17 +4,17 @@ namespace vortana::doctor {
 
 OpenFailureReason ClassifyOpenFailure(const DeviceFacts &facts)
 {
-    const PortProblem problem = ClassifyPortProblem(facts);
+    const link::PortProblem problem = link::ClassifyPortProblem(facts);
     switch (problem.kind) {
-    case PortProblem::Kind::Missing:
+    case link::PortProblem::Kind::Missing:
         return {Failure::NoDevice, problem.reason};
-    case PortProblem::Kind::NoPermission:
+    case link::PortProblem::Kind::NoPermission:
         return {Failure::NoPermission, problem.reason};
-    case PortProblem::Kind::Busy:
+    case link::PortProblem::Kind::Busy:
         return {Failure::PortBusy, problem.reason};
-    case PortProblem::Kind::NotSerial:
+    case link::PortProblem::Kind::NotSerial:
         return {Failure::NotSerial, problem.reason};
-    case PortProblem::Kind::Other:
+    case link::PortProblem::Kind::Other:
         break;
     }
     return {Failure::OpenFailed, problem.reason};

@@ -15,7 +15,7 @@ struct OpenFailureReason
 };
 
 // The facts are the program's own, shared with the main menu and the data menu.
-using DeviceFacts = PortFacts;
+using DeviceFacts = link::PortFacts;
 
 // The program's classification in the report's failure classes.
 OpenFailureReason ClassifyOpenFailure(const DeviceFacts &facts);
@@ -23,7 +23,7 @@ OpenFailureReason ClassifyOpenFailure(const DeviceFacts &facts);
 // Looks at the device as it is now.
 inline DeviceFacts LookAtDevice(const QString &device)
 {
-    return LookAtPort(device);
+    return link::LookAtPort(device);
 }
 
 } // namespace vortana::doctor

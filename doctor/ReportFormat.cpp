@@ -34,7 +34,7 @@ QString seconds(qint64 ms)
 
 QString captionOf(int gauge)
 {
-    return QString::fromLatin1(kEngineGauges[gauge - 1].caption);
+    return QString::fromLatin1(decode::kEngineGauges[gauge - 1].caption);
 }
 
 QJsonValue optionalInt(const std::optional<int> &value)

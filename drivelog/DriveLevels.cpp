@@ -8,7 +8,7 @@ namespace vortana::drivelog {
 bool RecordedInEnglish(const DriveRecord &record)
 {
     for (const LogColumn &column : record.columns) {
-        for (const GaugeDescription &gauge : GaugeDescriptions()) {
+        for (const decode::GaugeDescription &gauge : decode::GaugeDescriptions()) {
             if (gauge.turnsForEnglish() && column.unit == QLatin1String(gauge.englishUnit))
                 return true;
         }
@@ -18,7 +18,7 @@ bool RecordedInEnglish(const DriveRecord &record)
 
 QList<QList<LevelBound>> BoundsOfColumns(const DriveRecord &record, const QString &localIniPath)
 {
-    const LevelTable table = ReadGaugeLevels(localIniPath, RecordedInEnglish(record));
+    const LevelTable table = decode::ReadGaugeLevels(localIniPath, RecordedInEnglish(record));
     QList<QList<LevelBound>> bounds;
     for (const LogColumn &column : record.columns) {
         QList<LevelBound> mine;

@@ -124,7 +124,7 @@ std::optional<LogListing> RebuildListing(const QString &logPath)
     listing.length = summary.length;
     listing.topSpeed = summary.topSpeed;
     listing.speedUnit = summary.speedUnit;
-    const int speed = record->columnOfGauge(SpeedGauge());
+    const int speed = record->columnOfGauge(decode::SpeedGauge());
     listing.speedDecimals = speed >= 0 ? record->columns[speed].decimals : 0;
     ReplaceFileContents(ListingPathOf(logPath), listingText(listing, stamp));
     return listing;

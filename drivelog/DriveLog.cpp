@@ -252,7 +252,7 @@ std::optional<QString> DriveLog::finish()
     return takeFailure();
 }
 
-void DriveLog::addRow(double seconds, const EngineGauges &gauges)
+void DriveLog::addRow(double seconds, const decode::EngineGauges &gauges)
 {
     if (m_failed.load(std::memory_order_relaxed))
         return;

@@ -17,9 +17,9 @@
 #include <optional>
 #include <thread>
 
-namespace vortana {
+namespace vortana::decode {
 struct EngineGauges;
-}
+} // namespace vortana::decode
 
 namespace vortana::drivelog {
 
@@ -60,7 +60,7 @@ public:
     void addComment(const QByteArray &line);
 
     // One row (LogRowFormat::row); ignored once the log has failed.
-    void addRow(double seconds, const EngineGauges &gauges);
+    void addRow(double seconds, const decode::EngineGauges &gauges);
     // One row a LogRowFormat of the same columns made, with other seconds: its
     // line from the first comma on (",<cells>,<events>", no line end).
     void addFormattedRow(double seconds, QByteArrayView afterSeconds);

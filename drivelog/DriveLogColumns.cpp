@@ -22,7 +22,7 @@ QList<Column> StreamedColumns(const RegisterTables &registers, const UserChoices
         if (!requested)
             continue;
         QString header = caption ? caption(gauge) : QString::number(gauge);
-        const QString unit = DescribeGauge(gauge)->unit(units);
+        const QString unit = decode::DescribeGauge(gauge)->unit(units);
         if (!unit.isEmpty())
             header += QStringLiteral(" [%1]").arg(unit);
         columns.append({gauge, header});

@@ -51,8 +51,8 @@ int decimalsOf(QByteArrayView cell)
 
 int gaugeOfCaption(const QString &caption)
 {
-    for (int i = 0; i < int(kEngineGauges.size()); ++i) {
-        if (caption == QLatin1String(kEngineGauges[i].caption))
+    for (int i = 0; i < int(decode::kEngineGauges.size()); ++i) {
+        if (caption == QLatin1String(decode::kEngineGauges[i].caption))
             return i + 1;
     }
     return 0;

@@ -59,7 +59,7 @@ std::optional<QString> TopSpeedText(const DriveRecord &record, const DriveSummar
 {
     if (!summary.topSpeed)
         return std::nullopt;
-    const int column = record.columnOfGauge(SpeedGauge());
+    const int column = record.columnOfGauge(decode::SpeedGauge());
     const int decimals = column >= 0 ? record.columns[column].decimals : 0;
     return QStringLiteral("%1 %2").arg(ReadingText(*summary.topSpeed, decimals), summary.speedUnit);
 }

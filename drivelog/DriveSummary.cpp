@@ -105,7 +105,7 @@ DriveSummary Summarise(const DriveRecord &record, const QList<QList<LevelBound>>
         }
         if (gauge.readings > 0)
             gauge.average = sum / double(gauge.readings);
-        if (record.columns[c].gauge == SpeedGauge() && gauge.readings > 0) {
+        if (record.columns[c].gauge == decode::SpeedGauge() && gauge.readings > 0) {
             summary.topSpeed = gauge.highest;
             summary.speedUnit = record.columns[c].unit;
         }

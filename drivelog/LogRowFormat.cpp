@@ -56,12 +56,13 @@ QByteArray LogRowFormat::headerLine() const
     return header;
 }
 
-const GaugeState *LogRowFormat::stateOf(const Column &column, const EngineGauges &gauges) const
+const GaugeState *LogRowFormat::stateOf(const Column &column,
+                                        const decode::EngineGauges &gauges) const
 {
     return column.gauge != 0 ? gauges.gauge(column.gauge) : column.reading.data();
 }
 
-const QByteArray &LogRowFormat::row(double seconds, const EngineGauges &gauges)
+const QByteArray &LogRowFormat::row(double seconds, const decode::EngineGauges &gauges)
 {
     m_line.clear();
     m_line += QByteArray::number(seconds, 'f', 3);

@@ -11,9 +11,9 @@
 
 #include <functional>
 
-namespace vortana {
+namespace vortana::decode {
 struct EngineGauges;
-} // namespace vortana
+} // namespace vortana::decode
 
 namespace vortana::drivelog {
 
@@ -61,10 +61,10 @@ public:
     // One row from the gauges and readings as they show now; a cell without a
     // reading ("N/A" or none) is empty. Levels are compared with the row
     // before (the first with all normal). The line stays valid until the next.
-    const QByteArray &row(double seconds, const EngineGauges &gauges);
+    const QByteArray &row(double seconds, const decode::EngineGauges &gauges);
 
 private:
-    const GaugeState *stateOf(const Column &column, const EngineGauges &gauges) const;
+    const GaugeState *stateOf(const Column &column, const decode::EngineGauges &gauges) const;
 
     QList<Column> m_columns;
     QStringList m_captions; // the headers without their units, for the events

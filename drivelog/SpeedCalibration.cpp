@@ -36,7 +36,7 @@ std::optional<SpeedCalibration> CalibrateSpeed(const DriveRecord &record, QStrin
             *why = text;
         return std::nullopt;
     };
-    const int gauge = record.columnOfGauge(SpeedGauge());
+    const int gauge = record.columnOfGauge(decode::SpeedGauge());
     int gps = -1;
     for (int c = 0; c < record.columns.size(); ++c) {
         if (record.columns[c].caption == QLatin1String("GPS SPEED"))

@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             return;
         // The main menu restores its port and units from Local.Ini as it loads.
         screens::ScreenServices services;
-        services.makeLink = [](QObject *parent) -> SerialLink * {
+        services.makeLink = [](QObject *parent) -> link::SerialLink * {
             return new test::FakeSerialLink(nullptr, parent);
         };
         services.showMessage = [](AppContext &, const QString &, QWidget *) {};

@@ -59,8 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             in.byte() & 1; // one byte a register keeps inputs readable
     s.params.D6 = in.text(4);
 
-    EngineGaugeStates states;
-    EngineGauges &gauges = states.gauges();
+    decode::EngineGaugeStates states;
+    decode::EngineGauges &gauges = states.gauges();
 
     s.link.LinkActive = true;
     if (!StreamRequest(ctx, link))
@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 gauges.clear();
                 break;
             default:
-                link.setEventCode(SerialLink::kDataReceived);
+                link.setEventCode(link::SerialLink::kDataReceived);
                 break;
             }
         }
@@ -129,10 +129,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 fail("a handled frame left receive notifications off");
             if (s.rx.FrameText.size() > 2 * 255)
                 fail("the frame text outgrew the longest frame");
-            if (link.streamPosition() == before && link.eventCode() == SerialLink::kDataReceived &&
-                s.link.LinkActive)
+            if (link.streamPosition() == before &&
+                link.eventCode() == link::SerialLink::kDataReceived && s.link.LinkActive)
                 fail("a data notification on a live link read nothing");
-            if (link.eventCode() != SerialLink::kDataReceived)
+            if (link.eventCode() != link::SerialLink::kDataReceived)
                 break; // line events read nothing; the next step may end them
         }
     }

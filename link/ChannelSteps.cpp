@@ -8,7 +8,7 @@
 
 namespace vortana::NISSANRequestReceive {
 
-bool OpenMainChannel(AppContext &ctx, SerialLink &link, int port)
+bool OpenMainChannel(AppContext &ctx, link::SerialLink &link, int port)
 {
     if (link.isOpen())
         link.close();
@@ -22,7 +22,7 @@ bool OpenMainChannel(AppContext &ctx, SerialLink &link, int port)
     return true;
 }
 
-StreamStart OpenStreamChannel(AppContext &ctx, SerialLink &link)
+StreamStart OpenStreamChannel(AppContext &ctx, link::SerialLink &link)
 {
     AppState &s = ctx.state;
     if (link.isOpen())

@@ -2,8 +2,11 @@
 
 namespace vortana {
 struct AppContext;
-class SerialLink;
 } // namespace vortana
+
+namespace vortana::link {
+class SerialLink;
+} // namespace vortana::link
 
 namespace vortana::NISSANRequestReceive {
 
@@ -13,7 +16,7 @@ namespace vortana::NISSANRequestReceive {
 // The main menu's channel on choosing a port: the port (re)opened, whatever a run
 // before left streaming told to stop, and the line left quiet. True when the port
 // is open; why it did not open is the channel's openProblem().
-bool OpenMainChannel(AppContext &ctx, SerialLink &link, int port);
+bool OpenMainChannel(AppContext &ctx, link::SerialLink &link, int port);
 
 enum class StreamStart
 {
@@ -24,6 +27,6 @@ enum class StreamStart
 
 // DATA 1's stream channel: the chosen port (re)opened, one byte a read, the
 // receiver emptied and the stream request sent.
-StreamStart OpenStreamChannel(AppContext &ctx, SerialLink &link);
+StreamStart OpenStreamChannel(AppContext &ctx, link::SerialLink &link);
 
 } // namespace vortana::NISSANRequestReceive

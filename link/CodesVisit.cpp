@@ -14,13 +14,13 @@ namespace {
 constexpr int kLookMs = 20;
 } // namespace
 
-CodesVisit::CodesVisit(SerialLink &link, Clock &clock, VisitPlan::Kind kind,
+CodesVisit::CodesVisit(link::SerialLink &link, Clock &clock, VisitPlan::Kind kind,
                        UnitExchange::Limits limits, QObject *parent)
     : QObject(parent), m_link(&link), m_clock(clock), m_limits(limits), m_plan(kind)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &CodesVisit::tick);
-    connect(&link, &SerialLink::receiveNotification, this, [this] {
+    connect(&link, &link::SerialLink::receiveNotification, this, [this] {
         if (m_exchange)
             takeBytes();
         afterStep();

@@ -10,8 +10,11 @@
 
 namespace vortana {
 class Clock;
-class SerialLink;
 } // namespace vortana
+
+namespace vortana::link {
+class SerialLink;
+} // namespace vortana::link
 
 namespace vortana::NISSANRequestReceive {
 
@@ -24,7 +27,7 @@ class CodesVisit : public QObject
 {
     Q_OBJECT
 public:
-    CodesVisit(SerialLink &link, Clock &clock, VisitPlan::Kind kind,
+    CodesVisit(link::SerialLink &link, Clock &clock, VisitPlan::Kind kind,
                UnitExchange::Limits limits = {}, QObject *parent = nullptr);
     ~CodesVisit() override;
 
@@ -50,7 +53,7 @@ private:
     void afterStep();
     void arm();
 
-    QPointer<SerialLink> m_link;
+    QPointer<link::SerialLink> m_link;
     Clock &m_clock;
     UnitExchange::Limits m_limits;
     VisitPlan m_plan;

@@ -5,7 +5,7 @@
 
 namespace vortana::NISSANRequestReceive {
 
-void DISCONNECTED(AppContext &ctx, SerialLink &streamLink, SerialLink *codesLink)
+void DISCONNECTED(AppContext &ctx, link::SerialLink &streamLink, link::SerialLink *codesLink)
 {
     ctx.state.link.LinkActive = false;
     if (streamLink.isOpen())

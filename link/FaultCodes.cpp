@@ -92,7 +92,7 @@ void VisitPlan::took(const ExchangeResult &result)
 }
 
 namespace {
-VisitPlan runPlan(VisitPlan::Kind kind, SerialLink &link, Clock &clock,
+VisitPlan runPlan(VisitPlan::Kind kind, link::SerialLink &link, Clock &clock,
                   const UnitExchange::Limits &limits)
 {
     VisitPlan plan(kind);
@@ -102,13 +102,13 @@ VisitPlan runPlan(VisitPlan::Kind kind, SerialLink &link, Clock &clock,
 }
 } // namespace
 
-CodesReading ReadCodesAndIdentity(SerialLink &link, Clock &clock,
+CodesReading ReadCodesAndIdentity(link::SerialLink &link, Clock &clock,
                                   const UnitExchange::Limits &limits)
 {
     return runPlan(VisitPlan::Kind::Read, link, clock, limits).reading();
 }
 
-CodesReading EraseAndReadAgain(SerialLink &link, Clock &clock, ExchangeResult *erase,
+CodesReading EraseAndReadAgain(link::SerialLink &link, Clock &clock, ExchangeResult *erase,
                                const UnitExchange::Limits &limits)
 {
     const VisitPlan plan = runPlan(VisitPlan::Kind::EraseAndRead, link, clock, limits);

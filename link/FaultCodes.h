@@ -107,12 +107,13 @@ private:
 
 // The stored codes, then the identity, on an open channel; each exchange ends
 // with the stop, so the unit is left listening.
-CodesReading ReadCodesAndIdentity(SerialLink &link, Clock &clock,
+CodesReading ReadCodesAndIdentity(link::SerialLink &link, Clock &clock,
                                   const UnitExchange::Limits &limits = {});
 
 // Erases the stored codes and reads them again: only the second reading tells
 // what the unit now holds. The erase's own result is in `erase`.
-CodesReading EraseAndReadAgain(SerialLink &link, Clock &clock, ExchangeResult *erase = nullptr,
+CodesReading EraseAndReadAgain(link::SerialLink &link, Clock &clock,
+                               ExchangeResult *erase = nullptr,
                                const UnitExchange::Limits &limits = {});
 
 // An erase is done only when the reading after it shows no code (or 55 alone):

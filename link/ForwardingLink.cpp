@@ -1,6 +1,6 @@
 #include "ForwardingLink.h"
 
-namespace vortana {
+namespace vortana::link {
 
 ForwardingLink::ForwardingLink(SerialLink *inner, QObject *parent)
     : SerialLink(parent), m_inner(inner)
@@ -10,4 +10,4 @@ ForwardingLink::ForwardingLink(SerialLink *inner, QObject *parent)
     connect(m_inner, &SerialLink::receiveNotification, this, &SerialLink::receiveNotification);
 }
 
-} // namespace vortana
+} // namespace vortana::link

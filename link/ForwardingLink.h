@@ -2,7 +2,7 @@
 
 #include "SerialLink.h"
 
-namespace vortana {
+namespace vortana::link {
 
 // A channel that wraps another and hands every call on to it unchanged, its
 // receive notifications included. A wrapper (a capture, an observer) derives from
@@ -40,4 +40,4 @@ private:
     SerialLink *m_inner;
 };
 
-} // namespace vortana
+} // namespace vortana::link

@@ -26,7 +26,7 @@ quint8 byteAt(const QString &frame, qsizetype position)
 } // namespace
 
 void ParseFrame(StreamReceiverState &rx, const RegisterTables &registers, const UserChoices &units,
-                const EngineGauges &gauges, SerialLink &link,
+                const decode::EngineGauges &gauges, link::SerialLink &link,
                 const std::function<void()> &yieldEvents)
 {
     // The frame is moved out: a decoder that lets events run may see a new
@@ -39,7 +39,7 @@ void ParseFrame(StreamReceiverState &rx, const RegisterTables &registers, const 
 }
 
 void DecodeFrame(const QString &frame, const RegisterTables &registers, const UserChoices &units,
-                 const EngineGauges &gauges, const std::function<void()> &yieldEvents)
+                 const decode::EngineGauges &gauges, const std::function<void()> &yieldEvents)
 {
     const auto requested = registers.RequestedRegisters;
     const qsizetype available = frame.size() / 2;

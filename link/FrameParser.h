@@ -5,12 +5,18 @@
 #include <functional>
 
 namespace vortana {
-struct EngineGauges;
 struct RegisterTables;
 struct StreamReceiverState;
 struct UserChoices;
-class SerialLink;
 } // namespace vortana
+
+namespace vortana::decode {
+struct EngineGauges;
+} // namespace vortana::decode
+
+namespace vortana::link {
+class SerialLink;
+} // namespace vortana::link
 
 namespace vortana::NISSANRequestReceive {
 
@@ -21,13 +27,13 @@ namespace vortana::NISSANRequestReceive {
 // byte whose partner is missing is consumed and passed over. Ends with FrameText and ReplyText
 // empty and notifications on again.
 void ParseFrame(StreamReceiverState &rx, const RegisterTables &registers, const UserChoices &units,
-                const EngineGauges &gauges, SerialLink &link,
+                const decode::EngineGauges &gauges, link::SerialLink &link,
                 const std::function<void()> &yieldEvents);
 
 // The walk of ParseFrame over a frame's hex text, touching no channel: a
 // recorded frame played back goes through the same decoders as a live one.
 // The frame is hex text as the receiver collects it (a non-hex digit reads as 0).
 void DecodeFrame(const QString &frame, const RegisterTables &registers, const UserChoices &units,
-                 const EngineGauges &gauges, const std::function<void()> &yieldEvents);
+                 const decode::EngineGauges &gauges, const std::function<void()> &yieldEvents);
 
 } // namespace vortana::NISSANRequestReceive

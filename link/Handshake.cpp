@@ -30,14 +30,14 @@ void setText(ConnectSession &session, const QString &text)
 }
 
 // Sends the byte written in hex; false when the text is no byte or the send fails.
-bool sendHexByte(SerialLink &link, const QString &text)
+bool sendHexByte(link::SerialLink &link, const QString &text)
 {
     const auto byte = BitsOperation::HexToByte(text);
     return byte.ok && link.sendByte(byte.value);
 }
 } // namespace
 
-void InitializeEcu(AppContext &ctx, SerialLink &link, ConnectSession &session)
+void InitializeEcu(AppContext &ctx, link::SerialLink &link, ConnectSession &session)
 {
     AppState &state = ctx.state;
     if (GaugeState *gauge = session.ProgressGauge) {

@@ -4,8 +4,11 @@
 
 namespace vortana {
 struct AppContext;
-class SerialLink;
 } // namespace vortana
+
+namespace vortana::link {
+class SerialLink;
+} // namespace vortana::link
 
 namespace vortana::NISSANRequestReceive {
 
@@ -15,7 +18,7 @@ namespace vortana::NISSANRequestReceive {
 // wrong or missing answer leaves "INITIALIZING FAILED" on the gauge; any
 // failure leaves the failure timer on and Connecting set, so the timer's
 // InializeTimerFired reports it.
-void InitializeEcu(AppContext &ctx, SerialLink &link, ConnectSession &session);
+void InitializeEcu(AppContext &ctx, link::SerialLink &link, ConnectSession &session);
 
 // The failure timer firing: gauge "VORTANA" at 45, the timer off, the message
 // dialog "INITIALIZE FAILED" (waited for), then Connecting cleared. The timer

@@ -12,7 +12,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-namespace vortana {
+namespace vortana::link {
 
 namespace {
 QString errnoText(int error)
@@ -198,4 +198,4 @@ PortProblem DescribePortProblem(const QString &device)
     return ClassifyPortProblem(LookAtPort(device));
 }
 
-} // namespace vortana
+} // namespace vortana::link

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace vortana {
+namespace vortana::link {
 
 // What was found out about a device that would not open.
 struct PortFacts
@@ -55,4 +55,4 @@ QStringList HoldersOf(const QString &device);
 // Both of the above.
 PortProblem DescribePortProblem(const QString &device);
 
-} // namespace vortana
+} // namespace vortana::link

@@ -10,7 +10,7 @@
 #include <sys/ioctl.h>
 #include <termios.h>
 
-namespace vortana {
+namespace vortana::link {
 
 namespace {
 // Line events other than data, numbered the way the program's callers know them.
@@ -376,4 +376,4 @@ void QtSerialLink::onError(QSerialPort::SerialPortError error)
         m_serial.close();
 }
 
-} // namespace vortana
+} // namespace vortana::link

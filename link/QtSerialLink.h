@@ -10,7 +10,7 @@
 
 #include <functional>
 
-namespace vortana {
+namespace vortana::link {
 
 // The real channel: a QSerialPort at 9600 8N1 without flow control.
 //
@@ -129,4 +129,4 @@ private:
     std::optional<PortProblem> m_openProblem;
 };
 
-} // namespace vortana
+} // namespace vortana::link

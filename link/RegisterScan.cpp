@@ -18,7 +18,8 @@ enum class Probe
 
 // One register: command, register number, stop byte. Records the register
 // when its number came back; a silent second is no echo, not an echo of 0.
-Probe probeRegister(AppContext &ctx, SerialLink &link, ConnectSession &session, int reg, int &found)
+Probe probeRegister(AppContext &ctx, link::SerialLink &link, ConnectSession &session, int reg,
+                    int &found)
 {
     AppState &state = ctx.state;
     if (!link.discard() || !link.sendByte(kRegisterCommand))
@@ -47,7 +48,7 @@ Probe probeRegister(AppContext &ctx, SerialLink &link, ConnectSession &session, 
 }
 } // namespace
 
-void ScanRegisters(AppContext &ctx, SerialLink &link, ConnectSession &session)
+void ScanRegisters(AppContext &ctx, link::SerialLink &link, ConnectSession &session)
 {
     int found = 0;
     for (int reg = 0;; ++reg) {
@@ -79,7 +80,7 @@ void ScanRegisters(AppContext &ctx, SerialLink &link, ConnectSession &session)
     ConnectingGood(ctx, link, session);
 }
 
-void ConnectingGood(AppContext &ctx, SerialLink &link, ConnectSession &session)
+void ConnectingGood(AppContext &ctx, link::SerialLink &link, ConnectSession &session)
 {
     ctx.state.link.LinkActive = true;
     if (session.ProgressGauge)

@@ -4,8 +4,11 @@
 
 namespace vortana {
 struct AppContext;
-class SerialLink;
 } // namespace vortana
+
+namespace vortana::link {
+class SerialLink;
+} // namespace vortana::link
 
 namespace vortana::NISSANRequestReceive {
 
@@ -17,11 +20,11 @@ namespace vortana::NISSANRequestReceive {
 // Prompter when nothing was found, and ConnectingGood. A channel that fails
 // mid-scan ends the attempt as a failed handshake does: "INITIALIZING
 // FAILED" on the gauge and the failure timer switched on to report it.
-void ScanRegisters(AppContext &ctx, SerialLink &link, ConnectSession &session);
+void ScanRegisters(AppContext &ctx, link::SerialLink &link, ConnectSession &session);
 
 // The hand-over to the data menu: LinkActive on, "SCANNING SUCCESS...", the
 // main menu's channel closed, then hooks.closeMainMenu and hooks.showDataMenu
 // 30 ms apart. Each step runs even when an earlier one failed.
-void ConnectingGood(AppContext &ctx, SerialLink &link, ConnectSession &session);
+void ConnectingGood(AppContext &ctx, link::SerialLink &link, ConnectSession &session);
 
 } // namespace vortana::NISSANRequestReceive

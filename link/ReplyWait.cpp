@@ -7,7 +7,7 @@
 
 namespace vortana::NISSANRequestReceive {
 
-bool WaitForReply(AppContext &ctx, SerialLink &link)
+bool WaitForReply(AppContext &ctx, link::SerialLink &link)
 {
     ctx.state.rx.ReplyText.clear();
     const qint64 start = ctx.clock->nowMs();

@@ -2,8 +2,11 @@
 
 namespace vortana {
 struct AppContext;
-class SerialLink;
 } // namespace vortana
+
+namespace vortana::link {
+class SerialLink;
+} // namespace vortana::link
 
 namespace vortana::NISSANRequestReceive {
 
@@ -11,6 +14,6 @@ namespace vortana::NISSANRequestReceive {
 // and puts what arrived into ReplyText, one " XX" per byte; only the bytes
 // waiting at the first moment any arrive are taken. ReplyText is empty after a
 // silent second. False when the channel is not open or a read fails.
-bool WaitForReply(AppContext &ctx, SerialLink &link);
+bool WaitForReply(AppContext &ctx, link::SerialLink &link);
 
 } // namespace vortana::NISSANRequestReceive

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace vortana {
+namespace vortana::link {
 
 // A serial channel to the engine control unit, 9600 baud 8N1. Every operation
 // can fail; the channel never shows a failure itself, callers check results.
@@ -73,4 +73,4 @@ signals:
     void receiveNotification();
 };
 
-} // namespace vortana
+} // namespace vortana::link

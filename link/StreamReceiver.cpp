@@ -90,7 +90,8 @@ bool TakeByte(StreamReceiverState &rx, bool linkActive, quint8 byte)
     return false;
 }
 
-bool OnReceiveNotification(AppContext &ctx, SerialLink &link, const EngineGauges &gauges)
+bool OnReceiveNotification(AppContext &ctx, link::SerialLink &link,
+                           const decode::EngineGauges &gauges)
 {
     // All notifications run on the UI thread; one depth count serves them all.
     static thread_local int depth = 0;
@@ -105,7 +106,7 @@ bool OnReceiveNotification(AppContext &ctx, SerialLink &link, const EngineGauges
     AppState &state = ctx.state;
     bool frameTaken = false;
     try {
-        if (link.eventCode() != SerialLink::kDataReceived) {
+        if (link.eventCode() != link::SerialLink::kDataReceived) {
             yield(ctx);
             return false;
         }

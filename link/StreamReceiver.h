@@ -5,9 +5,15 @@
 namespace vortana {
 struct AppContext;
 struct StreamReceiverState;
-struct EngineGauges;
-class SerialLink;
 } // namespace vortana
+
+namespace vortana::decode {
+struct EngineGauges;
+} // namespace vortana::decode
+
+namespace vortana::link {
+class SerialLink;
+} // namespace vortana::link
 
 namespace vortana::NISSANRequestReceive {
 
@@ -54,6 +60,7 @@ int BytesBeforeAFrameCanEnd(const StreamReceiverState &rx);
 // stays flat however long the stream hunts. Each byte taken tells the channel
 // how many more a frame needs (setBytesWanted). Never throws. True when the
 // byte completed a frame that was handed on.
-bool OnReceiveNotification(AppContext &ctx, SerialLink &link, const EngineGauges &gauges);
+bool OnReceiveNotification(AppContext &ctx, link::SerialLink &link,
+                           const decode::EngineGauges &gauges);
 
 } // namespace vortana::NISSANRequestReceive

@@ -59,7 +59,7 @@ bool ReadChooseGauges(const QString &localIniPath)
                .compare(QLatin1String("Gauges"), Qt::CaseInsensitive) == 0;
 }
 
-bool StreamRequest(AppContext &ctx, SerialLink &link)
+bool StreamRequest(AppContext &ctx, link::SerialLink &link)
 {
     AppState &state = ctx.state;
     link.setReceiveThreshold(0);

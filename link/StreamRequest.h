@@ -8,8 +8,11 @@
 namespace vortana {
 struct AppContext;
 struct RegisterTables;
-class SerialLink;
 } // namespace vortana
+
+namespace vortana::link {
+class SerialLink;
+} // namespace vortana::link
 
 namespace vortana::NISSANRequestReceive {
 
@@ -25,7 +28,7 @@ namespace vortana::NISSANRequestReceive {
 // a gauge, both bytes of a two-byte value or neither, gauge by gauge in gauge
 // order while they fit in 19 (sent in ascending order, as frames are cut);
 // AvailableRegisters is left as the scan found it.
-bool StreamRequest(AppContext &ctx, SerialLink &link);
+bool StreamRequest(AppContext &ctx, link::SerialLink &link);
 
 // The registers the gauges-first request asks for, of those offered.
 std::array<bool, 36> GaugeRegisters(const RegisterTables &registers);

@@ -256,7 +256,7 @@ UnitExchange::Limits ExchangeLimits(const LinkParameterTexts &params)
     return limits;
 }
 
-ExchangeResult RunUnitExchange(SerialLink &link, Clock &clock, UnitCommand command,
+ExchangeResult RunUnitExchange(link::SerialLink &link, Clock &clock, UnitCommand command,
                                UnitExchange::Limits limits)
 {
     UnitExchange exchange(command, limits);

@@ -10,8 +10,11 @@
 
 namespace vortana {
 class Clock;
-class SerialLink;
 } // namespace vortana
+
+namespace vortana::link {
+class SerialLink;
+} // namespace vortana::link
 
 namespace vortana::NISSANRequestReceive {
 
@@ -129,7 +132,7 @@ bool PlausibleCodesFrame(const QByteArray &frame);
 // Runs one exchange on an open channel, blocking without running events (as
 // the handshake does): waiting bytes dropped first, read length 0,
 // notifications off. Ends within the exchange's bounds whatever the unit does.
-ExchangeResult RunUnitExchange(SerialLink &link, Clock &clock, UnitCommand command,
+ExchangeResult RunUnitExchange(link::SerialLink &link, Clock &clock, UnitCommand command,
                                UnitExchange::Limits limits = {});
 
 } // namespace vortana::NISSANRequestReceive

@@ -202,8 +202,8 @@ screens::ScreenServices screenServices(const program::CommandLine &options, Port
     screens::ScreenServices services;
     services.logDrives = options.log;
     services.speaker = [&speaker] { return speaker.get(); };
-    services.makeLink = [&ports, &capture](QObject *parent) -> SerialLink * {
-        auto *link = new QtSerialLink([&ports](int port) { return ports.deviceFor(port); });
+    services.makeLink = [&ports, &capture](QObject *parent) -> link::SerialLink * {
+        auto *link = new link::QtSerialLink([&ports](int port) { return ports.deviceFor(port); });
         if (capture)
             return new capture::CaptureLink(link, capture.get(), parent);
         link->setParent(parent);

@@ -77,7 +77,7 @@ QString frmCodes::eraseQuestion()
     return NISSANRequestReceive::EraseWarning().join(u'\n').toUpper();
 }
 
-frmCodes::frmCodes(AppContext &app, SerialLink *channel, Confirm confirm, QWidget *parent)
+frmCodes::frmCodes(AppContext &app, link::SerialLink *channel, Confirm confirm, QWidget *parent)
     : ui::Screen(app, Unit::Twips, parent), m_channel(channel), m_confirm(std::move(confirm))
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -188,7 +188,7 @@ void frmCodes::visit(bool erase)
     if (m_channel->isOpen())
         m_channel->close();
     if (!m_channel->setPortNumber(s.choices.ComPort) || !m_channel->open()) {
-        if (const std::optional<PortProblem> problem = m_channel->openProblem())
+        if (const std::optional<link::PortProblem> problem = m_channel->openProblem())
             ReportPortProblem(app(), QStringLiteral("frmCodes"), QStringLiteral("Read"),
                               s.choices.ComPort, *problem);
         m_portProblem = QStringLiteral("UNABLE TO OPEN COM %1").arg(s.choices.ComPort);

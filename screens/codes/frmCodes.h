@@ -32,7 +32,8 @@ class frmCodes : public ui::Screen
     Q_OBJECT
 public:
     // confirm asks the erase question; unset, the prompter does.
-    frmCodes(AppContext &app, SerialLink *channel, Confirm confirm = {}, QWidget *parent = nullptr);
+    frmCodes(AppContext &app, link::SerialLink *channel, Confirm confirm = {},
+             QWidget *parent = nullptr);
     ~frmCodes() override;
 
     // Layout, skins and colours; the caller shows the screen, then calls Read().
@@ -79,7 +80,7 @@ private:
     void showRows(const QStringList &rows, bool selectable);
 
     // The data menu's: it may go before this screen does.
-    QPointer<SerialLink> m_channel;
+    QPointer<link::SerialLink> m_channel;
     Confirm m_confirm;
     std::unique_ptr<NISSANRequestReceive::CodesVisit> m_visit;
     std::optional<NISSANRequestReceive::CodesReading> m_reading;

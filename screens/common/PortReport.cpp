@@ -6,13 +6,13 @@
 
 namespace vortana::screens {
 
-QString PortProblemLine(int comPort, const PortProblem &problem)
+QString PortProblemLine(int comPort, const link::PortProblem &problem)
 {
     return QStringLiteral("COM %1 would not open: %2").arg(comPort).arg(problem.reason);
 }
 
 QString ReportPortProblem(AppContext &app, const QString &screen, const QString &operation,
-                          int comPort, const PortProblem &problem, bool toErrorLog)
+                          int comPort, const link::PortProblem &problem, bool toErrorLog)
 {
     const QString line = PortProblemLine(comPort, problem);
     if (toErrorLog)

@@ -9,8 +9,11 @@ class QWidget;
 
 namespace vortana {
 struct AppContext;
-class SerialLink;
 } // namespace vortana
+
+namespace vortana::link {
+class SerialLink;
+} // namespace vortana::link
 
 namespace vortana::ui {
 class Screen;
@@ -34,7 +37,7 @@ inline const QString kNotImplemented = QStringLiteral("NOT IMPLEMENTED AT THIS T
 struct ScreenServices
 {
     // A new closed channel owned by parent; the port number picks the device.
-    std::function<SerialLink *(QObject *parent)> makeLink;
+    std::function<link::SerialLink *(QObject *parent)> makeLink;
     // The skinned message dialog with one line of text, shown until closed.
     std::function<void(AppContext &app, const QString &text, QWidget *parent)> showMessage;
     // The about dialog, shown until closed.

@@ -17,7 +17,7 @@ QString frmEngine::statsText(int gauge) const
         return QStringLiteral("NO READINGS");
     const ProcessPids::DecoderRow *row = ProcessPids::DecoderOfGauge(gauge);
     const int decimals = row ? row->decimals : 0;
-    const GaugeDescription *description = DescribeGauge(gauge);
+    const decode::GaugeDescription *description = decode::DescribeGauge(gauge);
     const QString unit = description
                              ? description->unit(m_playback ? m_reviewUnits : app().state.choices)
                              : QString();

@@ -108,7 +108,8 @@ QString speedText(int speed)
 
 } // namespace
 
-frmEngine::frmEngine(AppContext &app, SerialLink *streamLink, EngineGauges *gauges, QWidget *parent)
+frmEngine::frmEngine(AppContext &app, link::SerialLink *streamLink, decode::EngineGauges *gauges,
+                     QWidget *parent)
     : ui::Screen(app, Unit::Twips, parent), m_streamLink(streamLink), m_gauges(gauges)
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -143,7 +144,7 @@ QString frmEngine::criticalTitle(const QString &title, const QStringList &gauges
 
 QString frmEngine::shortName(int gauge)
 {
-    const QString caption = QString::fromLatin1(kEngineGauges[gauge - 1].caption);
+    const QString caption = QString::fromLatin1(decode::kEngineGauges[gauge - 1].caption);
     const qsizetype dash = caption.indexOf(QLatin1String(" - "));
     return dash > 0 ? caption.left(dash) : caption;
 }
@@ -167,7 +168,7 @@ void frmEngine::refreshTitle()
 void frmEngine::levelsMoved()
 {
     QStringList critical;
-    for (int n = 1; n <= EngineGauges::kCount; ++n) {
+    for (int n = 1; n <= decode::EngineGauges::kCount; ++n) {
         if (ProgressBar(n)->state()->level() == Level::Critical)
             critical << shortName(n);
     }
@@ -188,7 +189,7 @@ void frmEngine::levelsMoved()
 
 void frmEngine::shiftReading()
 {
-    const std::optional<double> rpm = ProgressBar(EngineSpeedGauge())->state()->Reading();
+    const std::optional<double> rpm = ProgressBar(decode::EngineSpeedGauge())->state()->Reading();
     const bool active = m_shiftRpm && rpm && *rpm >= *m_shiftRpm;
     if (active == m_shiftActive)
         return;
@@ -207,7 +208,7 @@ void frmEngine::followFlashing()
         m_flashOn = true;
     }
     // What starts or ends shows at once, in the lit phase.
-    for (int n = 1; n <= EngineGauges::kCount; ++n)
+    for (int n = 1; n <= decode::EngineGauges::kCount; ++n)
         ProgressBar(n)->setFlashPhase(m_flashOn);
     if (m_carPage)
         m_carPage->dutyGauge()->setFlashPhase(m_flashOn);
@@ -314,8 +315,8 @@ void frmEngine::publishLive()
             m_criticalGauges.isEmpty() ? m_title : criticalTitle(m_title, m_criticalGauges);
     frame->critical = m_criticalGauges;
     const UserChoices &units = m_playback ? m_reviewUnits : app().state.choices;
-    frame->gauges.reserve(EngineGauges::kCount);
-    for (int n = 1; n <= EngineGauges::kCount; ++n) {
+    frame->gauges.reserve(decode::EngineGauges::kCount);
+    for (int n = 1; n <= decode::EngineGauges::kCount; ++n) {
         if (m_readSince[n - 1]) {
             m_readSince[n - 1] = false;
             m_readAt[n - 1] = now;
@@ -323,7 +324,7 @@ void frmEngine::publishLive()
         // Named once: the units stay as they are while the screen is open.
         auto &[caption, unit] = m_liveNames[n - 1];
         if (caption.isEmpty()) {
-            const GaugeDescription *description = DescribeGauge(n);
+            const decode::GaugeDescription *description = decode::DescribeGauge(n);
             caption = captionWithoutUnit(description->caption);
             unit = description->unit(units);
         }
@@ -355,11 +356,11 @@ void frmEngine::buildControls()
     m_shape1 = addControl(new ui::ShapeFrame, QStringLiteral("Shape1"));
     m_shape1->setBorderWidth(2);
 
-    for (int i = 0; i < int(kEngineGauges.size()); ++i)
-        AddLabel(*this, QStringLiteral("Label1"), i, QString::fromLatin1(kEngineGauges[i].caption),
-                 8.25);
-    for (int i = 0; i < int(kEngineGauges.size()); ++i) {
-        const EngineGaugeRow &row = kEngineGauges[i];
+    for (int i = 0; i < int(decode::kEngineGauges.size()); ++i)
+        AddLabel(*this, QStringLiteral("Label1"), i,
+                 QString::fromLatin1(decode::kEngineGauges[i].caption), 8.25);
+    for (int i = 0; i < int(decode::kEngineGauges.size()); ++i) {
+        const decode::EngineGaugeRow &row = decode::kEngineGauges[i];
         auto *gauge = AddBarGauge(*this, QStringLiteral("ProgressBar%1").arg(i + 1), row.min,
                                   row.max, row.start, kNotAvailable);
         if (m_gauges)
@@ -377,11 +378,11 @@ void frmEngine::buildControls()
             showStats(number, QStringLiteral("RESET"));
         });
     }
-    connect(ProgressBar(EngineSpeedGauge())->state(), &GaugeState::readingNoted, this,
+    connect(ProgressBar(decode::EngineSpeedGauge())->state(), &GaugeState::readingNoted, this,
             &frmEngine::shiftReading);
     m_readAt.fill(-1);
     if (app().live) {
-        for (int n = 1; n <= EngineGauges::kCount; ++n)
+        for (int n = 1; n <= decode::EngineGauges::kCount; ++n)
             connect(ProgressBar(n)->state(), &GaugeState::readingNoted, this,
                     [this, n] { m_readSince[n - 1] = true; });
     }
@@ -548,18 +549,18 @@ void frmEngine::Load()
 
     // A review's numbers are in the units they were recorded in.
     const UserChoices &units = m_playback ? m_reviewUnits : s.choices;
-    for (const GaugeDescription &gauge : GaugeDescriptions()) {
+    for (const decode::GaugeDescription &gauge : decode::GaugeDescriptions()) {
         ui::SkinLabel *caption = Label1(gauge.number - 1);
         caption->setText(caption->text() + gauge.captionUnit(units));
     }
 
     const LevelTable levels =
-        ReadGaugeLevels(s.skin.LocalIniPath, units.TemperatureUnit == QLatin1String("F"));
+        decode::ReadGaugeLevels(s.skin.LocalIniPath, units.TemperatureUnit == QLatin1String("F"));
     for (int n = 1; n <= int(levels.size()); ++n)
         ProgressBar(n)->state()->setLevels(levels[n - 1]);
     m_shiftRpm = ReadShiftLightRpm(s.skin.LocalIniPath);
     m_peakHold = ReadPeakHold(s.skin.LocalIniPath);
-    for (int n = 1; n <= EngineGauges::kCount; ++n)
+    for (int n = 1; n <= decode::EngineGauges::kCount; ++n)
         ProgressBar(n)->setPeakHold(m_peakHold);
 
     holdSmallLayoutSize();
@@ -609,7 +610,7 @@ void frmEngine::releaseGauges()
     // A frame still being decoded must find no gauge to write.
     if (!m_gauges)
         return;
-    for (int n = 1; n <= EngineGauges::kCount; ++n) {
+    for (int n = 1; n <= decode::EngineGauges::kCount; ++n) {
         if (ui::BarGauge *g = ProgressBar(n); g && m_gauges->gauge(n) == g->state())
             m_gauges->set(n, nullptr);
     }

@@ -16,10 +16,13 @@
 
 class QLabel;
 
-namespace vortana {
-class SerialLink;
+namespace vortana::decode {
 struct EngineGauges;
-} // namespace vortana
+} // namespace vortana::decode
+
+namespace vortana::link {
+class SerialLink;
+} // namespace vortana::link
 
 namespace vortana::ui {
 class BarGauge;
@@ -49,7 +52,7 @@ public:
 
     // streamLink is the data menu's channel the stream runs on; gauges are the
     // slots the decoders write, filled here and emptied when the screen closes.
-    frmEngine(AppContext &app, SerialLink *streamLink, EngineGauges *gauges,
+    frmEngine(AppContext &app, link::SerialLink *streamLink, decode::EngineGauges *gauges,
               QWidget *parent = nullptr);
     ~frmEngine() override;
 
@@ -134,8 +137,8 @@ private:
     void placeCarButtonInReview();
     void holdSmallLayoutSize();
 
-    QPointer<SerialLink> m_streamLink;
-    EngineGauges *m_gauges = nullptr;
+    QPointer<link::SerialLink> m_streamLink;
+    decode::EngineGauges *m_gauges = nullptr;
     QTimer m_timerUnload;
     StreamWatch m_watch;
     QString m_title; // as the layout gave it, before any mark

@@ -259,7 +259,7 @@ void frmMain::Connect(FailureReport quietReport)
 
 void frmMain::tellPortProblem()
 {
-    const std::optional<PortProblem> problem = m_link->openProblem();
+    const std::optional<link::PortProblem> problem = m_link->openProblem();
     if (!problem)
         return;
     const int port = app().state.choices.ComPort;

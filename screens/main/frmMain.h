@@ -9,9 +9,9 @@
 #include <array>
 #include <span>
 
-namespace vortana {
+namespace vortana::link {
 class SerialLink;
-}
+} // namespace vortana::link
 
 namespace vortana::ui {
 class BarGauge;
@@ -95,7 +95,7 @@ private:
 
     ScreenServices m_services;
     Hooks m_hooks;
-    SerialLink *m_link = nullptr;
+    link::SerialLink *m_link = nullptr;
     NISSANRequestReceive::ConnectSession m_session;
     QTimer m_initializeTimer;
     CloseReason m_closeReason = CloseReason::Exit;

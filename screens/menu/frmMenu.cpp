@@ -69,7 +69,7 @@ frmMenu::frmMenu(AppContext &app, ScreenServices services, std::function<void()>
         m_codes = m_services.makeLink(this);
     }
     if (m_auto) {
-        connect(m_auto, &SerialLink::receiveNotification, this, [this] {
+        connect(m_auto, &link::SerialLink::receiveNotification, this, [this] {
             if (m_auto &&
                 NISSANRequestReceive::OnReceiveNotification(this->app(), *m_auto, m_gauges))
                 frameShown();
@@ -204,7 +204,7 @@ void frmMenu::Data1()
         return;
     switch (NISSANRequestReceive::OpenStreamChannel(app(), *m_auto)) {
     case NISSANRequestReceive::StreamStart::NotOpened:
-        if (const std::optional<PortProblem> problem = m_auto->openProblem())
+        if (const std::optional<link::PortProblem> problem = m_auto->openProblem())
             ReportPortProblem(app(), QStringLiteral("frmMenu"), QStringLiteral("Data1"),
                               s.choices.ComPort, *problem);
         // The engine data screen stays up showing N/A; its CLOSE brings this menu back.
@@ -265,7 +265,7 @@ QList<drivelog::Column> frmMenu::sessionColumns() const
     const AppState &s = app().state;
     QList<drivelog::Column> columns =
         drivelog::StreamedColumns(s.registers, s.choices, [](int gauge) {
-            return QString::fromLatin1(kEngineGauges[gauge - 1].caption);
+            return QString::fromLatin1(decode::kEngineGauges[gauge - 1].caption);
         });
     if (m_car)
         columns += drivelog::CarColumns(m_car->computer());

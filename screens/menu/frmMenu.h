@@ -17,9 +17,9 @@
 
 #include <memory>
 
-namespace vortana {
+namespace vortana::link {
 class SerialLink;
-}
+} // namespace vortana::link
 
 namespace vortana::drivelog {
 class DriveLog;
@@ -59,10 +59,10 @@ public:
     void Dtc();
     frmCodes *codesScreen() const { return m_codesScreen; }
 
-    SerialLink *NissanComAuto() const { return m_auto; }
-    SerialLink *NissanComCodes() const { return m_codes; }
+    link::SerialLink *NissanComAuto() const { return m_auto; }
+    link::SerialLink *NissanComCodes() const { return m_codes; }
     frmEngine *engineScreen() const { return m_engine; }
-    const EngineGauges &gauges() const { return m_gauges; }
+    const decode::EngineGauges &gauges() const { return m_gauges; }
     // The drive log of the session streaming now; null when logging is off.
     drivelog::DriveLog *driveLog() const { return m_driveLog.get(); }
     // The car's computed readings of the session streaming now; null when
@@ -94,9 +94,9 @@ private:
 
     ScreenServices m_services;
     std::function<void()> m_showMainMenu;
-    SerialLink *m_auto = nullptr;
-    SerialLink *m_codes = nullptr;
-    EngineGauges m_gauges;
+    link::SerialLink *m_auto = nullptr;
+    link::SerialLink *m_codes = nullptr;
+    decode::EngineGauges m_gauges;
     QPointer<frmEngine> m_engine;
     QPointer<frmReview> m_review;
     QPointer<frmCodes> m_codesScreen;

@@ -14,7 +14,8 @@ std::vector<double> DriveTimes(const drivelog::DriveRecord &record)
     return record.seconds;
 }
 
-void ShowDriveRow(const drivelog::DriveRecord &record, qsizetype row, const EngineGauges &gauges)
+void ShowDriveRow(const drivelog::DriveRecord &record, qsizetype row,
+                  const decode::EngineGauges &gauges)
 {
     if (row < 0 || row >= record.rowCount())
         return;
@@ -27,7 +28,7 @@ void ShowDriveRow(const drivelog::DriveRecord &record, qsizetype row, const Engi
         const QString text = record.text(row, c);
         if (text.isEmpty()) {
             gauge->setText(QStringLiteral("N/A"));
-            gauge->setValue(kEngineGauges[number - 1].start);
+            gauge->setValue(decode::kEngineGauges[number - 1].start);
         } else {
             ProcessPids::ShowReading(*decoder, gauges, text);
         }
@@ -60,7 +61,7 @@ CaptureFrames FramesOfCapture(const capture::Capture &replay)
 }
 
 void ShowCaptureFrame(const CaptureFrames &frames, qsizetype index, const UserChoices &units,
-                      const EngineGauges &gauges)
+                      const decode::EngineGauges &gauges)
 {
     if (index < 0 || index >= frames.frames.size())
         return;

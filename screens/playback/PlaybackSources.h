@@ -7,9 +7,9 @@
 
 #include <vector>
 
-namespace vortana {
+namespace vortana::decode {
 struct EngineGauges;
-}
+} // namespace vortana::decode
 namespace vortana::drivelog {
 struct DriveRecord;
 }
@@ -22,7 +22,8 @@ namespace vortana::screens {
 // A drive log's row on the gauges: each column's number as it was shown, with
 // the bar where the number puts it; an empty cell shows "N/A" and the starting bar.
 std::vector<double> DriveTimes(const drivelog::DriveRecord &record);
-void ShowDriveRow(const drivelog::DriveRecord &record, qsizetype row, const EngineGauges &gauges);
+void ShowDriveRow(const drivelog::DriveRecord &record, qsizetype row,
+                  const decode::EngineGauges &gauges);
 
 // The frames of a wire capture, each with the registers its stream requested,
 // to be decoded by the program's own frame walk and decoders.
@@ -35,6 +36,6 @@ struct CaptureFrames
 };
 CaptureFrames FramesOfCapture(const capture::Capture &replay);
 void ShowCaptureFrame(const CaptureFrames &frames, qsizetype index, const UserChoices &units,
-                      const EngineGauges &gauges);
+                      const decode::EngineGauges &gauges);
 
 } // namespace vortana::screens

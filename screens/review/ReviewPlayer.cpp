@@ -21,7 +21,7 @@ namespace {
 // the drive it plays. A child of the screen, so it goes with it.
 struct ReviewHolder : QObject
 {
-    EngineGauges gauges;
+    decode::EngineGauges gauges;
     std::shared_ptr<const drivelog::DriveRecord> record;
     CaptureFrames capture;
 };

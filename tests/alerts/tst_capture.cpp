@@ -38,7 +38,7 @@ struct RecordingSpeaker final : Speaker
 // decoders, coolant warning above 100 and critical above 110 C.
 struct Course
 {
-    EngineGaugeStates states;
+    decode::EngineGaugeStates states;
     QTemporaryDir home;
     RecordingSpeaker speaker;
     QStringList lines;
@@ -202,7 +202,7 @@ void TestCapture::aComputedReadingIsWatchedAsAGauge()
                               {{QStringLiteral("INJ DUTY [%]"), &duty}},
                               1 << 30,
                               {}});
-        EngineGaugeStates states;
+        decode::EngineGaugeStates states;
         for (; now < 50; now += kFrameSeconds) {
             const double percent = now >= 35 && now < 36 ? 95 : 50;
             duty.setText(QString::number(percent));

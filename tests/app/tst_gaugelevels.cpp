@@ -64,7 +64,7 @@ void TestGaugeLevels::readsMetricAndEnglish()
     test::TempHome home;
     QVERIFY(home.write(QStringLiteral("Local.Ini"), kLevels));
 
-    const LevelTable metric = ReadGaugeLevels(home.localIni(), false);
+    const LevelTable metric = decode::ReadGaugeLevels(home.localIni(), false);
     QCOMPARE(metric[11].warningAbove, 100.0);
     QCOMPARE(metric[11].criticalAbove, 110.0);
     QVERIFY(!metric[11].warningBelow && !metric[11].criticalBelow);
@@ -73,7 +73,7 @@ void TestGaugeLevels::readsMetricAndEnglish()
     QVERIFY(!metric[0].any()); // an empty redline is off
     QVERIFY(!metric[1].any());
 
-    const LevelTable english = ReadGaugeLevels(home.localIni(), true);
+    const LevelTable english = decode::ReadGaugeLevels(home.localIni(), true);
     QCOMPARE(english[11].warningAbove, 212.0);
     QCOMPARE(english[11].criticalAbove, 230.0);
     QCOMPARE(english[12].warningAbove, 140.0);
@@ -94,7 +94,7 @@ void TestGaugeLevels::badValuesSetNoLevel()
                                                     "Gauge9.CriticalBelow=inf\r\n"
                                                     "Gauge21.WarningAbove=1\r\n"
                                                     "Gauge0.WarningAbove=1\r\n"));
-    const LevelTable table = ReadGaugeLevels(home.localIni(), false);
+    const LevelTable table = decode::ReadGaugeLevels(home.localIni(), false);
     QCOMPARE(table[11].warningAbove, 95.0); // names match in any case, blanks trimmed
     QVERIFY(!table[11].criticalAbove);
     QVERIFY(!table[8].any());
@@ -105,10 +105,10 @@ void TestGaugeLevels::badValuesSetNoLevel()
 void TestGaugeLevels::homeWithoutLevelsHasNone()
 {
     test::TempHome home;
-    for (const GaugeLevels &levels : ReadGaugeLevels(home.localIni(), false))
+    for (const GaugeLevels &levels : decode::ReadGaugeLevels(home.localIni(), false))
         QVERIFY(!levels.any());
     QVERIFY(home.write(QStringLiteral("Local.Ini"), "[Skins]\r\nUseSkins=True\r\n"));
-    for (const GaugeLevels &levels : ReadGaugeLevels(home.localIni(), true))
+    for (const GaugeLevels &levels : decode::ReadGaugeLevels(home.localIni(), true))
         QVERIFY(!levels.any());
     QVERIFY(!ReadPeakHold(home.localIni())); // nor peak marks
 }
@@ -118,7 +118,7 @@ void TestGaugeLevels::generatedHomeCarriesTheDefaults()
     test::TempHome home;
     QString error;
     QVERIFY2(home.writeShipped(assets::HomePart::LocalIni, &error), qPrintable(error));
-    const LevelTable table = ReadGaugeLevels(home.localIni(), false);
+    const LevelTable table = decode::ReadGaugeLevels(home.localIni(), false);
     QCOMPARE(LevelOf(table[11], 80), Level::Normal);
     QCOMPARE(LevelOf(table[11], 105), Level::Warning);
     QCOMPARE(LevelOf(table[11], 115), Level::Critical);

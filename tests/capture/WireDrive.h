@@ -12,7 +12,7 @@ namespace vortana::test {
 // than borrowed from the program: the wake-up, a probe of every register, a stream.
 struct WireDrive
 {
-    SerialLink &link;
+    link::SerialLink &link;
     Clock &clock;
     int pauseMs = 0; // after each byte of a probe or a request
 

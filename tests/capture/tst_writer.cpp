@@ -216,11 +216,11 @@ void TestWriter::passesEverythingThrough()
     rig.link.setReceiveThreshold(1);
     QCOMPARE(rig.fake->receiveThreshold(), 1);
 
-    QSignalSpy notified(&rig.link, &SerialLink::receiveNotification);
+    QSignalSpy notified(&rig.link, &link::SerialLink::receiveNotification);
     rig.link.setReadLength(1);
     rig.fake->feed(hex("FF0301"));
     QVERIFY(notified.wait(1000));
-    QCOMPARE(rig.link.eventCode(), SerialLink::kDataReceived);
+    QCOMPARE(rig.link.eventCode(), link::SerialLink::kDataReceived);
     QCOMPARE(rig.link.read().value_or("none"), hex("FF"));
 
     rig.fake->failSendsAfter(0);

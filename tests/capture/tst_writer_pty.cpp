@@ -26,7 +26,7 @@ struct Drive
 };
 
 // The wake-up, the scan and a stream on a channel.
-Drive driveOn(SerialLink *link, Clock &clock, int streamMs)
+Drive driveOn(link::SerialLink *link, Clock &clock, int streamMs)
 {
     Drive drive;
     if (!link->open())
@@ -65,7 +65,7 @@ void TestWriterPty::recordedDriveReplaysTheSame()
     QVERIFY(capture.open(path, &error));
     const QString carPath = car.slavePath();
     auto *recording =
-        new CaptureLink(new QtSerialLink([carPath](int) { return carPath; }), &capture);
+        new CaptureLink(new link::QtSerialLink([carPath](int) { return carPath; }), &capture);
     const Drive recorded = driveOn(recording, clock, 1500);
     delete recording;
     capture.close();
@@ -83,7 +83,7 @@ void TestWriterPty::recordedDriveReplaysTheSame()
     SimulatorThread replay([&] { return ecusim::ReplayModel(*drive, {}); });
     QVERIFY(replay.start(&error));
     const QString replayPath = replay.slavePath();
-    QtSerialLink plain([replayPath](int) { return replayPath; });
+    link::QtSerialLink plain([replayPath](int) { return replayPath; });
     const Drive replayed = driveOn(&plain, clock, 2500);
     QCOMPARE(replayed.offered, recorded.offered);
     const QList<QByteArray> replayFrames = test::FramesIn(replayed.wire, int(kRequested.size()));

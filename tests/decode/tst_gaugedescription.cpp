@@ -26,7 +26,7 @@ QString decoded(int gauge, int byte, bool english)
     const QString hex = QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
     record.RegisterHex = {hex, hex};
     record.RegisterDec = {QString::number(byte), QString::number(byte)};
-    EngineGaugeStates states;
+    decode::EngineGaugeStates states;
     ProcessPids::DecodeRegister(record, unitsOf(english), states.gauges(), row->code, {});
     return states.at(gauge).Text();
 }
@@ -51,22 +51,22 @@ void TestGaugeDescription::describes_data()
     QTest::addColumn<QString>("metricCaption");
     QTest::addColumn<QString>("englishCaption");
 
-    const int reading = int(GaugeRole::Reading);
-    QTest::newRow("engine speed") << 1 << int(GaugeRole::EngineSpeed) << "rpm"
+    const int reading = int(decode::GaugeRole::Reading);
+    QTest::newRow("engine speed") << 1 << int(decode::GaugeRole::EngineSpeed) << "rpm"
                                   << "rpm" << QString() << QString();
-    QTest::newRow("speed") << 5 << int(GaugeRole::Speed) << "KPH"
+    QTest::newRow("speed") << 5 << int(decode::GaugeRole::Speed) << "KPH"
                            << "MPH"
                            << " - KPH"
                            << " - MPH";
-    QTest::newRow("fuel temperature") << 10 << int(GaugeRole::Temperature) << "C"
+    QTest::newRow("fuel temperature") << 10 << int(decode::GaugeRole::Temperature) << "C"
                                       << "F"
                                       << " - {C}"
                                       << " - {F}";
-    QTest::newRow("coolant") << 12 << int(GaugeRole::Temperature) << "C"
+    QTest::newRow("coolant") << 12 << int(decode::GaugeRole::Temperature) << "C"
                              << "F"
                              << " - {C}"
                              << " - {F}";
-    QTest::newRow("intake") << 13 << int(GaugeRole::Temperature) << "C"
+    QTest::newRow("intake") << 13 << int(decode::GaugeRole::Temperature) << "C"
                             << "F"
                             << " - {C}"
                             << " - {F}";
@@ -87,7 +87,7 @@ void TestGaugeDescription::describes()
     QFETCH(QString, metricCaption);
     QFETCH(QString, englishCaption);
 
-    const GaugeDescription *gauge = DescribeGauge(number);
+    const decode::GaugeDescription *gauge = decode::DescribeGauge(number);
     QVERIFY(gauge);
     QCOMPARE(gauge->number, number);
     QCOMPARE(int(gauge->role), role);
@@ -108,7 +108,7 @@ void TestGaugeDescription::describes()
 void TestGaugeDescription::turnsAsTheDecodersDo()
 {
     int turning = 0;
-    for (const GaugeDescription &gauge : GaugeDescriptions()) {
+    for (const decode::GaugeDescription &gauge : decode::GaugeDescriptions()) {
         const ProcessPids::DecoderRow *row = ProcessPids::DecoderOfGauge(gauge.number);
         if (!row)
             continue;
@@ -125,16 +125,16 @@ void TestGaugeDescription::turnsAsTheDecodersDo()
         turning += gauge.turnsForEnglish();
     }
     QCOMPARE(turning, 4);
-    QCOMPARE(SpeedGauge(), 5);
-    QCOMPARE(EngineSpeedGauge(), 1);
+    QCOMPARE(decode::SpeedGauge(), 5);
+    QCOMPARE(decode::EngineSpeedGauge(), 1);
 }
 
 void TestGaugeDescription::otherNumbersHaveNone()
 {
-    QVERIFY(!DescribeGauge(0));
-    QVERIFY(!DescribeGauge(21));
-    QVERIFY(!IsTemperatureGauge(5));
-    QVERIFY(IsTemperatureGauge(12));
+    QVERIFY(!decode::DescribeGauge(0));
+    QVERIFY(!decode::DescribeGauge(21));
+    QVERIFY(!decode::IsTemperatureGauge(5));
+    QVERIFY(decode::IsTemperatureGauge(12));
 }
 
 QTEST_GUILESS_MAIN(TestGaugeDescription)

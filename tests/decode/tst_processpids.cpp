@@ -16,12 +16,12 @@ namespace {
 constexpr qint32 kUntouched = -7777; // a Value no decoder writes
 
 // Twenty gauges at "N/A" with a Value no reading produces.
-struct Screen : EngineGaugeStates
+struct Screen : decode::EngineGaugeStates
 {
-    EngineGauges &gauges = EngineGaugeStates::gauges();
+    decode::EngineGauges &gauges = decode::EngineGaugeStates::gauges();
     Screen()
     {
-        for (int number = 1; number <= EngineGauges::kCount; ++number)
+        for (int number = 1; number <= decode::EngineGauges::kCount; ++number)
             at(number).setValue(kUntouched);
     }
 };
@@ -162,7 +162,7 @@ void TestProcessPids::decodes()
     ProcessPids::DecodeRegister(ctx.state.decoding, ctx.state.choices, screen.gauges,
                                 static_cast<quint8>(code), ctx.yieldEvents);
 
-    for (int g = 1; g <= EngineGauges::kCount; ++g) {
+    for (int g = 1; g <= decode::EngineGauges::kCount; ++g) {
         if (g == gauge) {
             QCOMPARE(screen.at(g).Text(), text);
             QCOMPARE(screen.at(g).Value(), value);

@@ -18,11 +18,11 @@ namespace {
 
 struct Gauges
 {
-    GaugeState states[EngineGauges::kCount];
-    EngineGauges all;
+    GaugeState states[decode::EngineGauges::kCount];
+    decode::EngineGauges all;
     Gauges()
     {
-        for (int n = 1; n <= EngineGauges::kCount; ++n) {
+        for (int n = 1; n <= decode::EngineGauges::kCount; ++n) {
             states[n - 1].setText(QStringLiteral("N/A"));
             all.set(n, &states[n - 1]);
         }

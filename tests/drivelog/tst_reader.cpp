@@ -231,7 +231,7 @@ void TestReader::codesReadDuringTheSessionReadBack()
     const QDateTime started(QDate(2026, 12, 31), QTime(9, 50, 12));
     const QDateTime read = started.addSecs(-60);
     GaugeState rpm;
-    EngineGauges gauges;
+    decode::EngineGauges gauges;
     gauges.set(1, &rpm);
     QString path;
     {
@@ -274,7 +274,7 @@ void TestReader::whatTheWriterWritesReadsBack()
     QTemporaryDir home;
     const QDateTime started(QDate(2026, 12, 31), QTime(9, 50, 12));
     GaugeState rpm, coolant;
-    EngineGauges gauges;
+    decode::EngineGauges gauges;
     gauges.set(1, &rpm);
     gauges.set(12, &coolant);
     QString path;

@@ -37,7 +37,7 @@ struct Drive : TestServices
     std::unique_ptr<QSignalSpy> finished;
 
     capture::CaptureFile *capture = nullptr; // set: every channel records into it, as --record does
-    QList<QPointer<SerialLink>> links;       // every channel the screens made, in order
+    QList<QPointer<link::SerialLink>> links; // every channel the screens made, in order
 
     explicit Drive(const ecusim::EcuOptions &options)
         : Drive([options] { return ecusim::EcuModel(options); })
@@ -59,8 +59,8 @@ struct Drive : TestServices
         }
         ports.setOverride(unit.slavePath());
         screens::ScreenServices services;
-        services.makeLink = [this](QObject *parent) -> SerialLink * {
-            auto *link = new QtSerialLink([this](int port) { return ports.deviceFor(port); });
+        services.makeLink = [this](QObject *parent) -> link::SerialLink * {
+            auto *link = new link::QtSerialLink([this](int port) { return ports.deviceFor(port); });
             if (capture) {
                 links << new capture::CaptureLink(link, capture, parent);
                 return links.constLast();

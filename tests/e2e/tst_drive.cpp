@@ -230,7 +230,7 @@ void TestDrive::recordedDriveReplaysTheSame()
         // and closes the channel: from then on the gauges stay as they are. (A
         // busy machine may take a while to get there.)
         QVERIFY(!d.links.isEmpty());
-        const QPointer<SerialLink> stream = d.links.constLast();
+        const QPointer<link::SerialLink> stream = d.links.constLast();
         QTRY_VERIFY_WITH_TIMEOUT(!stream || !stream->isOpen(), 15000);
         shownLast = gaugeTexts(*engine);
         QVERIFY(shownLast.count(kNotAvailable) < 10);

@@ -140,16 +140,16 @@ QStringList expectedTexts(const QByteArray &f)
 // The real channel, counting the bytes the receiver throws away unread: a program held
 // up for a second (a busy machine) finds a backlog and drops it, frames and all, as it
 // must; the count tells those frames from frames lost otherwise.
-class CountingLink : public ForwardingLink
+class CountingLink : public link::ForwardingLink
 {
 public:
-    explicit CountingLink(const QtSerialLink::DeviceResolver &resolver)
-        : ForwardingLink(new QtSerialLink(resolver))
+    explicit CountingLink(const link::QtSerialLink::DeviceResolver &resolver)
+        : link::ForwardingLink(new link::QtSerialLink(resolver))
     {}
     bool discard() override
     {
         discarded += waitingCount().value_or(0);
-        return ForwardingLink::discard();
+        return link::ForwardingLink::discard();
     }
     qint64 discarded = 0;
 };
@@ -160,11 +160,11 @@ struct PtyRig : test::TestServices
     PortMap ports;
     GaugeState progress;
     ConnectSession session;
-    EngineGaugeStates states;
-    EngineGauges &gauges = states.gauges();
+    decode::EngineGaugeStates states;
+    decode::EngineGauges &gauges = states.gauges();
     QStringList events;
     QList<QStringList> shown; // gauge texts after every frame handed on
-    std::unique_ptr<QtSerialLink> mainLink;
+    std::unique_ptr<link::QtSerialLink> mainLink;
     std::unique_ptr<CountingLink> streamLink;
 
     explicit PtyRig(const QString &device)
@@ -184,7 +184,7 @@ struct PtyRig : test::TestServices
         session.hooks.closeMainMenu = [this] { events << QStringLiteral("close main menu"); };
         session.hooks.showDataMenu = [this] { events << QStringLiteral("show data menu"); };
         const auto resolver = [this](int port) { return ports.deviceFor(port); };
-        mainLink = std::make_unique<QtSerialLink>(resolver);
+        mainLink = std::make_unique<link::QtSerialLink>(resolver);
         streamLink = std::make_unique<CountingLink>(resolver);
     }
     QString text(int gauge) const { return states.at(gauge).Text(); }
@@ -203,7 +203,7 @@ struct PtyRig : test::TestServices
         if (!streamLink->open())
             return false;
         streamLink->setReadLength(1);
-        QObject::connect(streamLink.get(), &SerialLink::receiveNotification, [this] {
+        QObject::connect(streamLink.get(), &link::SerialLink::receiveNotification, [this] {
             if (OnReceiveNotification(ctx, *streamLink, gauges))
                 shown << QStringList{text(1), text(12), text(5), text(9)};
         });

@@ -91,7 +91,7 @@ QByteArray everyByte()
 }
 
 // Collects what the channel delivers within the time.
-QByteArray drain(QtSerialLink &link, int count, int timeoutMs = 3000)
+QByteArray drain(link::QtSerialLink &link, int count, int timeoutMs = 3000)
 {
     QByteArray got;
     QElapsedTimer t;
@@ -136,7 +136,7 @@ private slots:
             QSKIP("no pseudo-terminal available");
         PortMap map;
         map.setOverride(peer.slavePath());
-        QtSerialLink link([&](int port) { return map.deviceFor(port); });
+        link::QtSerialLink link([&](int port) { return map.deviceFor(port); });
         QVERIFY(link.open());
         QVERIFY(link.isOpen());
 
@@ -152,7 +152,7 @@ private slots:
         PtyPeer peer;
         if (!peer.ok())
             QSKIP("no pseudo-terminal available");
-        QtSerialLink link([&](int) { return peer.slavePath(); });
+        link::QtSerialLink link([&](int) { return peer.slavePath(); });
         QVERIFY(link.open());
 
         peer.write(QByteArray::fromHex("FF1005"));
@@ -173,13 +173,13 @@ private slots:
         PtyPeer peer;
         if (!peer.ok())
             QSKIP("no pseudo-terminal available");
-        QtSerialLink link([&](int) { return peer.slavePath(); });
+        link::QtSerialLink link([&](int) { return peer.slavePath(); });
         QVERIFY(link.open());
         link.setReadLength(1);
 
         QByteArray got;
-        connect(&link, &SerialLink::receiveNotification, this, [&] {
-            QCOMPARE(link.eventCode(), SerialLink::kDataReceived);
+        connect(&link, &link::SerialLink::receiveNotification, this, [&] {
+            QCOMPARE(link.eventCode(), link::SerialLink::kDataReceived);
             got += link.read().value_or(QByteArray());
         });
         link.setReceiveThreshold(1);
@@ -188,7 +188,7 @@ private slots:
 
         // Threshold 0: bytes wait without notifications.
         link.setReceiveThreshold(0);
-        QSignalSpy spy(&link, &SerialLink::receiveNotification);
+        QSignalSpy spy(&link, &link::SerialLink::receiveNotification);
         peer.write(QByteArray::fromHex("55"));
         QTRY_COMPARE(link.waitingCount().value_or(-1), 1);
         QTest::qWait(50);
@@ -205,12 +205,12 @@ private slots:
         PtyPeer peer;
         if (!peer.ok())
             QSKIP("no pseudo-terminal available");
-        QtSerialLink link([&](int) { return peer.slavePath(); });
+        link::QtSerialLink link([&](int) { return peer.slavePath(); });
         QVERIFY(link.open());
         link.setReadLength(1);
         QByteArray got;
         int notifications = 0;
-        connect(&link, &SerialLink::receiveNotification, this, [&] {
+        connect(&link, &link::SerialLink::receiveNotification, this, [&] {
             ++notifications;
             got += link.read().value_or(QByteArray());
             link.setBytesWanted(200);
@@ -263,11 +263,11 @@ private slots:
         PtyPeer peer;
         if (!peer.ok())
             QSKIP("no pseudo-terminal available");
-        QtSerialLink link([&](int) { return peer.slavePath(); });
+        link::QtSerialLink link([&](int) { return peer.slavePath(); });
         QVERIFY(link.open());
         link.setReadLength(1);
         QByteArray got;
-        connect(&link, &SerialLink::receiveNotification, this, [&] {
+        connect(&link, &link::SerialLink::receiveNotification, this, [&] {
             got += link.read().value_or(QByteArray());
             link.setBytesWanted(21);
         });
@@ -298,7 +298,7 @@ private slots:
         QVERIFY(runUntil([&] { return got == "a" + frame + burst; }));
         QVERIFY(!link.pausesWhileBytesCannotCome());
         QTRY_VERIFY_WITH_TIMEOUT(link.pausesWhileBytesCannotCome(),
-                                 QtSerialLink::kPausesOffMs + 1000);
+                                 link::QtSerialLink::kPausesOffMs + 1000);
     }
 
     void portNumberIsFixedWhileOpenAndLimitedToFour()
@@ -306,7 +306,7 @@ private slots:
         PtyPeer peer;
         if (!peer.ok())
             QSKIP("no pseudo-terminal available");
-        QtSerialLink link([&](int) { return peer.slavePath(); });
+        link::QtSerialLink link([&](int) { return peer.slavePath(); });
         QVERIFY(!link.setPortNumber(0));
         QVERIFY(!link.setPortNumber(5));
         QVERIFY(link.setPortNumber(3));
@@ -322,7 +322,7 @@ private slots:
         PtyPeer peer;
         if (!peer.ok())
             QSKIP("no pseudo-terminal available");
-        QtSerialLink link([&](int) { return peer.slavePath(); });
+        link::QtSerialLink link([&](int) { return peer.slavePath(); });
         QVERIFY(link.open());
         link.setReceiveThreshold(1);
         peer.hangUp();
@@ -334,7 +334,7 @@ private slots:
 
     void aMissingDeviceFailsCleanly()
     {
-        QtSerialLink link([](int) { return QStringLiteral("/dev/vortana-no-such-port"); });
+        link::QtSerialLink link([](int) { return QStringLiteral("/dev/vortana-no-such-port"); });
         QVERIFY(!link.open());
         QVERIFY(!link.isOpen());
         QVERIFY(!link.send(QByteArray(1, '\x30')));

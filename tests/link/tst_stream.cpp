@@ -42,8 +42,8 @@ struct StreamRig : vortana::test::TestServices
 {
     FakeSerialLink link{&clock};
     AppContext ctx;
-    EngineGaugeStates states;
-    EngineGauges &gauges = states.gauges();
+    decode::EngineGaugeStates states;
+    decode::EngineGauges &gauges = states.gauges();
 
     StreamRig()
     {
@@ -55,7 +55,7 @@ struct StreamRig : vortana::test::TestServices
         ctx.state.choices.SpeedUnit = QStringLiteral("KPH");
         link.open();
         link.setReadLength(1);
-        QObject::connect(&link, &SerialLink::receiveNotification,
+        QObject::connect(&link, &link::SerialLink::receiveNotification,
                          [this] { OnReceiveNotification(ctx, link, gauges); });
     }
     QString text(int gauge) const { return states.at(gauge).Text(); }
@@ -384,7 +384,7 @@ void TestStream::notificationGuards()
     SetReceiverState(rig.ctx.state.rx,
                      collecting ? ReceiverState::Collecting : ReceiverState::Synced);
     rig.link.feed(QByteArray(waiting, char(0x11)));
-    if (eventCode == SerialLink::kDataReceived)
+    if (eventCode == link::SerialLink::kDataReceived)
         rig.link.notifyNow();
     else
         rig.link.notifyEvent(eventCode);
@@ -392,7 +392,7 @@ void TestStream::notificationGuards()
     QCOMPARE(rig.link.readLength(), readLengthAfter);
     if (waiting == 901 && !collecting)
         QCOMPARE(CurrentReceiverState(rig.ctx.state.rx), ReceiverState::Hunting);
-    QCOMPARE(rig.yields, eventCode == SerialLink::kDataReceived ? 0 : 1);
+    QCOMPARE(rig.yields, eventCode == link::SerialLink::kDataReceived ? 0 : 1);
 }
 
 void TestStream::parse_data()
@@ -446,7 +446,7 @@ void TestStream::parse()
     ParseFrame(rig.ctx.state.rx, rig.ctx.state.registers, rig.ctx.state.choices, rig.gauges,
                rig.link, rig.ctx.yieldEvents);
 
-    for (int g = 1; g <= EngineGauges::kCount; ++g) {
+    for (int g = 1; g <= decode::EngineGauges::kCount; ++g) {
         QString expected = QStringLiteral("N/A");
         for (const QString &t : texts)
             if (t.section(QLatin1Char('='), 0, 0).toInt() == g)
@@ -472,8 +472,8 @@ void TestStream::streamDecodesFramesOverTheChannel()
     QFETCH(bool, yieldRunsEvents);
     StreamRig rig;
     int frames = 0;
-    QObject::disconnect(&rig.link, &SerialLink::receiveNotification, nullptr, nullptr);
-    QObject::connect(&rig.link, &SerialLink::receiveNotification, [&] {
+    QObject::disconnect(&rig.link, &link::SerialLink::receiveNotification, nullptr, nullptr);
+    QObject::connect(&rig.link, &link::SerialLink::receiveNotification, [&] {
         frames += OnReceiveNotification(rig.ctx, rig.link, rig.gauges) ? 1 : 0;
     });
     if (yieldRunsEvents)

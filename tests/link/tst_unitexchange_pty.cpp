@@ -19,7 +19,7 @@ namespace {
 struct AwakeUnit
 {
     ecusim::SimulatorThread sim;
-    std::unique_ptr<QtSerialLink> link;
+    std::unique_ptr<link::QtSerialLink> link;
     SystemClock clock;
 
     explicit AwakeUnit(const EcuOptions &options) : sim(options) {}
@@ -29,7 +29,7 @@ struct AwakeUnit
         if (!sim.start())
             return false;
         const QString path = sim.slavePath();
-        link = std::make_unique<QtSerialLink>([path](int) { return path; });
+        link = std::make_unique<link::QtSerialLink>([path](int) { return path; });
         if (!link->open())
             return false;
         link->send(QByteArray::fromHex("FFFFEF"));

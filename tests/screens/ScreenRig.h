@@ -74,10 +74,10 @@ struct ScreenRig : TestServices
     screens::ScreenServices services()
     {
         screens::ScreenServices s;
-        s.makeLink = [this](QObject *parent) -> SerialLink * {
+        s.makeLink = [this](QObject *parent) -> link::SerialLink * {
             if (!realDevice.isEmpty()) {
                 const QString device = realDevice;
-                return new QtSerialLink([device](int) { return device; }, parent);
+                return new link::QtSerialLink([device](int) { return device; }, parent);
             }
             auto *link = new FakeSerialLink(&clock, parent);
             link->setOpenResult(openResult);

@@ -44,7 +44,7 @@ std::unique_ptr<car::CarSession> session(ScreenRig &rig)
 }
 
 // Frames on the gauges the decoders write: rpm, speed and both injection times.
-void frames(car::CarSession &car, EngineGauges &gauges, int count, double rpm, double kph,
+void frames(car::CarSession &car, decode::EngineGauges &gauges, int count, double rpm, double kph,
             double leftMs, double rightMs)
 {
     for (int i = 0; i < count; ++i) {
@@ -72,7 +72,7 @@ void TestCarPage::carButtonSwitchesPages()
 {
     ScreenRig rig;
     rig.setLocal(QStringLiteral("Car"), QStringLiteral("Enabled"), QStringLiteral("True"));
-    EngineGauges gauges;
+    decode::EngineGauges gauges;
     {
         QPointer<frmEngine> screen = new frmEngine(rig.app, nullptr, &gauges);
         screen->Load();
@@ -114,7 +114,7 @@ void TestCarPage::pageShowsTheSession()
 {
     ScreenRig rig;
     rig.setLocal(QStringLiteral("Car"), QStringLiteral("Enabled"), QStringLiteral("True"));
-    EngineGauges gauges;
+    decode::EngineGauges gauges;
     frmEngine screen(rig.app, nullptr, &gauges);
     screen.Load();
     screen.show();
@@ -151,7 +151,7 @@ void TestCarPage::longPressOnTripResetsIt()
     rig.setLocal(QStringLiteral("Car"), QStringLiteral("Enabled"), QStringLiteral("True"));
     rig.app.settings->setValue(QStringLiteral("Car"), QStringLiteral("TripKm"),
                                QStringLiteral("1234.5"));
-    EngineGauges gauges;
+    decode::EngineGauges gauges;
     frmEngine screen(rig.app, nullptr, &gauges);
     screen.Load();
     screen.show();

@@ -102,7 +102,7 @@ void TestEngineScreen::layoutKeysNameControlsOfTheScreen()
 void TestEngineScreen::opensWithTheBuiltInGauges()
 {
     ScreenRig rig;
-    EngineGauges gauges;
+    decode::EngineGauges gauges;
     frmEngine screen(rig.app, nullptr, &gauges);
     screen.Load();
     for (int n = 1; n <= 20; ++n) {
@@ -128,7 +128,7 @@ void TestEngineScreen::gaugesPaintOnceAndOpaque()
     QVERIFY(vortana::assets::WriteHome(rig.home.path(), vortana::assets::HomePart::Skins |
                                                             vortana::assets::HomePart::LocalIni));
     StartUp(rig.app, {[](AppContext &ctx) { SkinsAndColors::LoadColors(ctx); }, {}});
-    EngineGauges gauges;
+    decode::EngineGauges gauges;
     frmEngine screen(rig.app, nullptr, &gauges);
     screen.setAttribute(Qt::WA_DeleteOnClose, false);
     screen.Load();
@@ -216,7 +216,8 @@ void TestEngineScreen::captionsCarryTheUnits()
     QCOMPARE(screen.Label1(12)->text(), QStringLiteral("INTAKE") + suffix);
     for (int i = 0; i < 20; ++i) {
         if (i != 4 && i != 9 && i != 11 && i != 12)
-            QCOMPARE(screen.Label1(i)->text(), QString::fromLatin1(kEngineGauges[i].caption));
+            QCOMPARE(screen.Label1(i)->text(),
+                     QString::fromLatin1(decode::kEngineGauges[i].caption));
     }
 }
 
@@ -261,7 +262,7 @@ void TestEngineScreen::closeStopsTheStreamThenClosesLater()
     FakeSerialLink link(&rig.clock);
     if (linkOpen)
         QVERIFY(link.open());
-    EngineGauges gauges;
+    decode::EngineGauges gauges;
     QPointer<frmEngine> screen = new frmEngine(rig.app, &link, &gauges);
     screen->Load();
     screen->show();
@@ -286,7 +287,7 @@ void TestEngineScreen::repeatedClosesDoNotPostponeTheClose()
     ScreenRig rig;
     FakeSerialLink link(&rig.clock);
     QVERIFY(link.open());
-    EngineGauges gauges;
+    decode::EngineGauges gauges;
     QPointer<frmEngine> screen = new frmEngine(rig.app, &link, &gauges);
     screen->Load();
     screen->show();

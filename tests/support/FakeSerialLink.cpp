@@ -7,7 +7,7 @@
 namespace vortana::test {
 
 FakeSerialLink::FakeSerialLink(FakeClock *clock, QObject *parent)
-    : SerialLink(parent), m_clock(clock)
+    : link::SerialLink(parent), m_clock(clock)
 {}
 
 bool FakeSerialLink::setPortNumber(int port)

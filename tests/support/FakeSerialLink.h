@@ -23,7 +23,7 @@ namespace vortana::test {
 //
 // Faults (open refused, send refused, the port vanishing and coming back, line
 // events) are set by the test in either mode.
-class FakeSerialLink final : public SerialLink
+class FakeSerialLink final : public link::SerialLink
 {
     Q_OBJECT
 public:

@@ -12,7 +12,7 @@ namespace vortana::test {
 // when it answered 10.
 inline bool WakeUnit(const QString &device)
 {
-    QtSerialLink link([device](int) { return device; });
+    link::QtSerialLink link([device](int) { return device; });
     if (!link.open())
         return false;
     link.send(QByteArray::fromHex("FFFFEF"));

@@ -67,7 +67,7 @@ int main(int argc, char *argv[])
                 return 1;
             }
             const QString device = sim.slavePath();
-            QtSerialLink channel([device](int) { return device; });
+            link::QtSerialLink channel([device](int) { return device; });
             auto *codes = new frmCodes(app, &channel);
             codes->Load();
             codes->show();

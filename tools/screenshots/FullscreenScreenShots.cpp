@@ -83,7 +83,7 @@ int main(int argc, char *argv[])
     app.home = home.path();
 
     screens::ScreenServices noPort;
-    noPort.makeLink = [](QObject *) -> SerialLink * { return nullptr; };
+    noPort.makeLink = [](QObject *) -> link::SerialLink * { return nullptr; };
     noPort.showMessage = [](AppContext &, const QString &, QWidget *) {};
     noPort.showAbout = [](AppContext &, QWidget *) {};
 

@@ -123,7 +123,7 @@ int main(int argc, char *argv[])
 
     const ScreenServices withPort = ShotServicesWithPort(ports);
     ScreenServices noPort = withPort;
-    noPort.makeLink = [](QObject *) -> SerialLink * { return nullptr; };
+    noPort.makeLink = [](QObject *) -> link::SerialLink * { return nullptr; };
 
     ScanOnce(app, withPort);
 

@@ -13,9 +13,9 @@
 inline vortana::screens::ScreenServices ShotServicesWithPort(vortana::PortMap &ports)
 {
     vortana::screens::ScreenServices services;
-    services.makeLink = [&ports](QObject *parent) -> vortana::SerialLink * {
-        return new vortana::QtSerialLink([&ports](int port) { return ports.deviceFor(port); },
-                                         parent);
+    services.makeLink = [&ports](QObject *parent) -> vortana::link::SerialLink * {
+        return new vortana::link::QtSerialLink([&ports](int port) { return ports.deviceFor(port); },
+                                               parent);
     };
     services.showMessage = [](vortana::AppContext &, const QString &text, QWidget *) {
         std::printf("message: %s\n", qPrintable(text));
