@@ -70,8 +70,9 @@ bool DemoUnit::start(QString *error)
     }
     const QString line = QString::fromLocal8Bit(m_process.readLine()).trimmed();
     if (!line.startsWith(u'/') || !QFileInfo::exists(line))
-        return failure(error, QStringLiteral("%1 named no terminal: %2")
-                                  .arg(QLatin1String(kExecutable), line));
+        return failure(
+            error,
+            QStringLiteral("%1 named no terminal: %2").arg(QLatin1String(kExecutable), line));
     m_terminal = line;
     return true;
 }

@@ -229,8 +229,7 @@ void endOnSignals(program::EndSignals &endSignals, program::JournalPrompter &pro
 
 // --port names the device of every port, as it does for the link doctor; --demo puts
 // the simulated unit on them, which runs as long as the returned unit is kept.
-std::unique_ptr<program::DemoUnit> choosePorts(const program::CommandLine &options,
-                                                     PortMap &ports)
+std::unique_ptr<program::DemoUnit> choosePorts(const program::CommandLine &options, PortMap &ports)
 {
     if (!options.port.isEmpty())
         ports.setOverride(options.port);
