@@ -3,6 +3,8 @@
 #include "EngineGauges.h"
 #include "GaugeState.h"
 
+#include <algorithm>
+
 namespace vortana::drivelog {
 
 namespace {
@@ -26,13 +28,35 @@ QStringList captionsOf(const QList<Column> &columns)
 
 } // namespace
 
+void AppendCsvCell(QByteArray &line, QStringView text)
+{
+    // A row's cells are short numbers: plain ASCII is written straight onto
+    // the line, where a text of its own per cell would cost more than the cell.
+    const qsizetype start = line.size();
+    const auto ascii = [](QChar c) { return c.unicode() < 0x80; };
+    if (std::all_of(text.begin(), text.end(), ascii)) {
+        line.resize(start + text.size());
+        std::transform(text.begin(), text.end(), line.data() + start,
+                       [](QChar c) { return static_cast<char>(c.unicode()); });
+    } else {
+        line += text.toUtf8();
+    }
+    const QByteArrayView cell = QByteArrayView(line).sliced(start);
+    const bool quoted = std::any_of(cell.begin(), cell.end(), [](char c) {
+        return c == ',' || c == '"' || c == '\n' || c == '\r';
+    });
+    if (!quoted)
+        return;
+    QByteArray inner = cell.toByteArray();
+    inner.replace("\"", "\"\"");
+    line.truncate(start);
+    line += '"' + inner + '"';
+}
+
 QByteArray CsvCell(const QString &text)
 {
-    QByteArray cell = text.toUtf8();
-    if (cell.contains(',') || cell.contains('"') || cell.contains('\n') || cell.contains('\r')) {
-        cell.replace("\"", "\"\"");
-        cell = '"' + cell + '"';
-    }
+    QByteArray cell;
+    AppendCsvCell(cell, text);
     return cell;
 }
 
@@ -64,13 +88,13 @@ const GaugeState *LogRowFormat::stateOf(const Column &column,
 
 const QByteArray &LogRowFormat::row(double seconds, const decode::EngineGauges &gauges)
 {
-    m_line.clear();
+    m_line.resize(0); // keeps its buffer
     m_line += QByteArray::number(seconds, 'f', 3);
     for (const Column &column : std::as_const(m_columns)) {
         m_line += ',';
         const GaugeState *state = stateOf(column, gauges);
         if (state && state->Text() != QLatin1String("N/A"))
-            m_line += CsvCell(state->Text());
+            AppendCsvCell(m_line, state->Text());
     }
     m_line += ',';
     m_events.clear();
@@ -90,7 +114,7 @@ const QByteArray &LogRowFormat::row(double seconds, const decode::EngineGauges &
     for (const EventSource &source : std::as_const(m_sources))
         source(m_events);
     if (!m_events.isEmpty())
-        m_line += CsvCell(m_events.join(u';'));
+        AppendCsvCell(m_line, m_events.join(u';'));
     m_line += '\n';
     return m_line;
 }

@@ -76,5 +76,7 @@ private:
 
 // One cell as CSV: quoted where it holds a comma, a quote or a line break.
 QByteArray CsvCell(const QString &text);
+// The same cell written at the end of `line`.
+void AppendCsvCell(QByteArray &line, QStringView text);
 
 } // namespace vortana::drivelog

@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <array>
 
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -22,6 +23,19 @@ constexpr int kBytesPerSecond = 960; // 9600 baud 8N1: ten bits a byte
 int lineMs(int bytes)
 {
     return bytes * 1000 / kBytesPerSecond;
+}
+
+// Every byte value as a one-byte array, made once: the stream is read a byte
+// at a time, and a shared array is handed out without a buffer of its own.
+const QByteArray &oneByte(char byte)
+{
+    static const std::array<QByteArray, 256> all = [] {
+        std::array<QByteArray, 256> arrays;
+        for (int value = 0; value < 256; ++value)
+            arrays[value] = QByteArray(1, static_cast<char>(value));
+        return arrays;
+    }();
+    return all[static_cast<quint8>(byte)];
 }
 } // namespace
 
@@ -266,7 +280,12 @@ std::optional<QByteArray> QtSerialLink::read()
     // A read of every waiting byte takes the driver's too when polling.
     if (m_serial.bytesAvailable() == 0 || (polling() && m_readLength != 1))
         pullFromDevice();
-    QByteArray bytes = m_readLength == 1 ? m_serial.read(1) : m_serial.readAll();
+    QByteArray bytes;
+    if (m_readLength != 1) {
+        bytes = m_serial.readAll();
+    } else if (char byte = 0; m_serial.getChar(&byte)) {
+        bytes = oneByte(byte);
+    }
     m_taken += quint64(bytes.size());
     scheduleNotification();
     return bytes;

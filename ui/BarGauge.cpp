@@ -376,12 +376,17 @@ void BarGauge::paintEvent(QPaintEvent *event)
     const QImage &picture = textPicture(static_cast<const QImage *>(device)->format());
     // A change of the number alone lies within its place: nothing else to paint.
     const QRegion rest = region - bounds;
-    if (!rest.isEmpty())
-        paintGauge(p, rest);
-    else
+    // A piece at a time: within one rectangle a fill is a plain fill and the
+    // copy a plain blit, within the paint's region of several both go span by span.
+    for (const QRect &piece : rest) {
+        p.setClipRect(piece);
+        paintGauge(p, QRegion(piece));
+    }
+    if (rest.isEmpty())
         noteWhatShows();
-    // A piece at a time: within one rectangle the copy is a plain blit,
-    // within the paint's region of several it is blended span by span.
+    // The kept pixels are opaque (the back colour is): they replace what lies
+    // beneath rather than being blended over it, which gives the same pixels.
+    p.setCompositionMode(QPainter::CompositionMode_Source);
     for (const QRect &piece : region &bounds) {
         p.setClipRect(piece);
         p.drawImage(bounds.topLeft(), picture);
@@ -485,7 +490,8 @@ void BarGauge::paintGauge(QPainter &p, const QRegion &region)
     if (!peak.isEmpty()) {
         // Above and below the number's glyphs, never across them.
         QRegion mark(peak);
-        if (!m_shownText.isEmpty())
+        // The glyphs are measured only where the mark meets their place.
+        if (!m_shownText.isEmpty() && peak.intersects(shownTextBounds()))
             mark -= shownTextBounds() & glyphRows();
         for (const QRect &piece : mark)
             p.fillRect(piece, palette().color(QPalette::WindowText));
