@@ -1,6 +1,7 @@
 // The simulated engine control unit on a pseudo-terminal, for running the program
 // or its tests on a machine with no car, or a unit replaying a capture of a real one.
-// The first line of standard output is the slave path to open as the serial port.
+// The first line of standard output is the slave path to open as the serial port;
+// nothing else is written there.
 
 #include "CaptureReplay.h"
 #include "EcuCommandLine.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QSocketNotifier>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <sys/socket.h>
@@ -69,6 +71,10 @@ void addOptions(QCommandLineParser &parser, const QCommandLineOption &versionOpt
     parser.addOption({QStringLiteral("link"),
                       QStringLiteral("Also make this path a symbolic link to the terminal."),
                       QStringLiteral("path")});
+    parser.addOption({QStringLiteral("end-with-stdin"),
+                      QStringLiteral("End when standard input closes: a program that starts "
+                                     "the unit keeps a pipe to it open, and whatever way that "
+                                     "program ends, the unit ends with it.")});
     parser.addOption({QStringLiteral("trace"),
                       QStringLiteral("Write every byte heard and sent to standard error.")});
     parser.addOption(
@@ -160,6 +166,21 @@ bool quitOnSignals(QCoreApplication &app, QSocketNotifier *&notifier)
     return true;
 }
 
+// The kernel closes the starting program's end of the pipe however that program ends,
+// killed or crashed included; what it writes there means nothing.
+void quitWhenInputCloses(QCoreApplication &app)
+{
+    auto *notifier = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [notifier] {
+        char bytes[256];
+        const ssize_t n = ::read(STDIN_FILENO, bytes, sizeof bytes);
+        if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
+            notifier->setEnabled(false);
+            QCoreApplication::quit();
+        }
+    });
+}
+
 void traceBytes(PtyServer &server)
 {
     auto hex = [](const QByteArray &bytes) { return bytes.toHex(' ').toUpper(); };
@@ -206,6 +227,8 @@ int main(int argc, char *argv[])
     QSocketNotifier *signalNotifier = nullptr;
     if (!quitOnSignals(app, signalNotifier))
         return 1;
+    if (parser.isSet(QStringLiteral("end-with-stdin")))
+        quitWhenInputCloses(app);
     if (parser.isSet(QStringLiteral("trace")))
         traceBytes(server);
     QObject::connect(&server, &PtyServer::hungUp, &app, [] {

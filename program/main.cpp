@@ -6,9 +6,9 @@
 #include "CaptureLink.h"
 #include "Clock.h"
 #include "CommandLine.h"
+#include "DemoUnit.h"
 #include "DisplayCheck.h"
 #include "DoctorMain.h"
-#include "EcuOptions.h"
 #include "EndSignals.h"
 #include "JournalPrompter.h"
 #include "LiveBoard.h"
@@ -23,7 +23,6 @@
 #include "ReviewPlayer.h"
 #include "ScreenFlow.h"
 #include "SettingsStore.h"
-#include "SimulatorThread.h"
 #include "SkinsAndColors.h"
 #include "Speech.h"
 #include "StartUp.h"
@@ -103,24 +102,19 @@ void warn(const QString &text)
     box.exec();
 }
 
-// The demo's unit runs on a thread of its own, so it keeps answering while the
-// handshake and the scan block this one. Null when it could not start.
-std::unique_ptr<ecusim::SimulatorThread> startDemoUnit(PortMap &ports)
+// The demo's unit is vortana-ecusim, installed and built beside the program, in a
+// process of its own, so it keeps answering while the handshake and the scan block
+// this thread. Null when it could not start.
+std::unique_ptr<program::DemoUnit> startDemoUnit(PortMap &ports)
 {
-    // The demo unit offers the registers with a gauge of their own, so the 19 a
-    // stream may carry light up as many gauges as they can.
-    ecusim::EcuOptions unit;
-    unit.offered =
-        ecusim::ParseRegisterList(QStringLiteral("00-01,04-0D,0F,11-12,14-17,1A-1D,22-23"))
-            .value_or(unit.offered);
-    auto simulator = std::make_unique<ecusim::SimulatorThread>(unit);
+    auto unit = std::make_unique<program::DemoUnit>(QCoreApplication::applicationDirPath());
     QString error;
-    if (!simulator->start(&error)) {
+    if (!unit->start(&error)) {
         warn(QStringLiteral("The demo unit could not start: ") + error);
         return nullptr;
     }
-    ports.setOverride(simulator->slavePath());
-    return simulator;
+    ports.setOverride(unit->terminal());
+    return unit;
 }
 
 // --record: every channel writes into one capture, in the order things happen.
@@ -234,9 +228,8 @@ void endOnSignals(program::EndSignals &endSignals, program::JournalPrompter &pro
 }
 
 // --port names the device of every port, as it does for the link doctor; --demo puts
-// the simulated unit on them, which runs as long as the returned thread.
-std::unique_ptr<ecusim::SimulatorThread> choosePorts(const program::CommandLine &options,
-                                                     PortMap &ports)
+// the simulated unit on them, which runs as long as the returned unit is kept.
+std::unique_ptr<program::DemoUnit> choosePorts(const program::CommandLine &options, PortMap &ports)
 {
     if (!options.port.isEmpty())
         ports.setOverride(options.port);
@@ -289,7 +282,7 @@ int runScreens(int argc, char *argv[], const QStringList &arguments,
         QGuiApplication::setOverrideCursor(Qt::BlankCursor);
 
     PortMap ports;
-    std::unique_ptr<ecusim::SimulatorThread> simulator = choosePorts(options, ports);
+    std::unique_ptr<program::DemoUnit> demoUnit = choosePorts(options, ports);
     std::unique_ptr<capture::CaptureFile> capture;
     if (!options.record.isEmpty())
         capture = openCapture(options.record, clock);
@@ -325,8 +318,8 @@ int runScreens(int argc, char *argv[], const QStringList &arguments,
         autoConnect->start();
     }
     const int result = endSignals.arrived() ? 0 : QApplication::exec();
-    if (simulator)
-        simulator->stop();
+    if (demoUnit)
+        demoUnit->stop();
     return result;
 }
 

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -120,6 +121,8 @@ public:
         return m_program.exitStatus() == QProcess::NormalExit ? m_program.exitCode() : -1;
     }
 
+    qint64 processId() const { return m_program.processId(); }
+
     int end()
     {
         m_program.terminate();
@@ -142,6 +145,33 @@ private:
 
 const QString kConnected = QStringLiteral("auto-connect: connected on COM 1 after (\\d+) attempt");
 
+// The state letter of a process in /proc; empty when there is none.
+QByteArray processState(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2, 1);
+}
+
+// The simulators a process started: their ids.
+QList<qint64> unitsOf(qint64 parent)
+{
+    QList<qint64> units;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> after = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (line.contains("(vortana-ecusim)") && after.size() > 1 &&
+            after.at(1).toLongLong() == parent)
+            units << entry.toLongLong();
+    }
+    return units;
+}
+
 } // namespace
 
 class TestKiosk : public QObject
@@ -150,6 +180,8 @@ class TestKiosk : public QObject
 
 private slots:
     void autoConnectReachesLiveGaugesWithNoClick();
+    void theDemoUnitEndsWithTheProgram_data();
+    void theDemoUnitEndsWithTheProgram();
     void autoConnectWaitsUntilTheUnitAnswers();
     void aPortThatWillNotOpenIsToldWithItsReason_data();
     void aPortThatWillNotOpenIsToldWithItsReason();
@@ -176,6 +208,47 @@ void TestKiosk::autoConnectReachesLiveGaugesWithNoClick()
     const QByteArray log = kiosk.home.read(QStringLiteral("Logs/") + logs.first());
     QVERIFY2(log.count('\n') > 10, log.constData());
     QVERIFY(!kiosk.errors().contains(QStringLiteral("INITIALIZE FAILED")));
+}
+
+// The demo's unit is a process of its own: however the program ends, it leaves no
+// unit behind serving a terminal.
+void TestKiosk::theDemoUnitEndsWithTheProgram_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("stopped as systemd stops it") << int(SIGTERM);
+    QTest::newRow("killed") << int(SIGKILL);
+}
+
+void TestKiosk::theDemoUnitEndsWithTheProgram()
+{
+    QFETCH(int, signal);
+    Kiosk kiosk;
+    QVERIFY(kiosk.prepareHome());
+    kiosk.start({"--auto-connect", "--demo"});
+    QVERIFY2(kiosk.waitFor(kConnected).hasMatch(), qPrintable(kiosk.errors()));
+    const qint64 program = kiosk.processId();
+    const QList<qint64> units = unitsOf(program);
+    QCOMPARE(units.size(), 1);
+    const qint64 unit = units.first();
+    QVERIFY(!processState(unit).isEmpty());
+
+    QCOMPARE(::kill(pid_t(program), signal), 0);
+    if (signal == SIGTERM) {
+        QCOMPARE(kiosk.finished(), 0);
+        // The program waited for its unit, and took its end.
+        QCOMPARE(processState(unit), QByteArray());
+        return;
+    }
+    QCOMPARE(kiosk.finished(), -1);
+    // Orphaned, the unit ends by itself; a zombie no one reaps runs no more.
+    const auto ended = [unit] {
+        const QByteArray state = processState(unit);
+        return state.isEmpty() || state == "Z";
+    };
+    QDeadlineTimer deadline(kTimeoutMs);
+    while (!deadline.hasExpired() && !ended())
+        QTest::qWait(50);
+    QVERIFY2(ended(), processState(unit).constData());
 }
 
 void TestKiosk::autoConnectWaitsUntilTheUnitAnswers()

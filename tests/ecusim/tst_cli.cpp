@@ -37,6 +37,7 @@ class TestEcusimCli : public QObject
 private slots:
     void servesThroughTheLinkAndCleansUp_data();
     void servesThroughTheLinkAndCleansUp();
+    void endsWhenItsInputCloses();
     void replacesAStaleLink();
     void refusesToOverwriteAFile();
     void helpListsEveryOption();
@@ -87,6 +88,32 @@ void TestEcusimCli::servesThroughTheLinkAndCleansUp()
     QVERIFY(!QFileInfo::exists(link));
 }
 
+// The unit a program starts for itself goes with it: the program's end closes the pipe.
+void TestEcusimCli::endsWhenItsInputCloses()
+{
+    QProcess process;
+    const QString path = startSimulator(process, {QStringLiteral("--end-with-stdin")});
+    QVERIFY2(path.startsWith(QStringLiteral("/dev/")), qPrintable(path));
+    // Bytes on its input are not an end; it keeps serving.
+    process.write("anything\n");
+    QVERIFY(process.waitForBytesWritten(kTimeoutMs));
+    QSerialPort port(path);
+    QVERIFY2(port.open(QIODevice::ReadWrite), qPrintable(port.errorString()));
+    port.write(QByteArray::fromHex("FFFFEF"));
+    port.waitForBytesWritten(kTimeoutMs);
+    QByteArray answer;
+    for (int i = 0; i < 50 && answer.isEmpty(); ++i) {
+        port.waitForReadyRead(100);
+        answer += port.readAll();
+    }
+    QCOMPARE(answer, QByteArray::fromHex("10"));
+
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(kTimeoutMs));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+}
+
 void TestEcusimCli::replacesAStaleLink()
 {
     QTemporaryDir dir;
@@ -125,12 +152,12 @@ void TestEcusimCli::helpListsEveryOption()
     QVERIFY(process.waitForFinished(kTimeoutMs));
     const QByteArray help = process.readAllStandardOutput();
     for (const char *option :
-         {"--registers",     "--fault",         "--wake",        "--ambient",
-          "--seed",          "--reply-latency", "--late-delay",  "--bad-frame-every",
-          "--garbage-bytes", "--flood-bytes",   "--flood-after", "--hang-up-after",
-          "--silent-for",    "--link",          "--trace",       "--replay",
-          "--line-rate",     "--loop",          "--course",      "08:hold:165",
-          "from -40 to 80"}) {
+         {"--registers",      "--fault",         "--wake",        "--ambient",
+          "--seed",           "--reply-latency", "--late-delay",  "--bad-frame-every",
+          "--garbage-bytes",  "--flood-bytes",   "--flood-after", "--hang-up-after",
+          "--silent-for",     "--link",          "--trace",       "--replay",
+          "--end-with-stdin", "--line-rate",     "--loop",        "--course",
+          "08:hold:165",      "from -40 to 80"}) {
         QVERIFY2(help.contains(option), option);
     }
     for (const char *fault :
