@@ -439,11 +439,12 @@ void BarGauge::noteWhatShows()
 void BarGauge::paintGauge(QPainter &p, const QRegion &region)
 {
     const QRect all = rect();
-    p.fillRect(all, palette().color(QPalette::Window));
+    const QPalette &colours = palette(); // looked up once: it resolves the colour group
+    p.fillRect(all, colours.color(QPalette::Window));
     // A flat one-pixel outline, then the bar inside it. Filled as four
     // edges: the same pixels as a stroked rectangle, at a fraction of its cost.
     const QRect bar = barRect();
-    const QColor outline = palette().color(QPalette::Mid);
+    const QColor outline = colours.color(QPalette::Mid);
     // An edge outside what is repainted would be clipped away whole.
     const QRect reach = region.boundingRect();
     const auto edge = [&](const QRect &r) {
@@ -487,19 +488,20 @@ void BarGauge::paintGauge(QPainter &p, const QRegion &region)
     }
     noteWhatShows();
     const QRect peak = m_shownPeak;
-    if (!peak.isEmpty()) {
+    // A mark outside what is repainted is left out whole, as an edge is.
+    if (peak.intersects(reach)) {
         // Above and below the number's glyphs, never across them.
         QRegion mark(peak);
         // The glyphs are measured only where the mark meets their place.
         if (!m_shownText.isEmpty() && peak.intersects(shownTextBounds()))
             mark -= shownTextBounds() & glyphRows();
         for (const QRect &piece : mark)
-            p.fillRect(piece, palette().color(QPalette::WindowText));
+            p.fillRect(piece, colours.color(QPalette::WindowText));
     }
     // Glyphs outside what is repainted would be clipped away one by one.
     if (!m_shownText.isEmpty() && region.intersects(shownTextBounds())) {
         p.setFont(font());
-        p.setPen(palette().color(QPalette::WindowText));
+        p.setPen(colours.color(QPalette::WindowText));
         if (plainArea.isEmpty()) {
             DrawCentredText(p, all, m_shownText);
             return;
@@ -511,7 +513,7 @@ void BarGauge::paintGauge(QPainter &p, const QRegion &region)
         DrawCentredText(p, all, m_shownText);
         p.setClipRegion(plainArea);
         p.setPen(
-            inkOn(under, palette().color(QPalette::Window), palette().color(QPalette::WindowText)));
+            inkOn(under, colours.color(QPalette::Window), colours.color(QPalette::WindowText)));
         DrawCentredText(p, all, m_shownText);
     }
 }
