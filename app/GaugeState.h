@@ -9,6 +9,10 @@
 
 namespace vortana {
 
+// What a gauge shows before its first reading, and what a reading that cannot be
+// shown leaves on it.
+inline const QString kNoReadingText = QStringLiteral("N/A");
+
 // What a bar gauge shows: its text and its value within Min..Max, the level
 // its last reading stands at and the session's lowest, average and highest
 // readings. The link and the decoders write this; the gauge widget paints it.

@@ -1,6 +1,7 @@
 #include "CarComputer.h"
 
 #include "EnglishUnits.h"
+#include "GaugeState.h"
 #include "NumberFormat.h"
 #include "Rounding.h"
 
@@ -11,7 +12,6 @@ namespace vortana::car {
 
 namespace {
 
-const QString kNotAvailable = QStringLiteral("N/A");
 // Litres per 100 km into miles per US gallon: 100 x 3.785411784 / 1.609344.
 constexpr double kMpgPerInverseLitres = 235.214583;
 // A longer gap between two frames is a pause in the stream, not a distance driven.
@@ -93,9 +93,9 @@ CarComputer::CarComputer(const CarFacts &facts, bool english, StreamedInputs str
         GaugeState &state = m_states[int(row.reading)];
         state.setMin(row.min);
         state.setMax(row.max);
-        state.setText(kNotAvailable);
+        state.setText(kNoReadingText);
     }
-    m_economyText = kNotAvailable;
+    m_economyText = kNoReadingText;
 }
 
 bool CarComputer::available(CarReading reading) const
@@ -112,7 +112,7 @@ void CarComputer::show(CarReading reading, std::optional<double> value)
 {
     GaugeState &state = m_states[int(reading)];
     if (!value) {
-        state.setText(kNotAvailable);
+        state.setText(kNoReadingText);
         return;
     }
     const QString text = ProcessPids::FormatNumber(*value, RowOf(reading).decimals);
@@ -157,14 +157,14 @@ void CarComputer::economy(std::optional<double> flow, std::optional<double> kph)
 {
     GaugeState &state = m_states[int(CarReading::Economy)];
     if (!flow || !kph) {
-        state.setText(kNotAvailable);
-        m_economyText = kNotAvailable;
+        state.setText(kNoReadingText);
+        m_economyText = kNoReadingText;
         return;
     }
     const int decimals = RowOf(CarReading::Economy).decimals;
     if (*kph < kEconomyKph) {
         // Standing or creeping a distance figure means nothing: the page shows the flow.
-        state.setText(kNotAvailable);
+        state.setText(kNoReadingText);
         m_economyText = ProcessPids::FormatNumber(*flow, 2);
         m_economyUnit = QStringLiteral("L/h");
         return;
@@ -173,7 +173,7 @@ void CarComputer::economy(std::optional<double> flow, std::optional<double> kph)
     const double perHundred = *flow / *kph * 100;
     if (m_english && perHundred <= 0) {
         // A fuel cut burns nothing: no number of miles per gallon says that.
-        state.setText(kNotAvailable);
+        state.setText(kNoReadingText);
         m_economyText = QStringLiteral("CUT");
         return;
     }
@@ -185,11 +185,11 @@ void CarComputer::economy(std::optional<double> flow, std::optional<double> kph)
 QString CarComputer::tripEconomyText() const
 {
     if (!available(CarReading::Economy) || m_trip.km < 0.1)
-        return kNotAvailable;
+        return kNoReadingText;
     const double perHundred = m_trip.litres / m_trip.km * 100;
     if (m_english)
         return perHundred > 0 ? ProcessPids::FormatNumber(kMpgPerInverseLitres / perHundred, 1)
-                              : kNotAvailable;
+                              : kNoReadingText;
     return ProcessPids::FormatNumber(perHundred, 1);
 }
 

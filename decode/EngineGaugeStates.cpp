@@ -1,6 +1,7 @@
 #include "EngineGaugeStates.h"
 
 #include "EngineGaugeTable.h"
+#include "GaugeState.h"
 
 namespace vortana::decode {
 
@@ -8,7 +9,7 @@ EngineGaugeStates::EngineGaugeStates()
 {
     for (int number = 1; number <= EngineGauges::kCount; ++number) {
         m_states[number - 1] = std::make_unique<GaugeState>();
-        at(number).setText(QStringLiteral("N/A"));
+        at(number).setText(kNoReadingText);
         m_gauges.set(number, &at(number));
     }
 }

@@ -93,7 +93,7 @@ const QByteArray &LogRowFormat::row(double seconds, const decode::EngineGauges &
     for (const Column &column : std::as_const(m_columns)) {
         m_line += ',';
         const GaugeState *state = stateOf(column, gauges);
-        if (state && state->Text() != QLatin1String("N/A"))
+        if (state && state->Text() != kNoReadingText)
             AppendCsvCell(m_line, state->Text());
     }
     m_line += ',';

@@ -36,6 +36,27 @@ QColor meanOf(const QPixmap &picture)
         .scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
         .pixelColor(0, 0);
 }
+
+// The outline as four filled edges: the same pixels as a stroked rectangle, at a
+// fraction of its cost. An edge outside what is repainted would be clipped away
+// whole, so it is left out.
+void fillOutline(QPainter &p, const QRect &all, const QRect &reach, const QColor &outline)
+{
+    const auto edge = [&](const QRect &r) {
+        if (r.intersects(reach))
+            p.fillRect(r, outline);
+    };
+    if (all.width() <= 1 && all.height() <= 1) // a 1 x 1 rectangle strokes nothing
+        return;
+    edge(QRect(all.left(), all.top(), all.width(), 1));
+    if (all.height() > 1)
+        edge(QRect(all.left(), all.bottom(), all.width(), 1));
+    if (all.height() > 2) {
+        edge(QRect(all.left(), all.top() + 1, 1, all.height() - 2));
+        if (all.width() > 1)
+            edge(QRect(all.right(), all.top() + 1, 1, all.height() - 2));
+    }
+}
 } // namespace
 
 const QColor &BarGauge::plainFill(Level level)
@@ -441,26 +462,10 @@ void BarGauge::paintGauge(QPainter &p, const QRegion &region)
     const QRect all = rect();
     const QPalette &colours = palette(); // looked up once: it resolves the colour group
     p.fillRect(all, colours.color(QPalette::Window));
-    // A flat one-pixel outline, then the bar inside it. Filled as four
-    // edges: the same pixels as a stroked rectangle, at a fraction of its cost.
-    const QRect bar = barRect();
-    const QColor outline = colours.color(QPalette::Mid);
-    // An edge outside what is repainted would be clipped away whole.
+    // A flat one-pixel outline, then the bar inside it.
     const QRect reach = region.boundingRect();
-    const auto edge = [&](const QRect &r) {
-        if (r.intersects(reach))
-            p.fillRect(r, outline);
-    };
-    if (all.width() > 1 || all.height() > 1) { // a 1 x 1 rectangle strokes nothing
-        edge(QRect(all.left(), all.top(), all.width(), 1));
-        if (all.height() > 1)
-            edge(QRect(all.left(), all.bottom(), all.width(), 1));
-        if (all.height() > 2) {
-            edge(QRect(all.left(), all.top() + 1, 1, all.height() - 2));
-            if (all.width() > 1)
-                edge(QRect(all.right(), all.top() + 1, 1, all.height() - 2));
-        }
-    }
+    fillOutline(p, all, reach, colours.color(QPalette::Mid));
+    const QRect bar = barRect();
     const int filled = filledWidth();
     const Level level = shownLevel();
     // The pixels of the fill whose text takes the ink that stands out on it:

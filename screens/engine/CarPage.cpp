@@ -8,6 +8,7 @@
 #include "DriveLogReader.h"
 #include "EngineGauges.h"
 #include "Flags.h"
+#include "GaugeState.h"
 #include "LayoutPass.h"
 #include "Screen.h"
 #include "ScreenKit.h"
@@ -24,8 +25,6 @@ namespace {
 using car::CarReading;
 using layoutkeys::kCarDesignFonts;
 
-const QString kNotAvailable = QStringLiteral("N/A");
-
 constexpr int kParts = 9;
 constexpr int kGear = 0, kSpeed = 1, kDuty = 2, kFlow = 3, kEconomy = 4, kTripEconomy = 5,
               kTrip = 6, kSpeedRun = 7, kDistanceRun = 8;
@@ -35,7 +34,7 @@ constexpr const char *kCaptions[kParts] = {"GEAR",      "TRUE SPEED", "INJ DUTY"
 
 QString withUnit(const QString &number, const QString &unit)
 {
-    return number == kNotAvailable || unit.isEmpty() ? number : number + u' ' + unit;
+    return number == kNoReadingText || unit.isEmpty() ? number : number + u' ' + unit;
 }
 
 } // namespace
@@ -49,11 +48,11 @@ CarPage::CarPage(ui::Screen &screen) : QObject(&screen), m_screen(screen)
     for (const layoutkeys::CarPagePart &part : layoutkeys::kCarPageParts) {
         const QString name = QString::fromLatin1(part.control);
         if (name == QLatin1String("lblCarValue"))
-            AddLabel(screen, name, part.index, kNotAvailable, kCarDesignFonts.of(part.text));
+            AddLabel(screen, name, part.index, kNoReadingText, kCarDesignFonts.of(part.text));
         else if (name == QLatin1String("lblCarBest"))
             AddLabel(screen, name, part.index, QString(), kCarDesignFonts.caption);
     }
-    m_duty = AddBarGauge(screen, QStringLiteral("barCarDuty"), 0, 100, 0, kNotAvailable);
+    m_duty = AddBarGauge(screen, QStringLiteral("barCarDuty"), 0, 100, 0, kNoReadingText);
     ui::SetFontPoints(m_duty, kCarDesignFonts.value);
 
     const skin::ButtonPair button =
@@ -207,7 +206,7 @@ void CarPage::showLogged(const drivelog::DriveRecord &record, qsizetype row, boo
     const auto text = [&](CarReading r) {
         const int c = column(r);
         const auto n = number(r);
-        return n ? withUnit(record.text(row, c), record.columns[c].unit) : kNotAvailable;
+        return n ? withUnit(record.text(row, c), record.columns[c].unit) : kNoReadingText;
     };
     // The log keeps numbers: a gear cell without one was "N" moving, "-" standing.
     const std::optional<double> speed = number(CarReading::TrueSpeed);
@@ -216,11 +215,11 @@ void CarPage::showLogged(const drivelog::DriveRecord &record, qsizetype row, boo
     else if (column(CarReading::Gear) >= 0 && speed)
         value(kGear)->setText(*speed >= 1 ? QStringLiteral("N") : QStringLiteral("-"));
     else
-        value(kGear)->setText(kNotAvailable);
+        value(kGear)->setText(kNoReadingText);
     value(kSpeed)->setText(text(CarReading::TrueSpeed));
     value(kFlow)->setText(text(CarReading::FuelFlow));
     value(kEconomy)->setText(text(CarReading::Economy));
-    value(kTripEconomy)->setText(kNotAvailable);
+    value(kTripEconomy)->setText(kNoReadingText);
     value(kTrip)->setText(text(CarReading::Trip));
 
     if (!m_loggedDuty) {
@@ -240,7 +239,7 @@ void CarPage::showLogged(const drivelog::DriveRecord &record, qsizetype row, boo
         m_loggedDuty->setValue(qBound(0, qRound(*duty), 100));
         m_loggedDuty->noteReading(*duty, true);
     } else {
-        m_loggedDuty->setText(kNotAvailable);
+        m_loggedDuty->setText(kNoReadingText);
     }
 
     // The runs finished by the row played: the last while it is still shown, the best so far.
@@ -288,7 +287,7 @@ void CarPage::refresh()
             return;
         for (int part :
              {kGear, kSpeed, kFlow, kEconomy, kTripEconomy, kTrip, kSpeedRun, kDistanceRun})
-            value(part)->setText(kNotAvailable);
+            value(part)->setText(kNoReadingText);
         return;
     }
     car::CarComputer &c = m_session->computer();
