@@ -98,15 +98,9 @@ constexpr Resolution kSmall{
             .displayFont = 9.75,
         },
     .review = layoutkeys::kReviewDesign,
-    .reviewBar =
-        {
-            .play = {26, 263, 69, 23},
-            .speed = {100, 263, 69, 23},
-            .seek = {305, 264, 169, 21},
-            .barFont = 8.25,
-        },
+    .reviewBar = layoutkeys::kReviewBarDesign,
     .codes = layoutkeys::kCodesDesign,
-    .car = {.button = {305, 263, 93, 23}, .fonts = layoutkeys::kCarDesignFonts},
+    .car = {.button = layoutkeys::kCarButtonDesign, .fonts = layoutkeys::kCarDesignFonts},
 };
 
 // 800 x 480 is a seven-inch panel: finger-sized buttons (>= 48 px), bigger gauges and text.
@@ -195,13 +189,12 @@ constexpr Resolution kLarge{
         {"lblButtons", 0, 0, 0, 0, 0, 14},
         {"lblCaption", -1, 0, 0, 0, 0, 14},
     }},
-    .reviewBar =
-        {
-            .play = {16, 416, 130, 52},
-            .speed = {156, 416, 100, 52},
-            .seek = {516, 420, 268, 44},
-            .barFont = 14,
-        },
+    .reviewBar = {{
+        {"imgButtons", 5, 16, 416, 130, 52},
+        {"imgButtons", 6, 156, 416, 100, 52},
+        {"picSeek", -1, 516, 420, 268, 44},
+        {"lblButtons", 5, 0, 0, 0, 0, 14},
+    }},
     .codes = {{
         {"lstCodes", -1, 16, 44, 768, 326, 14},
         {"lblIdentity", -1, 16, 380, 0, 0, 12},
@@ -212,7 +205,11 @@ constexpr Resolution kLarge{
         {"lblCaption", -1, 0, 0, 0, 0, 14},
     }},
     // The gear read from the corner of the eye, the rest at least 18 points.
-    .car = {.button = {510, 416, 200, 52}, .fonts = {12, 20, 120, 32}},
+    .car = {.button = {{
+                {"imgButtons", 7, 510, 416, 200, 52},
+                {"lblButtons", 7, 0, 0, 0, 0, 14},
+            }},
+            .fonts = {12, 20, 120, 32}},
 };
 
 // The screens draw their texts in this family at 96 dots per inch.
@@ -423,20 +420,15 @@ QList<IniEntry> codesKeys(const Resolution &r)
 
 QList<IniEntry> reviewBarKeys(const Resolution &r)
 {
-    const ReviewBarGeometry &g = r.reviewBar;
-    Places p;
-    p.button("imgButtons", "lblButtons", 5, g.play, QStringLiteral("PLAY"), g.barFont);
-    p.button("imgButtons", "lblButtons", 6, g.speed, QStringLiteral("x16"), g.barFont);
-    p("picSeek") = placeOf(g.seek);
-    return p.keys(layoutkeys::kReviewBarLayout, r.screen);
+    return designKeys(layoutkeys::kReviewBarLayout, r.reviewBar, r.screen);
 }
 
 QList<IniEntry> carPageKeys(const Resolution &r)
 {
     const Box &frame = r.engine.frame;
     Places p;
-    p.button("imgButtons", "lblButtons", 7, r.car.button, QStringLiteral("CAR"),
-             r.engine.closeFont);
+    for (const layoutkeys::ControlPlace &c : r.car.button)
+        p(c.control, c.index) = {c.left, c.top, c.width, c.height, c.points};
     for (const layoutkeys::CarPagePart &part : layoutkeys::kCarPageParts) {
         p(part.control, part.index) = {frame.x + part.left * frame.w, frame.y + part.top * frame.h,
                                        part.width * frame.w, part.height * frame.h,

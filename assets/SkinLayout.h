@@ -90,14 +90,6 @@ struct EngineGeometry
 
 // The play bar of the engine data screen when it plays a drive: play and speed
 // left of CLOSE, the seek bar right of it.
-struct ReviewBarGeometry
-{
-    Box play;
-    Box speed;
-    Box seek;
-    double barFont;
-};
-
 struct ColorsGeometry
 {
     Spot palette;
@@ -127,7 +119,7 @@ struct ColorsGeometry
 // its sizes of text; its parts stand in the gauges' frame (EngineGeometry).
 struct CarGeometry
 {
-    Box button;
+    layoutkeys::CarButtonPlaces button;
     layoutkeys::CarFonts fonts;
 };
 
@@ -144,7 +136,7 @@ struct Resolution
     // The drive review: its list (the graph and the summary take the same place) over a
     // row of four buttons.
     layoutkeys::ReviewPlaces review;
-    ReviewBarGeometry reviewBar;
+    layoutkeys::ReviewBarPlaces reviewBar;
     // The fault code screen: its list over the unit's identity and a row of three buttons.
     layoutkeys::CodesPlaces codes;
     CarGeometry car;

@@ -3,6 +3,7 @@
 #include "LayoutRow.h"
 
 #include <array>
+#include <span>
 
 namespace vortana::layoutkeys {
 
@@ -157,5 +158,19 @@ struct CarFonts
     }
 };
 inline constexpr CarFonts kCarDesignFonts{8.25, 12, 72, 20};
+
+// The CAR button's keys, the first of the page's.
+inline constexpr std::span<const LayoutRow> kCarButtonLayout = std::span(kCarPageLayout).first(5);
+
+// What the CAR button's keys say at one resolution: its picture and its caption's
+// size, the size of CLOSE's beside it.
+using CarButtonPlaces = std::array<ControlPlace, 2>;
+
+// The CAR button at the engine data screen's design size (500 x 300): the screen
+// starts from it and the 500 x 300 skins write it.
+inline constexpr CarButtonPlaces kCarButtonDesign{{
+    {"imgButtons", 7, 305, 263, 93, 23},
+    {"lblButtons", 7, 0, 0, 0, 0, 8.25},
+}};
 
 } // namespace vortana::layoutkeys

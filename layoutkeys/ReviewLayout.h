@@ -27,6 +27,19 @@ inline constexpr std::array<LayoutRow, 13> kReviewBarLayout{{
     {"REVIEWBarLabelFontSize", "lblButtons", 5, LayoutProperty::FontSize},
 }};
 
+// What the play bar's keys say at one resolution: the two buttons, the seek bar,
+// the captions' size.
+using ReviewBarPlaces = std::array<ControlPlace, 4>;
+
+// The play bar at the engine data screen's design size (kReviewDesignSize): the
+// screen starts a review from these places and the 500 x 300 skins write them.
+inline constexpr ReviewBarPlaces kReviewBarDesign{{
+    {"imgButtons", 5, 26, 263, 69, 23},
+    {"imgButtons", 6, 100, 263, 69, 23},
+    {"picSeek", -1, 305, 264, 169, 21},
+    {"lblButtons", 5, 0, 0, 0, 0, 8.25},
+}};
+
 // The drive review screen: the list of drives (the graph and the summary take
 // its place when shown) and its four buttons PLAY, GRAPH, SUMMARY, CLOSE.
 inline constexpr std::array<LayoutRow, 25> kReviewLayout{{

@@ -38,9 +38,10 @@ LayoutResult LayoutPass(ui::Screen &screen, std::span<const layoutkeys::LayoutRo
 // the values of its design size: the places (pixels) and font sizes (points) of
 // the controls, and the screen's size. They are taken as a layout file's would
 // be, with the same limits; the first row without a value, or with one its
-// control cannot take, ends it.
+// control cannot take, ends it. Rows that place a part of a screen (a bar, a
+// button) and not the screen's size need no size.
 LayoutResult ApplyDesign(ui::Screen &screen, std::span<const layoutkeys::LayoutRow> rows,
-                         std::span<const layoutkeys::ControlPlace> places, QSize size);
+                         std::span<const layoutkeys::ControlPlace> places, QSize size = {});
 
 // The layout pass of the advanced settings screen and the dialogs: it only
 // sets Tag2 to their size class.

@@ -56,7 +56,8 @@ CarPage::CarPage(ui::Screen &screen) : QObject(&screen), m_screen(screen)
     ui::SetFontPoints(m_duty, kCarDesignFonts.value);
 
     const skin::ButtonPair button =
-        skin::AddButtonPair(screen, kCarButton, QStringLiteral("CAR"), 8.25);
+        skin::AddButtonPair(screen, kCarButton, QStringLiteral("CAR"),
+                            layoutkeys::DesignPoints(layoutkeys::kCarButtonDesign, "lblButtons"));
     skin::WireButtonPair(screen, button.image, button.caption, [this] { toggle(); });
 
     // A trip is reset on purpose only: a press held as long as a gauge's reset.
@@ -102,10 +103,9 @@ void CarPage::placeDesign(double left, double top, double width, double height)
     }
 }
 
-void CarPage::placeButton(double left, double top, double width, double height)
+void CarPage::placeButton()
 {
-    ui::Screen::placeTwips(m_screen.control(QStringLiteral("imgButtons"), kCarButton), left, top,
-                           width, height);
+    skin::ApplyDesign(m_screen, layoutkeys::kCarButtonLayout, layoutkeys::kCarButtonDesign);
     CentreButtonCaption(m_screen, kCarButton);
 }
 

@@ -43,7 +43,8 @@ public:
 
     // The design places, inside the frame of the gauges given in twips.
     void placeDesign(double left, double top, double width, double height);
-    void placeButton(double left, double top, double width, double height);
+    // The CAR button where its keys' design values put it (right of CLOSE).
+    void placeButton();
     void layOut();
 
     // The session whose readings the page shows; none shows N/A.

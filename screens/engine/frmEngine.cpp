@@ -93,13 +93,6 @@ constexpr DesignPlace kDesign[] = {
     {"lblButtons", 4, 3510, 4005},
 };
 
-// The play bar of a review: play and speed left of CLOSE, the seek bar right of it.
-constexpr DesignPlace kReviewDesign[] = {
-    {"imgButtons", 5, 390, 3930, 1035, kButtonHeight},
-    {"imgButtons", 6, 1500, 3930, 1035, kButtonHeight},
-    {"picSeek", -1, 4590, 3945, 2520, 315},
-};
-
 QString speedText(int speed)
 {
     return QStringLiteral("\u00D7%1").arg(speed);
@@ -336,10 +329,18 @@ void frmEngine::LoadINISettings()
 {
     skin::LayoutPass(*this, layoutkeys::kEngineLayout);
     skin::LayoutPass(*this, layoutkeys::kEngineReadingLayout);
-    if (m_playback)
+    // The play bar and the CAR button stand where their keys' design values put them
+    // before their keys are read, at every pass: a skin without the keys shows them
+    // as the default skins do, and the CAR button's cut of the seek bar below is
+    // taken from the bar's whole width, not from what the last pass left of it.
+    if (m_playback) {
+        skin::ApplyDesign(*this, layoutkeys::kReviewBarLayout, layoutkeys::kReviewBarDesign);
         skin::RunLayoutPass(*this, layoutkeys::kReviewBarLayout);
-    if (m_carPage)
+    }
+    if (m_carPage) {
+        m_carPage->placeButton();
         m_carPage->layOut();
+    }
     if (m_carPage && m_seek)
         placeCarButtonInReview();
 }
@@ -393,12 +394,15 @@ void frmEngine::makeReview(const QString &driveName, Playback *playback, const U
     m_playback = playback;
     m_reviewUnits = units;
     m_reviewTitle = reviewTitle(driveName);
-    const skin::ButtonPair play = skin::AddButtonPair(*this, 5, QStringLiteral("PLAY"), 8.25);
+    const double captionPoints =
+        layoutkeys::DesignPoints(layoutkeys::kReviewBarDesign, "lblButtons");
+    const skin::ButtonPair play =
+        skin::AddButtonPair(*this, 5, QStringLiteral("PLAY"), captionPoints);
     skin::WireButtonPair(*this, play.image, play.caption, [this] {
         if (m_playback)
             m_playback->togglePlaying();
     });
-    const skin::ButtonPair speed = skin::AddButtonPair(*this, 6, speedText(1), 8.25);
+    const skin::ButtonPair speed = skin::AddButtonPair(*this, 6, speedText(1), captionPoints);
     skin::WireButtonPair(*this, speed.image, speed.caption, [this] {
         if (m_playback)
             m_playback->nextSpeed();
@@ -417,7 +421,7 @@ void frmEngine::makeReview(const QString &driveName, Playback *playback, const U
         if (m_playback && m_playback->playing())
             publishLive();
     });
-    PlaceDesign(*this, kReviewDesign);
+    // Placed by the layout pass, from the bar's design values up.
 }
 
 void frmEngine::showPlayback()
@@ -461,11 +465,11 @@ void frmEngine::Load()
     // A review plays what was logged; the car page follows a live stream.
     if (!m_carPage && (m_playback ? m_carReview : car::ReadCarFacts(s.skin.LocalIniPath).enabled)) {
         m_carPage = new CarPage(*this);
-        // Its design stands in the gauges' frame as designed, its button right of CLOSE.
+        // Its design stands in the gauges' frame as designed; its button is placed with
+        // the layout.
         const QRect frame = m_shape1->geometry();
         constexpr double t = layoutkeys::kTwipsPerPixel;
         m_carPage->placeDesign(frame.x() * t, frame.y() * t, frame.width() * t, frame.height() * t);
-        m_carPage->placeButton(4575, 3930, kButtonWidth, kButtonHeight);
     }
     SkinsAndColors::RunLoadSequence(app(), *this);
 

@@ -2,22 +2,26 @@
 // the last drive left, the readings of a session, the level of INJ DUTY and the
 // long press that resets the trip.
 #include "BarGauge.h"
+#include "CarLayout.h"
 #include "CarPage.h"
 #include "CarSession.h"
 #include "DriveLogReader.h"
 #include "EngineGauges.h"
 #include "GaugeState.h"
 #include "Playback.h"
+#include "ReviewLayout.h"
 #include "ReviewPlayer.h"
 #include "ScreenRig.h"
 #include "SkinLabel.h"
 #include "frmEngine.h"
 
 #include <QSignalSpy>
+#include <QStringList>
 #include <QTest>
 
 using namespace vortana;
 using namespace vortana::screens;
+using vortana::test::ControlPlaces;
 using vortana::test::ScreenRig;
 
 namespace {
@@ -66,6 +70,7 @@ private slots:
     void pageShowsTheSession();
     void longPressOnTripResetsIt();
     void reviewShowsTheLoggedCar();
+    void reviewBarWithoutItsKeysStandsAsTheDefaultSkinShowsIt();
 };
 
 void TestCarPage::carButtonSwitchesPages()
@@ -218,6 +223,45 @@ void TestCarPage::reviewShowsTheLoggedCar()
         rig.app, std::make_shared<drivelog::DriveRecord>(plain.take()), QStringLiteral("old"));
     QVERIFY(old && !old->carPage());
     delete old;
+}
+
+// The play bar and the CAR button of a review with the car's columns: a skin made before
+// they had keys shows them as the default skin does, and they stay put however often
+// the screen is laid out again (the CAR button's share of the seek bar is taken once).
+void TestCarPage::reviewBarWithoutItsKeysStandsAsTheDefaultSkinShowsIt()
+{
+    ScreenRig rig;
+    QVERIFY(rig.home.writeShipped(assets::HomePart::Skins | assets::HomePart::LocalIni));
+    QVERIFY(rig.useSkin(QStringLiteral("Night"), QStringLiteral("500x300")));
+    rig.app.state.skin.LocalIniPath = rig.localIni();
+    drivelog::DriveLogParser parser;
+    for (const char *line : {"seconds,RPM [rpm],TRUE SPEED [KPH],GEAR,events", "0.000,800,0.0,,",
+                             "1.000,3000,100.8,4,"})
+        parser.addLine(QByteArray(line));
+    auto record = std::make_shared<drivelog::DriveRecord>(parser.take());
+    const auto shown = [&](int layOutsAgain) {
+        QPointer<frmEngine> screen = OpenDriveReview(rig.app, record, QStringLiteral("drive"));
+        if (!screen || !screen->carPage())
+            return QStringList{QStringLiteral("no review with a car page")};
+        for (int i = 0; i < layOutsAgain; ++i)
+            screen->LayOutAgain();
+        const QStringList places = ControlPlaces(*screen);
+        delete screen;
+        return places;
+    };
+    const QStringList skinned = shown(0);
+    QCOMPARE(skinned.filter(QStringLiteral("picSeek 305,264 108x21 ")).size(), 1);
+    QCOMPARE(skinned.filter(QStringLiteral("imgButtons(7) 418,263 56x23 ")).size(), 1);
+    QCOMPARE(shown(3), skinned);
+
+    QCOMPARE(rig.dropSkinKeys(QStringLiteral("Night"), QStringLiteral("500x300"),
+                              layoutkeys::kReviewBarLayout),
+             int(layoutkeys::kReviewBarLayout.size()));
+    QCOMPARE(rig.dropSkinKeys(QStringLiteral("Night"), QStringLiteral("500x300"),
+                              layoutkeys::kCarButtonLayout),
+             int(layoutkeys::kCarButtonLayout.size()));
+    QCOMPARE(shown(0), skinned);
+    QCOMPARE(shown(3), skinned);
 }
 
 QTEST_MAIN(TestCarPage)
