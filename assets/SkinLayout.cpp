@@ -97,14 +97,9 @@ constexpr Resolution kSmall{
             .listFont = 8.25,
             .displayFont = 9.75,
         },
-    .review =
+    .review = layoutkeys::kReviewDesign,
+    .reviewBar =
         {
-            .list = {26, 32, 448, 226},
-            .buttons =
-                {{26, 263, 104, 23}, {141, 263, 104, 23}, {256, 263, 104, 23}, {370, 263, 104, 23}},
-            .listFont = 9.75,
-            .buttonFont = 8.25,
-            .titleFont = 9.75,
             .play = {26, 263, 69, 23},
             .speed = {100, 263, 69, 23},
             .seek = {305, 264, 169, 21},
@@ -191,14 +186,17 @@ constexpr Resolution kLarge{
             .listFont = 8.25,
             .displayFont = 11,
         },
-    .review =
+    .review = {{
+        {"lstDrives", -1, 16, 44, 768, 362, 14},
+        {"imgButtons", 0, 16, 416, 180, 52},
+        {"imgButtons", 1, 212, 416, 180, 52},
+        {"imgButtons", 2, 408, 416, 180, 52},
+        {"imgButtons", 3, 604, 416, 180, 52},
+        {"lblButtons", 0, 0, 0, 0, 0, 14},
+        {"lblCaption", -1, 0, 0, 0, 0, 14},
+    }},
+    .reviewBar =
         {
-            .list = {16, 44, 768, 362},
-            .buttons =
-                {{16, 416, 180, 52}, {212, 416, 180, 52}, {408, 416, 180, 52}, {604, 416, 180, 52}},
-            .listFont = 14,
-            .buttonFont = 14,
-            .titleFont = 14,
             .play = {16, 416, 130, 52},
             .speed = {156, 416, 100, 52},
             .seek = {516, 420, 268, 44},
@@ -403,32 +401,29 @@ QList<IniEntry> engineKeys(const Resolution &r)
            p.keys(layoutkeys::kEngineReadingLayout, r.screen);
 }
 
+// A screen whose places are a table of what its keys say: the keys are that table.
+QList<IniEntry> designKeys(std::span<const layoutkeys::LayoutRow> rows,
+                           std::span<const layoutkeys::ControlPlace> places, QSize screen)
+{
+    Places p;
+    for (const layoutkeys::ControlPlace &c : places)
+        p(c.control, c.index) = {c.left, c.top, c.width, c.height, c.points};
+    return p.keys(rows, screen);
+}
+
 QList<IniEntry> reviewKeys(const Resolution &r)
 {
-    const ReviewGeometry &g = r.review;
-    Places p;
-    Place list = placeOf(g.list);
-    list.font = g.listFont;
-    p("lstDrives") = list;
-    static const char *const texts[4] = {"PLAY", "GRAPH", "SUMMARY", "CLOSE"};
-    for (int i = 0; i < 4; ++i)
-        p.button("imgButtons", "lblButtons", i, g.buttons[i], QString::fromLatin1(texts[i]),
-                 g.buttonFont);
-    p("lblCaption").font = g.titleFont;
-    return p.keys(layoutkeys::kReviewLayout, r.screen);
+    return designKeys(layoutkeys::kReviewLayout, r.review, r.screen);
 }
 
 QList<IniEntry> codesKeys(const Resolution &r)
 {
-    Places p;
-    for (const layoutkeys::ControlPlace &c : r.codes)
-        p(c.control, c.index) = {c.left, c.top, c.width, c.height, c.points};
-    return p.keys(layoutkeys::kCodesLayout, r.screen);
+    return designKeys(layoutkeys::kCodesLayout, r.codes, r.screen);
 }
 
 QList<IniEntry> reviewBarKeys(const Resolution &r)
 {
-    const ReviewGeometry &g = r.review;
+    const ReviewBarGeometry &g = r.reviewBar;
     Places p;
     p.button("imgButtons", "lblButtons", 5, g.play, QStringLiteral("PLAY"), g.barFont);
     p.button("imgButtons", "lblButtons", 6, g.speed, QStringLiteral("x16"), g.barFont);

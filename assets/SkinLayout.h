@@ -2,6 +2,7 @@
 
 #include "CarLayout.h"
 #include "CodesLayout.h"
+#include "ReviewLayout.h"
 
 #include <QList>
 #include <QSize>
@@ -87,16 +88,10 @@ struct EngineGeometry
     double closeFont;
 };
 
-// The drive review: its list (the graph and the summary take the same place)
-// over a row of four buttons; and the play bar of the engine data screen when
-// it plays a drive: play and speed left of CLOSE, the seek bar right of it.
-struct ReviewGeometry
+// The play bar of the engine data screen when it plays a drive: play and speed
+// left of CLOSE, the seek bar right of it.
+struct ReviewBarGeometry
 {
-    Box list;
-    Box buttons[4]; // PLAY, GRAPH, SUMMARY, CLOSE
-    double listFont;
-    double buttonFont;
-    double titleFont;
     Box play;
     Box speed;
     Box seek;
@@ -146,7 +141,10 @@ struct Resolution
     DataMenuGeometry menu;
     EngineGeometry engine;
     ColorsGeometry colors;
-    ReviewGeometry review;
+    // The drive review: its list (the graph and the summary take the same place) over a
+    // row of four buttons.
+    layoutkeys::ReviewPlaces review;
+    ReviewBarGeometry reviewBar;
     // The fault code screen: its list over the unit's identity and a row of three buttons.
     layoutkeys::CodesPlaces codes;
     CarGeometry car;

@@ -2,6 +2,9 @@
 
 #include <QtGlobal>
 
+#include <span>
+#include <string_view>
+
 namespace vortana::layoutkeys {
 
 // What one layout key sets. Sizes of the screen are twips; places and sizes of
@@ -51,5 +54,17 @@ struct ControlPlace
     double height = 0;
     double points = 0;
 };
+
+// The size of text a screen's design places give one of its controls (the first place
+// naming it), 0 when they give it none: what the screen builds the control with before
+// its places are applied.
+constexpr double DesignPoints(std::span<const ControlPlace> places, std::string_view control)
+{
+    for (const ControlPlace &place : places) {
+        if (control == place.control)
+            return place.points;
+    }
+    return 0;
+}
 
 } // namespace vortana::layoutkeys

@@ -2,6 +2,8 @@
 
 #include "LayoutRow.h"
 
+#include <QSize>
+
 #include <array>
 
 namespace vortana::layoutkeys {
@@ -53,6 +55,25 @@ inline constexpr std::array<LayoutRow, 25> kReviewLayout{{
     {"REVIEWCloseImageWidth", "imgButtons", 3, LayoutProperty::Width},
     {"REVIEWButtonLabelFontSize", "lblButtons", 0, LayoutProperty::FontSize},
     {"REVIEWTitleLabelFontSize", "lblCaption", -1, LayoutProperty::FontSize},
+}};
+
+// What the screen's keys say at one resolution: the list, the four buttons, the
+// captions' and the title's sizes.
+using ReviewPlaces = std::array<ControlPlace, 7>;
+
+// The screen at its design size, 500 x 300: the list over a row of four buttons
+// as wide as the list, with even gaps. The screen starts from these places, and
+// the 500 x 300 skins write them, so a skin that lacks the keys shows what the
+// default skins show.
+inline constexpr QSize kReviewDesignSize{500, 300};
+inline constexpr ReviewPlaces kReviewDesign{{
+    {"lstDrives", -1, 26, 32, 448, 226, 9.75},
+    {"imgButtons", 0, 26, 263, 104, 23},
+    {"imgButtons", 1, 141, 263, 104, 23},
+    {"imgButtons", 2, 256, 263, 104, 23},
+    {"imgButtons", 3, 370, 263, 104, 23},
+    {"lblButtons", 0, 0, 0, 0, 0, 8.25},
+    {"lblCaption", -1, 0, 0, 0, 0, 9.75},
 }};
 
 } // namespace vortana::layoutkeys

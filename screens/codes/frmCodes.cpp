@@ -44,11 +44,7 @@ constexpr DesignPlace kChrome[] = {
 // A control's size of text at the design size.
 constexpr double designPoints(std::string_view control)
 {
-    for (const layoutkeys::ControlPlace &place : layoutkeys::kCodesDesign) {
-        if (control == place.control)
-            return place.points;
-    }
-    return 0;
+    return layoutkeys::DesignPoints(layoutkeys::kCodesDesign, control);
 }
 
 // The program's texts are capitals; a meaning is shown as the file has it, in capitals.

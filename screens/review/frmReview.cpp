@@ -30,6 +30,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <string_view>
 
 namespace vortana::screens {
 
@@ -38,16 +39,19 @@ namespace {
 constexpr const char *kCaptions[] = {"PLAY", "GRAPH", "SUMMARY", "CLOSE"};
 const QString kBack = QStringLiteral("LIST");
 
-constexpr DesignPlace kDesign[] = {
+// The chrome's places, as on the engine data and fault code screens. The rest of the
+// screen starts from its layout keys' values at the design size (layoutkeys::kReviewDesign).
+constexpr DesignPlace kChrome[] = {
     {"lblCaption", -1, 765, 75},
     kMinimizeBoxPlace,
     kCloseBoxPlace,
-    {"lstDrives", -1, 390, 480, 6720, 3390},
-    {"imgButtons", 0, 390, 3930, kButtonWidth, kButtonHeight},
-    {"imgButtons", 1, 2165, 3930, kButtonWidth, kButtonHeight},
-    {"imgButtons", 2, 3940, 3930, kButtonWidth, kButtonHeight},
-    {"imgButtons", 3, 5715, 3930, kButtonWidth, kButtonHeight},
 };
+
+// A control's size of text at the design size.
+constexpr double designPoints(std::string_view control)
+{
+    return layoutkeys::DesignPoints(layoutkeys::kReviewDesign, control);
+}
 
 } // namespace
 
@@ -135,12 +139,12 @@ frmReview::~frmReview()
 
 void frmReview::buildControls()
 {
-    AddChromeAndTitle(*this, QStringLiteral("REVIEW"));
+    AddChromeAndTitle(*this, QStringLiteral("REVIEW"), designPoints("lblCaption"));
     // The list, the graph and the summary share one place; one shows at a time.
     m_list = addControl(new QListWidget, QStringLiteral("lstDrives"), -1,
                         QStringLiteral("nocolorchange"));
     m_list->setFont(QFont(layoutkeys::kDesignFont));
-    ui::SetFontPoints(m_list, 9.75);
+    ui::SetFontPoints(m_list, designPoints("lstDrives"));
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     // A finger drags the list; a tap chooses a drive.
@@ -149,9 +153,13 @@ void frmReview::buildControls()
         if (row >= 0 && row < m_drives.size())
             m_chosen = row;
     });
+    // One key sizes every caption (ShareButtonCaptionFont).
     for (int i = 0; i < int(std::size(kCaptions)); ++i)
-        skin::AddButtonPair(*this, i, QString::fromLatin1(kCaptions[i]), 8.25);
-    PlaceDesign(*this, kDesign);
+        skin::AddButtonPair(*this, i, QString::fromLatin1(kCaptions[i]),
+                            designPoints("lblButtons"));
+    PlaceDesign(*this, kChrome);
+    skin::ApplyDesign(*this, layoutkeys::kReviewLayout, layoutkeys::kReviewDesign,
+                      layoutkeys::kReviewDesignSize);
     skin::WireButtonArrays(*this, int(std::size(kCaptions)), [this](int i) { buttonClicked(i); });
 
     m_graph = new DriveGraph(this);

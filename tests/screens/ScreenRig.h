@@ -3,6 +3,7 @@
 #include "AppContext.h"
 #include "FakeSerialLink.h"
 #include "IniFile.h"
+#include "LayoutRow.h"
 #include "PaintCounter.h"
 #include "QtSerialLink.h"
 #include "Screen.h"
@@ -19,7 +20,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
+#include <span>
 
 namespace vortana::test {
 
@@ -71,6 +74,27 @@ struct ScreenRig : TestServices
         return true;
     }
 
+    // Takes a screen's keys out of one shipped layout file, as in a skin made before
+    // the screen had them; the number of lines taken out.
+    int dropSkinKeys(const QString &scheme, const QString &resolution,
+                     std::span<const layoutkeys::LayoutRow> rows)
+    {
+        const QString file =
+            TempHome::schemeFolder(scheme, resolution) + scheme + QStringLiteral(".Ini");
+        QByteArray kept;
+        int dropped = 0;
+        for (const QByteArray &line : home.read(file).split('\n')) {
+            const QByteArray key = line.left(line.indexOf('=')).trimmed();
+            const bool theScreens = std::any_of(rows.begin(), rows.end(),
+                                                [&key](const auto &row) { return key == row.key; });
+            if (theScreens)
+                ++dropped;
+            else
+                kept += line + '\n';
+        }
+        return home.write(file, kept.chopped(1)) ? dropped : -1;
+    }
+
     screens::ScreenServices services()
     {
         screens::ScreenServices s;
@@ -99,6 +123,22 @@ struct ScreenRig : TestServices
 inline void ClickButton(ui::Screen &screen, int index)
 {
     QTest::mouseClick(screen.control(QStringLiteral("lblButtons"), index), Qt::LeftButton);
+}
+
+// Where each control of a loaded screen stands and how big its text is, and the
+// screen's size: what two layouts must agree on to show the same screen.
+inline QStringList ControlPlaces(const ui::Screen &screen)
+{
+    QStringList places{QStringLiteral("screen %1x%2").arg(screen.width()).arg(screen.height())};
+    for (const QWidget *control : screen.controls())
+        places << QStringLiteral("%1 %2,%3 %4x%5 %6px")
+                      .arg(control->objectName())
+                      .arg(control->x())
+                      .arg(control->y())
+                      .arg(control->width())
+                      .arg(control->height())
+                      .arg(control->font().pixelSize());
+    return places;
 }
 
 // Bytes as the unit would count them on the wire.

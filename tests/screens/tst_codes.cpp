@@ -3,6 +3,7 @@
 // meanings and states, ERASE asked and answered, CLOSE back to the data menu.
 #include "ScreenRig.h"
 
+#include "CodesLayout.h"
 #include "SimulatorThread.h"
 #include "SkinLabel.h"
 #include "WakeUnit.h"
@@ -457,7 +458,6 @@ void TestCodesScreen::theCodesGoIntoTheSessionsDriveLog()
     QVERIFY(text.endsWith("unit 0488 23710-50F00\n"));
 }
 
-QTEST_MAIN(TestCodesScreen)
 // A skin made before the screen has none of its keys: the screen keeps the places it
 // starts from, and they are the ones the 500 x 300 default skin gives it, control by
 // control, fonts too.
@@ -469,32 +469,16 @@ void TestCodesScreen::withoutItsKeysTheScreenStandsAsTheDefaultSkinShowsIt()
         frmCodes codes(rig.app, nullptr);
         codes.setAttribute(Qt::WA_DeleteOnClose, false);
         codes.Load();
-        QStringList places{QStringLiteral("screen %1x%2").arg(codes.width()).arg(codes.height())};
-        for (const QWidget *control : codes.controls())
-            places << QStringLiteral("%1 %2,%3 %4x%5 %6px")
-                          .arg(control->objectName())
-                          .arg(control->x())
-                          .arg(control->y())
-                          .arg(control->width())
-                          .arg(control->height())
-                          .arg(control->font().pixelSize());
-        return places;
+        return ControlPlaces(codes);
     };
     const QStringList skinned = shown();
     QCOMPARE(skinned.filter(QStringLiteral("lblIdentity 26,243 ")).size(), 1);
 
-    const QString file =
-        TempHome::schemeFolder(QStringLiteral("Night"), QStringLiteral("500x300")) +
-        QStringLiteral("Night.Ini");
-    QByteArray withoutKeys;
-    const QList<QByteArray> lines = rig.home.read(file).split('\n');
-    for (const QByteArray &line : lines) {
-        if (!line.startsWith("CODES"))
-            withoutKeys += line + '\n';
-    }
-    QVERIFY(withoutKeys.size() < rig.home.read(file).size());
-    QVERIFY(rig.home.write(file, withoutKeys));
+    QCOMPARE(rig.dropSkinKeys(QStringLiteral("Night"), QStringLiteral("500x300"),
+                              layoutkeys::kCodesLayout),
+             int(layoutkeys::kCodesLayout.size()));
     QCOMPARE(shown(), skinned);
 }
 
+QTEST_MAIN(TestCodesScreen)
 #include "tst_codes.moc"

@@ -6,6 +6,7 @@
 #include "BarGauge.h"
 #include "DriveGraph.h"
 #include "Playback.h"
+#include "ReviewLayout.h"
 #include "ReviewPlayer.h"
 #include "SeekBar.h"
 #include "SkinLabel.h"
@@ -118,6 +119,7 @@ private slots:
     void seekBarTimeReadsOverAnyPartOfTheTrack_data();
     void seekBarTimeReadsOverAnyPartOfTheTrack();
     void seekBarRepaintsOnlyWhatMoves();
+    void withoutItsKeysTheScreenStandsAsTheDefaultSkinShowsIt();
 };
 
 void TestReview::playbackKeepsTheDrivesPace()
@@ -540,6 +542,28 @@ void TestReview::seekBarRepaintsOnlyWhatMoves()
     QTRY_COMPARE(watch.paints, before + 2);
     // The plate and the stretch about the fill's end (at 46 of 268 pixels).
     QVERIFY((watch.last - QRegion(bar->plateRect()) - QRegion(QRect(36, 0, 20, 44))).isEmpty());
+}
+
+// A skin made before the screen has none of its keys: the screen keeps the places it
+// starts from, and they are the ones the 500 x 300 default skin gives it, control by
+// control, fonts too.
+void TestReview::withoutItsKeysTheScreenStandsAsTheDefaultSkinShowsIt()
+{
+    ScreenRig rig;
+    layOutHome(rig);
+    const auto shown = [&rig] {
+        frmReview review(rig.app);
+        review.setAttribute(Qt::WA_DeleteOnClose, false);
+        review.Load();
+        return ControlPlaces(review);
+    };
+    const QStringList skinned = shown();
+    QCOMPARE(skinned.filter(QStringLiteral("imgButtons(1) 141,263 104x23 ")).size(), 1);
+
+    QCOMPARE(rig.dropSkinKeys(QStringLiteral("Night"), QStringLiteral("500x300"),
+                              layoutkeys::kReviewLayout),
+             int(layoutkeys::kReviewLayout.size()));
+    QCOMPARE(shown(), skinned);
 }
 
 QTEST_MAIN(TestReview)
