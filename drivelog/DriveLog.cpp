@@ -80,6 +80,17 @@ QFileInfoList DriveLogFiles(const QString &folder)
     return filesNamed(folder, logNamePattern());
 }
 
+bool IsEventCaptureName(const QString &name)
+{
+    return eventNamePattern().match(name).hasMatch();
+}
+
+QFileInfoList EventCaptureFiles(const QString &logsFolder)
+{
+    return filesNamed(QDir(logsFolder).filePath(QLatin1String(DriveLog::kEventsFolder)),
+                      eventNamePattern());
+}
+
 QString DriveLog::EventFileName(const QDateTime &started, const QString &caption)
 {
     return FileName(started).chopped(4) + u'_' + caption + QStringLiteral(".csv");

@@ -142,6 +142,12 @@ bool IsDriveLogName(const QString &name);
 // The drive logs of a folder, oldest first: regular files with such a name, never
 // a link so named.
 QFileInfoList DriveLogFiles(const QString &folder);
+// A name as DriveLog::EventFileName makes them (a second capture of the same second
+// adds "-N" before the caption).
+bool IsEventCaptureName(const QString &name);
+// The event captures of a Logs folder (in its Events folder), oldest first: regular
+// files with such a name, never a link so named.
+QFileInfoList EventCaptureFiles(const QString &logsFolder);
 
 // Removes the oldest logs of the Logs folder and of its Events folder (regular
 // files named as FileName and EventFileName make them, never anything else: not a

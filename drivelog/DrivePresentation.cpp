@@ -17,6 +17,19 @@ QString DriveTitle(const DriveRecord &record, const QString &logPath)
     return QFileInfo(logPath).completeBaseName();
 }
 
+QString EventCaption(const QString &logPath)
+{
+    // The start is "yyyy-MM-dd_HH-mm-ss", maybe with "-N": the caption follows the
+    // first underscore after the date's own.
+    const QString base = QFileInfo(logPath).completeBaseName();
+    return base.mid(base.indexOf(u'_', 11) + 1).replace(u'-', u' ').toUpper();
+}
+
+QString EventTitle(const QString &caption)
+{
+    return QStringLiteral("EVENT ") + caption;
+}
+
 QString ColumnTitle(const LogColumn &column)
 {
     // The screen's captions end in their unit after a dash: " - (Volts)", " - {C}", " - KPH".

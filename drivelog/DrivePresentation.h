@@ -18,6 +18,13 @@ namespace vortana::drivelog {
 // else the log's file name (an older log is named by its start).
 QString DriveTitle(const DriveRecord &record, const QString &logPath);
 
+// An event capture's trigger, what its name carries after the start:
+// "COOLANT CRITICAL" for 2026-12-31_09-50-05_coolant-critical.csv.
+QString EventCaption(const QString &logPath);
+
+// How a capture is named beside its start: "EVENT COOLANT CRITICAL".
+QString EventTitle(const QString &caption);
+
 // A column's name with one unit: the gauge's caption without the unit the screen
 // writes after it, then the log's own unit ("TPS [V]" for "TPS - (%) [V]").
 QString ColumnTitle(const LogColumn &column);

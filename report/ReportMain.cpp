@@ -41,7 +41,7 @@ std::optional<QByteArray> ReportOfLog(const QString &log, const QString &home, Q
     const auto bounds =
         drivelog::BoundsOfColumns(*record, HomeFile(home, QStringLiteral("Local.Ini")));
     const drivelog::DriveSummary summary = drivelog::Summarise(*record, bounds);
-    return ReportHtml(*record, summary, drivelog::DriveTitle(*record, log));
+    return ReportHtml(*record, summary, ReportHeading(*record, log));
 }
 
 int RunReport(const ReportOptions &options)

@@ -5,6 +5,8 @@
 #include "DriveTrack.h"
 #include "GaugeLevels.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -386,15 +388,24 @@ QString codesSection(const DriveRecord &record)
 
 } // namespace
 
-QByteArray ReportHtml(const DriveRecord &record, const DriveSummary &summary, const QString &title)
+QString ReportHeading(const DriveRecord &record, const QString &logPath)
+{
+    const QString start = drivelog::DriveTitle(record, logPath);
+    if (drivelog::IsEventCaptureName(QFileInfo(logPath).fileName()))
+        return drivelog::EventTitle(drivelog::EventCaption(logPath)) + u' ' + start;
+    return QStringLiteral("Drive ") + start;
+}
+
+QByteArray ReportHtml(const DriveRecord &record, const DriveSummary &summary,
+                      const QString &heading)
 {
     QString html =
         QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
                        "<meta name=\"viewport\" content=\"width=device-width, "
-                       "initial-scale=1\"><title>Drive %1</title><style>%2</style>"
+                       "initial-scale=1\"><title>%1</title><style>%2</style>"
                        "</head><body>\n")
-            .arg(esc(title), style());
-    html += QStringLiteral("<h1>Drive %1</h1>\n<ul class=\"facts\">").arg(esc(title));
+            .arg(esc(heading), style());
+    html += QStringLiteral("<h1>%1</h1>\n<ul class=\"facts\">").arg(esc(heading));
     const auto fact = [&](const QString &name, const QString &value) {
         html += QStringLiteral("<li>%1<b>%2</b></li>").arg(name, esc(value));
     };

@@ -13,11 +13,24 @@ namespace vortana::web {
 
 namespace {
 
+// Drive logs and captures, each by its own name pattern in its own folder; the
+// two kinds of name never meet, so a name alone says where its file is.
+QFileInfoList logFiles(const QString &folder, const QString &name)
+{
+    if (drivelog::IsDriveLogName(name))
+        return drivelog::DriveLogFiles(folder);
+    if (drivelog::IsEventCaptureName(name))
+        return drivelog::EventCaptureFiles(folder);
+    return {};
+}
+
 LogEntry entryOf(const QFileInfo &info)
 {
     LogEntry entry;
     entry.name = info.fileName();
     entry.title = info.completeBaseName();
+    if (drivelog::IsEventCaptureName(entry.name))
+        entry.event = drivelog::EventCaption(info.fileName());
     const std::optional<drivelog::DriveRecord> record =
         drivelog::ReadDriveLogFile(info.absoluteFilePath());
     if (!record)
@@ -44,7 +57,9 @@ QList<LogEntry> LogIndex::entries()
 {
     QList<LogEntry> entries;
     QHash<QString, Kept> kept;
-    for (const QFileInfo &info : drivelog::DriveLogFiles(m_folder)) {
+    const QFileInfoList files =
+        drivelog::DriveLogFiles(m_folder) + drivelog::EventCaptureFiles(m_folder);
+    for (const QFileInfo &info : files) {
         Kept known = m_kept.value(info.fileName());
         if (known.size != info.size() || known.modified != info.lastModified())
             known = {info.size(), info.lastModified(), entryOf(info)};
@@ -52,16 +67,15 @@ QList<LogEntry> LogIndex::entries()
         kept.insert(info.fileName(), known);
     }
     m_kept = std::move(kept);
-    // The names sort by their start.
-    std::reverse(entries.begin(), entries.end());
+    // The names begin with their start, so a capture sorts among the drives.
+    std::sort(entries.begin(), entries.end(),
+              [](const LogEntry &a, const LogEntry &b) { return a.name > b.name; });
     return entries;
 }
 
 std::optional<QString> LogIndex::pathOf(const QString &name) const
 {
-    if (!drivelog::IsDriveLogName(name))
-        return std::nullopt;
-    for (const QFileInfo &info : drivelog::DriveLogFiles(m_folder)) {
+    for (const QFileInfo &info : logFiles(m_folder, name)) {
         if (info.fileName() == name)
             return info.absoluteFilePath();
     }
@@ -78,9 +92,13 @@ QByteArray LogListHtml(const QList<LogEntry> &entries)
     QString rows;
     for (const LogEntry &entry : entries) {
         const QString name = entry.name.toHtmlEscaped();
+        QString date = entry.title.toHtmlEscaped();
+        if (!entry.event.isEmpty())
+            date += QStringLiteral("<br><b class=\"event\">%1</b>")
+                        .arg(drivelog::EventTitle(entry.event).toHtmlEscaped());
         rows += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td>"
                                "<td><a href=\"/logs/%4\" download>CSV</a> ")
-                    .arg(entry.title.toHtmlEscaped(),
+                    .arg(date,
                          entry.readable ? drivelog::LengthText(entry.length) : QStringLiteral("?"),
                          speedText(entry).toHtmlEscaped(), name);
         if (entry.readable)
@@ -101,6 +119,7 @@ QByteArray LogListHtml(const QList<LogEntry> &entries)
             "display:inline-block}\n"
             "table{border-collapse:collapse;width:100%}td,th{padding:6px 4px;"
             "border-bottom:1px solid #33404a;text-align:left}\n"
+            ".event{color:#ffb347;font-size:14px}\n"
             "</style></head><body>\n<h1>DRIVE LOGS</h1><p><a href=\"/\">LIVE</a></p>\n"
             "<table><thead><tr><th>DATE</th><th>LENGTH</th><th>TOP SPEED</th><th></th></tr>"
             "</thead><tbody>\n%1</tbody></table>\n</body></html>\n")

@@ -59,7 +59,7 @@ QString DriveEntry::rowText() const
 {
     QString text = title + QStringLiteral("   ");
     if (!event.isEmpty())
-        text += QStringLiteral("EVENT ") + event + QStringLiteral("   ");
+        text += drivelog::EventTitle(event) + QStringLiteral("   ");
     if (!known)
         return text.trimmed();
     text += drivelog::LengthText(length);
@@ -108,11 +108,8 @@ QList<DriveEntry> ListDrives(const QString &logFolder)
             start.started = head.started;
             entry.title = drivelog::DriveTitle(start, entry.path);
         }
-        if (QFileInfo(path).absolutePath() == QFileInfo(events).absoluteFilePath()) {
-            // 2026-12-31_09-50-05_coolant-critical.csv: what follows the start.
-            const QString base = QFileInfo(path).completeBaseName();
-            entry.event = base.mid(base.indexOf(u'_', 11) + 1).replace(u'-', u' ').toUpper();
-        }
+        if (QFileInfo(path).absolutePath() == QFileInfo(events).absoluteFilePath())
+            entry.event = drivelog::EventCaption(path);
         drives.append(entry);
     }
     return drives;

@@ -65,6 +65,7 @@ private slots:
     void aRefusedPageLeavesEveryFileAsItWas_data();
     void aRefusedPageLeavesEveryFileAsItWas();
     void aWriteErrorSaysWhy();
+    void aCaptureIsTitledAsTheReviewNamesIt();
 
 private:
     QTemporaryDir m_dir;
@@ -360,6 +361,39 @@ void TestPage::aWriteErrorSaysWhy()
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(": No such file or directory\n"), run.err.constData());
     QCOMPARE(run.err.count('\n'), 1);
+}
+
+void TestPage::aCaptureIsTitledAsTheReviewNamesIt()
+{
+    // The same rows as a drive in Logs and as a capture in Logs/Events, each page
+    // written beside its log.
+    QTemporaryDir home;
+    QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Logs/Events")));
+    const QString drive = home.filePath(QStringLiteral("Logs/2026-12-31_08-50-12.csv"));
+    const QString capture =
+        home.filePath(QStringLiteral("Logs/Events/2026-12-31_08-50-12_coolant-critical.csv"));
+    QVERIFY(QFile::copy(kFixture, drive));
+    QVERIFY(QFile::copy(kFixture, capture));
+    QFile::copy(QDir(m_dir.path()).filePath(QStringLiteral("Local.Ini")),
+                home.filePath(QStringLiteral("Local.Ini")));
+    for (const QString &log : {drive, capture})
+        QCOMPARE(vortana({"--report", log}, home.path()).exitCode, 0);
+    const auto read = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+
+    // A drive's page is the page of its rows, whatever its name; a capture's differs
+    // in its title and heading alone.
+    const QByteArray drivePage =
+        read(home.filePath(QStringLiteral("Logs/2026-12-31_08-50-12.html")));
+    QCOMPARE(drivePage, read(m_page));
+    QByteArray capturePage = read(
+        home.filePath(QStringLiteral("Logs/Events/2026-12-31_08-50-12_coolant-critical.html")));
+    QVERIFY(capturePage.contains("<title>EVENT COOLANT CRITICAL 2026-12-31 08:50 UTC</title>"));
+    QVERIFY(capturePage.contains("<h1>EVENT COOLANT CRITICAL 2026-12-31 08:50 UTC</h1>"));
+    capturePage.replace("EVENT COOLANT CRITICAL 2026-12-31", "Drive 2026-12-31");
+    QCOMPARE(capturePage, drivePage);
 }
 
 QTEST_GUILESS_MAIN(TestPage)

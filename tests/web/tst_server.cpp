@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -56,6 +57,23 @@ std::shared_ptr<LiveFrame> frameOf(const LiveBoard &board, double rpm,
     return frame;
 }
 
+// An event capture as the alerts write it into Logs/Events: the fixture's rows
+// under the start line of its name ("2027-01-01_12-00-00_..." starts 12:00:00 UTC).
+bool writeCapture(const QString &home, const QString &name)
+{
+    QFile fixture(QStringLiteral(VORTANA_FIXTURES "/short-drive.csv"));
+    if (!fixture.open(QIODevice::ReadOnly) || !QDir(home).mkpath(QStringLiteral("Logs/Events")))
+        return false;
+    QByteArray bytes = fixture.readAll();
+    const QByteArray start =
+        name.left(19).replace(10, 1, u' ').replace(13, 1, u':').replace(16, 1, u':').toLatin1();
+    bytes.replace(bytes.indexOf("2026-12-31 08:50:12"), 19, start);
+    QFile capture(QDir(home).filePath(QStringLiteral("Logs/Events/") + name));
+    return capture.open(QIODevice::NewOnly) && capture.write(bytes) == bytes.size();
+}
+
+const QString kCaptureName = QStringLiteral("2027-01-01_12-00-00_coolant-critical.csv");
+
 QJsonObject liveOf(const HttpAnswer &answer)
 {
     return QJsonDocument::fromJson(answer.body).object();
@@ -76,6 +94,9 @@ private slots:
     void liveGoesStaleWhenFramesStop();
     void codesAreTheSessionsLastReading();
     void logsListNewestFirstAndDownload();
+    void capturesAreListedAmongTheDrives_data();
+    void capturesAreListedAmongTheDrives();
+    void aCaptureIsDownloadedAndItsPageServed();
     void aCodeIsAskedOfEveryRequest_data();
     void aCodeIsAskedOfEveryRequest();
     void theCodeEarnsACookieAndIsNeverShown();
@@ -178,6 +199,35 @@ void TestServer::answersOnlyItsPaths_data()
     QTest::newRow("DELETE") << QByteArray("DELETE") << QByteArray("/logs/" + kLogName.toLatin1())
                             << 405;
     QTest::newRow("POST elsewhere") << QByteArray("POST") << QByteArray("/nowhere") << 405;
+
+    // The captures of Logs/Events, by their name alone, as the list links them.
+    const QByteArray capture = kCaptureName.toLatin1();
+    QTest::newRow("a capture") << QByteArray("GET") << QByteArray("/logs/" + capture) << 200;
+    QTest::newRow("a capture's report")
+        << QByteArray("GET") << QByteArray("/logs/2027-01-01_12-00-00_coolant-critical.html")
+        << 200;
+    QTest::newRow("no such capture")
+        << QByteArray("GET") << QByteArray("/logs/2027-01-01_12-00-00_link-lost.csv") << 404;
+    QTest::newRow("a capture by its folder")
+        << QByteArray("GET") << QByteArray("/logs/Events/" + capture) << 404;
+    QTest::newRow("a capture by its folder, encoded slash")
+        << QByteArray("GET") << QByteArray("/logs/Events%2f" + capture) << 404;
+    QTest::newRow("a capture by its absolute path")
+        << QByteArray("GET") << QByteArray("/logs/{home}/Logs/Events/" + capture) << 404;
+    QTest::newRow("up from the captures")
+        << QByteArray("GET") << QByteArray("/logs/Events/../../Local.Ini") << 404;
+    QTest::newRow("up from the captures, encoded")
+        << QByteArray("GET") << QByteArray("/logs/Events%2f%2e%2e%2f%2e%2e%2fLocal.Ini") << 404;
+    QTest::newRow("a capture named up")
+        << QByteArray("GET") << QByteArray("/logs/2027-01-01_12-00-00_%2e%2e%2fLocal.csv") << 404;
+    QTest::newRow("a capture named up, plainly")
+        << QByteArray("GET") << QByteArray("/logs/2027-01-01_12-00-00_../Local.csv") << 404;
+    QTest::newRow("a link named as a capture")
+        << QByteArray("GET") << QByteArray("/logs/2027-01-04_00-00-00_link-lost.csv") << 404;
+    QTest::newRow("a link named as a capture's report")
+        << QByteArray("GET") << QByteArray("/logs/2027-01-04_00-00-00_link-lost.html") << 404;
+    QTest::newRow("DELETE a capture")
+        << QByteArray("DELETE") << QByteArray("/logs/" + capture) << 405;
 }
 
 void TestServer::answersOnlyItsPaths()
@@ -185,6 +235,11 @@ void TestServer::answersOnlyItsPaths()
     QFETCH(QByteArray, method);
     QFETCH(QByteArray, path);
     QFETCH(int, status);
+    path.replace("{home}", QFile::encodeName(m_home->path()));
+    QVERIFY(writeCapture(m_home->path(), kCaptureName));
+    QVERIFY(QFile::link(
+        m_home->filePath(QStringLiteral("Local.Ini")),
+        m_home->filePath(QStringLiteral("Logs/Events/2027-01-04_00-00-00_link-lost.csv"))));
     QVERIFY(startServer());
     const QByteArray body = method == "GET" ? QByteArray() : QByteArray("x=1");
     const HttpAnswer answer =
@@ -194,6 +249,8 @@ void TestServer::answersOnlyItsPaths()
     QVERIFY(!answer.body.contains("secret-of-the-home"));
     // Nothing a request does reaches the logs: both are still there, whole.
     QCOMPARE(QDir(m_home->filePath(QStringLiteral("Logs"))).entryList(QDir::Files).size(), 2);
+    QCOMPARE(QDir(m_home->filePath(QStringLiteral("Logs/Events"))).entryList(QDir::Files).size(),
+             2);
 }
 
 void TestServer::liveIsTheBoardsLastFrame()
@@ -318,6 +375,101 @@ void TestServer::logsListNewestFirstAndDownload()
     QCOMPARE(report.status, 200);
     QVERIFY(report.body.contains("<svg "));
     QVERIFY(!report.header("content-security-policy").contains("script-src"));
+}
+
+void TestServer::capturesAreListedAmongTheDrives_data()
+{
+    // What Logs/Events holds beside the two drives of 2026-12-31 and 2027-01-02: a
+    // capture by its name, or "link:" and a name for a link to Local.Ini so named.
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QStringList>("listed"); // newest first; captures as "name EVENT ..."
+    const QString older = QStringLiteral("2026-12-31_09-50-12");
+    const QString newer = QStringLiteral("2027-01-02_10-00-00");
+    QTest::newRow("no Events folder")
+        << QStringList{QStringLiteral("-")} << QStringList{newer, older};
+    QTest::newRow("an empty Events folder") << QStringList{} << QStringList{newer, older};
+    QTest::newRow("captures among the drives")
+        << QStringList{kCaptureName, QStringLiteral("2027-01-03_08-15-30_link-lost.csv"),
+                       QStringLiteral("2027-01-01_12-00-00-2_oil-pressure-critical.csv")}
+        << QStringList{
+               QStringLiteral("2027-01-03_08-15-30_link-lost EVENT LINK LOST"), newer,
+               QStringLiteral("2027-01-01_12-00-00_coolant-critical EVENT COOLANT CRITICAL"),
+               QStringLiteral("2027-01-01_12-00-00-2_oil-pressure-critical "
+                              "EVENT OIL PRESSURE CRITICAL"),
+               older};
+    QTest::newRow("a capture and what is none")
+        << QStringList{kCaptureName, QStringLiteral("link:2027-01-04_00-00-00_link-lost.csv"),
+                       QStringLiteral("2027-01-05_00-00-00.csv"),
+                       QStringLiteral("notes_coolant-critical.csv")}
+        << QStringList{
+               newer, QStringLiteral("2027-01-01_12-00-00_coolant-critical EVENT COOLANT CRITICAL"),
+               older};
+}
+
+void TestServer::capturesAreListedAmongTheDrives()
+{
+    QFETCH(QStringList, events);
+    QFETCH(QStringList, listed);
+    if (events != QStringList{QStringLiteral("-")})
+        QVERIFY(QDir(m_home->path()).mkpath(QStringLiteral("Logs/Events")));
+    for (const QString &name : events) {
+        if (name == QLatin1String("-"))
+            continue;
+        if (name.startsWith(QLatin1String("link:")))
+            QVERIFY(QFile::link(m_home->filePath(QStringLiteral("Local.Ini")),
+                                m_home->filePath(QStringLiteral("Logs/Events/") + name.mid(5))));
+        else
+            QVERIFY(writeCapture(m_home->path(), name));
+    }
+    QVERIFY(startServer());
+    const HttpAnswer list = get("/logs");
+    QCOMPARE(list.status, 200);
+
+    // Each row: its date, a capture's name under it, and its CSV and report links.
+    static const QRegularExpression row(
+        QStringLiteral("<tr><td>([^<]*)(?:<br><b class=\"event\">([^<]*)</b>)?</td>.*?"
+                       "<a href=\"/logs/([^\"]*)\\.csv\" download>CSV</a> "
+                       "<a href=\"/logs/([^\"]*)\\.html\">REPORT</a></td></tr>"));
+    QStringList rows;
+    for (const QRegularExpressionMatch &match : row.globalMatch(QString::fromUtf8(list.body))) {
+        QCOMPARE(match.captured(4), match.captured(3));
+        QVERIFY(match.captured(1).endsWith(QLatin1String(" UTC")));
+        rows << (match.captured(3) + u' ' + match.captured(2)).trimmed();
+    }
+    QCOMPARE(rows, listed);
+    QVERIFY(!list.body.contains("Local.Ini"));
+    QVERIFY(!list.body.contains("notes"));
+    QVERIFY(!list.body.contains("2027-01-04"));
+    QVERIFY(!list.body.contains("2027-01-05"));
+}
+
+void TestServer::aCaptureIsDownloadedAndItsPageServed()
+{
+    QVERIFY(writeCapture(m_home->path(), kCaptureName));
+    QVERIFY(startServer());
+    const HttpAnswer list = get("/logs");
+    QVERIFY2(list.body.contains("<td>2027-01-01 12:00 UTC<br><b class=\"event\">EVENT COOLANT "
+                                "CRITICAL</b></td>"),
+             list.body.constData());
+
+    QFile file(m_home->filePath(QStringLiteral("Logs/Events/") + kCaptureName));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const HttpAnswer csv = get("/logs/" + kCaptureName.toLatin1());
+    QCOMPARE(csv.status, 200);
+    QCOMPARE(csv.body, file.readAll());
+    QCOMPARE(csv.header("content-disposition"),
+             QByteArray("attachment; filename=\"" + kCaptureName.toLatin1() + '"'));
+
+    // The capture's page says what it is, as the review does; a drive's page is a drive's.
+    const HttpAnswer page = get("/logs/2027-01-01_12-00-00_coolant-critical.html");
+    QCOMPARE(page.status, 200);
+    QVERIFY(page.body.contains("<title>EVENT COOLANT CRITICAL 2027-01-01 12:00 UTC</title>"));
+    QVERIFY(page.body.contains("<h1>EVENT COOLANT CRITICAL 2027-01-01 12:00 UTC</h1>"));
+    QVERIFY(!page.body.contains("Drive "));
+    QVERIFY(page.body.contains("<svg "));
+    QVERIFY(!page.header("content-security-policy").contains("script-src"));
+    const HttpAnswer drive = get("/logs/2026-12-31_09-50-12.html");
+    QVERIFY(drive.body.contains("<h1>Drive 2026-12-31 08:50 UTC</h1>"));
 }
 
 void TestServer::aCodeIsAskedOfEveryRequest_data()
