@@ -1,3 +1,5 @@
+#include "PortExchange.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -68,14 +70,7 @@ void TestEcusimCli::servesThroughTheLinkAndCleansUp()
     QSerialPort port(link);
     port.setBaudRate(QSerialPort::Baud9600);
     QVERIFY2(port.open(QIODevice::ReadWrite), qPrintable(port.errorString()));
-    port.write(QByteArray::fromHex("FFFFEF"));
-    port.waitForBytesWritten(kTimeoutMs);
-    QByteArray answer;
-    for (int i = 0; i < 50 && answer.isEmpty(); ++i) {
-        port.waitForReadyRead(100);
-        answer += port.readAll();
-    }
-    QCOMPARE(answer, QByteArray::fromHex("10"));
+    QCOMPARE(vortana::test::Exchange(port, "FFFFEF", 1), QByteArray::fromHex("10"));
     port.close();
 
     // A process that is gone has no id, and kill(0) would hit this test's own group.
@@ -99,14 +94,7 @@ void TestEcusimCli::endsWhenItsInputCloses()
     QVERIFY(process.waitForBytesWritten(kTimeoutMs));
     QSerialPort port(path);
     QVERIFY2(port.open(QIODevice::ReadWrite), qPrintable(port.errorString()));
-    port.write(QByteArray::fromHex("FFFFEF"));
-    port.waitForBytesWritten(kTimeoutMs);
-    QByteArray answer;
-    for (int i = 0; i < 50 && answer.isEmpty(); ++i) {
-        port.waitForReadyRead(100);
-        answer += port.readAll();
-    }
-    QCOMPARE(answer, QByteArray::fromHex("10"));
+    QCOMPARE(vortana::test::Exchange(port, "FFFFEF", 1), QByteArray::fromHex("10"));
 
     process.closeWriteChannel();
     QVERIFY(process.waitForFinished(kTimeoutMs));
@@ -193,14 +181,8 @@ void TestEcusimCli::replaysACapture()
     QSerialPort port(path);
     QVERIFY2(port.open(QIODevice::ReadWrite), qPrintable(port.errorString()));
     auto exchange = [&](const char *sent, qsizetype expected) {
-        port.write(QByteArray::fromHex(sent));
-        port.waitForBytesWritten(kTimeoutMs);
-        QByteArray got;
-        for (int i = 0; i < 100 && got.size() < expected; ++i) {
-            port.waitForReadyRead(50);
-            got += port.readAll();
-        }
-        return got.left(expected).toHex().toUpper(); // a looping stream goes on
+        // A looping stream goes on after the answer.
+        return vortana::test::Exchange(port, sent, expected).left(expected).toHex().toUpper();
     };
     QCOMPARE(exchange("FFFFEF", 1), QByteArray("10"));
     QCOMPARE(exchange("5A0C30", 3), QByteArray("A50CCF"));

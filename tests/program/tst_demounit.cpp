@@ -1,6 +1,7 @@
 // --demo's unit: the real vortana-ecusim from the build's program folder, and stand-ins
 // for a simulator that is missing or fails, in a folder of their own.
 #include "DemoUnit.h"
+#include "PortExchange.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -55,14 +56,7 @@ void TestDemoUnit::servesATerminalUntilItIsEnded()
         QSerialPort port(unit.terminal());
         QVERIFY2(port.open(QIODevice::ReadWrite), qPrintable(port.errorString()));
         auto exchange = [&](const char *sent, qsizetype expected) {
-            port.write(QByteArray::fromHex(sent));
-            port.waitForBytesWritten(kTimeoutMs);
-            QByteArray got;
-            for (int i = 0; i < 100 && got.size() < expected; ++i) {
-                port.waitForReadyRead(50);
-                got += port.readAll();
-            }
-            return got.toHex().toUpper();
+            return vortana::test::Exchange(port, sent, expected).toHex().toUpper();
         };
         QCOMPARE(exchange("FFFFEF", 1), QByteArray("10"));
         QCOMPARE(exchange("5A0C30", 3), QByteArray("A50CCF"));
