@@ -279,6 +279,13 @@ public:
         (*this)(label, index) = centredCaption(b, text, pt);
     }
 
+    // A table of what a screen's keys say, taken as it stands.
+    void take(std::span<const layoutkeys::ControlPlace> places)
+    {
+        for (const layoutkeys::ControlPlace &c : places)
+            (*this)(c.control, c.index) = {c.left, c.top, c.width, c.height, c.points};
+    }
+
     QList<IniEntry> keys(std::span<const layoutkeys::LayoutRow> rows, QSize screen) const
     {
         QList<IniEntry> entries;
@@ -403,8 +410,7 @@ QList<IniEntry> designKeys(std::span<const layoutkeys::LayoutRow> rows,
                            std::span<const layoutkeys::ControlPlace> places, QSize screen)
 {
     Places p;
-    for (const layoutkeys::ControlPlace &c : places)
-        p(c.control, c.index) = {c.left, c.top, c.width, c.height, c.points};
+    p.take(places);
     return p.keys(rows, screen);
 }
 
@@ -427,8 +433,7 @@ QList<IniEntry> carPageKeys(const Resolution &r)
 {
     const Box &frame = r.engine.frame;
     Places p;
-    for (const layoutkeys::ControlPlace &c : r.car.button)
-        p(c.control, c.index) = {c.left, c.top, c.width, c.height, c.points};
+    p.take(r.car.button);
     for (const layoutkeys::CarPagePart &part : layoutkeys::kCarPageParts) {
         p(part.control, part.index) = {frame.x + part.left * frame.w, frame.y + part.top * frame.h,
                                        part.width * frame.w, part.height * frame.h,

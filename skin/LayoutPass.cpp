@@ -184,8 +184,10 @@ LayoutResult ApplyDesign(ui::Screen &screen, std::span<const layoutkeys::LayoutR
                                       : static_cast<QWidget *>(&screen);
         bool applied = false;
         if (row.property == P::FormWidth || row.property == P::FormHeight) {
+            // A table given no size has none to give the screen.
             const int pixels = row.property == P::FormWidth ? size.width() : size.height();
-            applied = applyFormSize(screen, row.property, pixels * layoutkeys::kTwipsPerPixel);
+            applied = !size.isEmpty() &&
+                      applyFormSize(screen, row.property, pixels * layoutkeys::kTwipsPerPixel);
         } else if (const std::optional<double> value = designValue(places, row); value && target) {
             applied = row.property == P::FontSize ? applyFont(target, *value)
                                                   : applyPlace(target, row.property, *value);

@@ -3,7 +3,7 @@
 #include "frmEngine.h"
 
 #include "BarGauge.h"
-#include "CarFacts.h"
+#include "CarReadings.h"
 #include "CarSession.h"
 #include "EngineGauges.h"
 #include "GaugeDescription.h"
